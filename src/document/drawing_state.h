@@ -1,0 +1,45 @@
+// The drawing state shared by the handlers for the whole run. The main window owns one and
+// hands references on; there are no mutable globals.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kandrel {
+
+namespace pending {
+constexpr int kFrameDrag = 0;
+constexpr int kMullion = 1;
+constexpr int kTransom = 2;
+constexpr int kHorizontalSplice = 11;
+constexpr int kVerticalSplice = 12;
+constexpr int kText = 17;
+constexpr int kMove = 18;
+constexpr int kPan = 19;
+constexpr int kFreeLine = 33;
+constexpr int kFreeRectangle = 34;
+constexpr int kDelete = 99;
+constexpr int kAfterMiddlePan = 997;
+constexpr int kIdle = 999;
+// Below this a value names a one-shot command that the next left release ends.
+constexpr int kOneShotLimit = 900;
+}  // namespace pending
+
+inline constexpr const char* kDigitDimensions = "数字标注";
+inline constexpr const char* kLetterDimensions = "字母标注";
+
+struct DrawingState {
+    // One flag per entity row, element k (from 1) for row k, kept at index k - 1.
+    std::vector<int> selectionMarks;
+    int pendingCommand = pending::kIdle;
+    double viewScale = 1.0;
+    std::string drawingPath;
+    int pointerX = 0, pointerY = 0;
+    int pressX = 0, pressY = 0;
+    int middleButtonHeld = 0;
+    int leftButtonDown = 0;
+    // Shown in pane 1 of the status bar; the window mirrors it there.
+    std::string dimensionMode = kDigitDimensions;
+};
+
+}  // namespace kandrel

@@ -1,0 +1,107 @@
+#include "document/entity_table.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/number_text.h"
+
+namespace kandrel {
+
+std::string TypeCodeText(EntityType type) { return FormatInt(static_cast<int>(type)); }
+
+std::string_view KindNameOf(EntityType type) {
+    switch (type) {
+        case EntityType::Frame: return "外框";
+        case EntityType::Mullion: return "竖梃";
+        case EntityType::Transom: return "横梃";
+        case EntityType::Text: return "文字";
+        default: return {};
+    }
+}
+
+int EntityTable::ReadInt(int row, int column) const { return kandrel::ReadInt(Read(row, column)); }
+
+double EntityTable::ReadReal(int row, int column) const {
+    return kandrel::ReadReal(Read(row, column));
+}
+
+void EntityTable::WriteInt(int row, int column, long long value) {
+    Write(row, column, FormatInt(value));
+}
+
+void EntityTable::WriteReal(int row, int column, double value) {
+    Write(row, column, FormatReal(value));
+}
+
+// Coordinates are whole pixels almost always; "%.13g" writes those without a point anyway.
+void EntityTable::WriteCoordinate(int row, int column, double value) { WriteReal(row, column, value); }
+
+int EntityTable::NextUnitNo() const {
+    int highest = 0;
+    for (int r = 1; r < RowCount(); ++r) highest = std::max(highest, ReadInt(r, kUnitNo));
+    return highest + 1;
+}
+
+int EntityTable::AppendEntity(EntityType type, double x1, double y1, double x2, double y2,
+                              int unitNo) {
+    AppendRow();
+    int row = RowCount() - 1;
+    std::string_view kind = KindNameOf(type);
+    if (!kind.empty()) Write(row, kKindName, std::string(kind));
+    Write(row, kTypeCode, TypeCodeText(type));
+    WriteCoordinate(row, kX1, x1);
+    WriteCoordinate(row, kY1, y1);
+    WriteCoordinate(row, kX2, x2);
+    WriteCoordinate(row, kY2, y2);
+    WriteReal(row, kElementId, row);
+    WriteInt(row, kUnitNo, unitNo);
+    return row;
+}
+
+int EntityTable::AppendFreeShape(EntityType type, double x1, double y1, double x2, double y2) {
+    AppendRow();
+    int row = RowCount() - 1;
+    Write(row, kTypeCode, TypeCodeText(type));
+    WriteCoordinate(row, kX1, x1);
+    WriteCoordinate(row, kY1, y1);
+    WriteCoordinate(row, kX2, x2);
+    WriteCoordinate(row, kY2, y2);
+    return row;
+}
+
+int EntityTable::AppendText(double x, double y, const std::string& text, int inkColor,
+                            double textSize) {
+    AppendRow();
+    int row = RowCount() - 1;
+    Write(row, kKindName, std::string(KindNameOf(EntityType::Text)));
+    Write(row, kTypeCode, TypeCodeText(EntityType::Text));
+    WriteCoordinate(row, kX1, x);
+    WriteCoordinate(row, kY1, y);
+    WriteCoordinate(row, kX2, x);
+    WriteCoordinate(row, kY2, y);
+    WriteReal(row, kElementId, row);
+    Write(row, kUnitNo, text);
+    WriteInt(row, kInkColor, inkColor);
+    Write(row, kTextSize, FormatSingle(static_cast<float>(textSize)));
+    return row;
+}
+
+void EntityTable::FillReferenceRowIfEmpty(double x1, double x2) {
+    if (!Read(0, kRefWidth).empty()) return;
+    WriteReal(0, kRefWidth, x2 - x1);
+    WriteReal(0, kRefX1, x1);
+    WriteReal(0, kRefX2, x2);
+}
+
+void EntityTable::PadColumnsAfterOpen() {
+    int columns = ColumnCount();
+    if (columns >= 10) return;
+    for (int i = 0; i < kEntityColumns - columns; ++i) {
+        AppendColumn();
+        int column = ColumnCount() - 1;
+        for (int r = 0; r < RowCount(); ++r)
+            if (Cell* cell = table_.MutableCellAt(r, column)) cell->alignment = 0x25;
+    }
+}
+
+}  // namespace kandrel

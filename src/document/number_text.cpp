@@ -1,0 +1,154 @@
+#include "document/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace kandrel {
+
+namespace {
+
+std::string ToCharsGeneral(double value, int precision) {
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    char buffer[64];
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+    return std::string(buffer, result.ptr);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string FormatInt(long long value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string FormatReal(double value) { return ToCharsGeneral(value, 13); }
+
+std::string FormatSingle(float value) { return ToCharsGeneral(static_cast<double>(value), 6); }
+
+std::string FormatFixed(double value, int digits) {
+    if (std::isnan(value) || std::isinf(value)) return ToCharsGeneral(value, 6);
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                digits < 0 ? 0 : digits);
+    if (result.ec != std::errc()) return ToCharsGeneral(value, 13);
+    return std::string(buffer, result.ptr);
+}
+
+// The fold is defined on GBK byte pairs; here it acts on the UTF-8 of the characters those
+// pairs decode to: A3A1..A3FE -> U+FF01..U+FF5E except A3A4 (U+FFE5) and A3FE (U+FFE3),
+// A1A1 -> U+3000, A1AB -> U+FF5E, A1EE/A1EF -> U+2606/U+2605.
+std::string FoldFullWidth(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xE0 && c < 0xF0 && i + 2 < text.size()) {
+            unsigned cp = ((c & 0x0F) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
+                          (static_cast<unsigned char>(text[i + 2]) & 0x3F);
+            char replacement = 0;
+            if (cp >= 0xFF01 && cp <= 0xFF5D && cp != 0xFF04) {
+                replacement = static_cast<char>(cp - 0xFF01 + 0x21);
+            } else if (cp == 0xFFE5) {
+                replacement = '$';  // A3A4
+            } else if (cp == 0xFFE3) {
+                replacement = '~';  // A3FE
+            } else if (cp == 0x3000) {
+                replacement = ' ';
+            } else if (cp == 0xFF5E) {
+                replacement = '~';  // A1AB
+            } else if (cp == 0x2606 || cp == 0x2605) {
+                replacement = '*';
+            }
+            if (replacement != 0) {
+                out.push_back(replacement);
+                i += 3;
+                continue;
+            }
+            out.append(text.substr(i, 3));
+            i += 3;
+            continue;
+        }
+        out.push_back(static_cast<char>(c));
+        ++i;
+    }
+    return out;
+}
+
+int ReadInt(std::string_view text) {
+    std::string folded = FoldFullWidth(text);
+    size_t i = 0;
+    while (i < folded.size() && IsBlank(folded[i])) ++i;
+    bool negative = false;
+    if (i < folded.size() && (folded[i] == '+' || folded[i] == '-')) negative = folded[i++] == '-';
+    long long value = 0;
+    while (i < folded.size() && IsDigit(folded[i])) {
+        if (value <= 1LL << 40) value = value * 10 + (folded[i] - '0');
+        ++i;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+double ReadReal(std::string_view text) {
+    std::string folded = FoldFullWidth(text);
+    size_t i = 0;
+    while (i < folded.size() && IsBlank(folded[i])) ++i;
+    size_t start = i;
+    if (i < folded.size() && (folded[i] == '+' || folded[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < folded.size() && IsDigit(folded[i])) ++i, ++digits;
+    if (i < folded.size() && folded[i] == '.') {
+        ++i;
+        while (i < folded.size() && IsDigit(folded[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0.0;
+    size_t end = i;
+    if (i < folded.size() && (folded[i] == 'e' || folded[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < folded.size() && (folded[j] == '+' || folded[j] == '-')) ++j;
+        if (j < folded.size() && IsDigit(folded[j])) {
+            while (j < folded.size() && IsDigit(folded[j])) ++j;
+            end = j;
+        }
+    }
+    // from_chars takes no leading '+'.
+    if (folded[start] == '+') ++start;
+    double value = 0.0;
+    auto result = std::from_chars(folded.data() + start, folded.data() + end, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        bool negative = folded[start] == '-';
+        // Underflow reads as zero, overflow as infinity, as strtod gives.
+        std::string_view digitsText(folded.data() + start, end - start);
+        bool tiny = digitsText.find("e-") != std::string_view::npos ||
+                    digitsText.find("E-") != std::string_view::npos;
+        double magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        return negative ? -magnitude : magnitude;
+    }
+    return value;
+}
+
+int TruncToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+double RoundHalfAway(double value, int places) {
+    double factor = std::pow(10.0, places);
+    double scaled = value * factor;
+    double rounded = std::floor(std::fabs(scaled) + 0.5);
+    return std::copysign(rounded / factor, value);
+}
+
+}  // namespace kandrel

@@ -1,0 +1,71 @@
+// The Canvas on a QImage: RGB32, no antialiasing, 96 dots per inch so that points become the
+// pixels the users are used to. The canvas widget only shows this image.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <functional>
+
+#include "render/canvas.h"
+
+namespace kandrel {
+
+class ImageCanvas : public Canvas {
+public:
+    ImageCanvas(int width, int height);
+
+    int Width() const override { return image_.width(); }
+    int Height() const override { return image_.height(); }
+
+    void Clear() override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
+    void DrawRectangle(int x1, int y1, int x2, int y2) override;
+    void InvertRectangle(int x1, int y1, int x2, int y2) override;
+    void SetWritePosition(int x, int y) override;
+    void WriteText(const std::string& text) override;
+
+    void SetPenStyle(PenStyle style) override { penStyle_ = style; }
+    void SetPenWidth(int width) override { penWidth_ = width; }
+    void SetPenColor(std::int32_t color) override { penColor_ = color; }
+    void SetBrushColor(std::int32_t color) override { brushColor_ = color; }
+    void SetTextColor(std::int32_t color) override { textColor_ = color; }
+    void SetTextBackground(std::int32_t color) override { textBackground_ = color; }
+    void SetFont(const std::string& face, int points) override;
+
+    std::int32_t ReadPixel(int x, int y) const override;
+    void SetPointerShape(PointerShape shape) override;
+
+    // Keeps the picture where it overlaps; new area is background.
+    void Resize(int width, int height);
+    const QImage& Image() const { return image_; }
+    PointerShape CurrentPointer() const { return pointer_; }
+    int PenWidth() const { return penWidth_; }
+    // Called after every change to the picture or the pointer, so a widget can update.
+    void SetChangedCallback(std::function<void()> callback) { changed_ = std::move(callback); }
+    // Size of a text line in the current font, as WriteText lays it out.
+    int TextHeight() const;
+    int TextWidth(const std::string& text) const;
+
+    static QColor ToQColor(std::int32_t bgr);
+    static std::int32_t FromQRgb(QRgb rgb);
+
+private:
+    void Changed();
+    QPen MakePen() const;
+    bool IsTransparentBrush() const { return (static_cast<std::uint32_t>(brushColor_) >> 24) != 0; }
+    static bool IsRealColorValue(std::int32_t c) { return (static_cast<std::uint32_t>(c) >> 24) == 0; }
+
+    QImage image_;
+    PenStyle penStyle_ = PenStyle::Solid;
+    int penWidth_ = 4;
+    std::int32_t penColor_ = 0;
+    std::int32_t brushColor_ = kTransparent;
+    std::int32_t textColor_ = 0;
+    std::int32_t textBackground_ = 0xFFFFFF;
+    QFont font_;
+    int writeX_ = 0, writeY_ = 0;
+    PointerShape pointer_ = PointerShape::Cross;
+    std::function<void()> changed_;
+};
+
+}  // namespace kandrel

@@ -1,0 +1,65 @@
+// Cell text rules: number forms, the full-width fold, locale independence.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "document/number_text.h"
+
+namespace kandrel {
+namespace {
+
+TEST(NumberText, ReadsLeadingNumbers) {
+    struct Case {
+        const char* text;
+        int asInt;
+        double asReal;
+    };
+    const Case cases[] = {
+        {"12.9", 12, 12.9},     {"-2.7", -2, -2.7},      {"  +35x", 35, 35.0},
+        {"", 0, 0.0},           {"abc", 0, 0.0},         {"３５０", 350, 350.0},
+        {"－１２．５", -12, -12.5}, {"1e3", 1, 1000.0},   {"1e", 1, 1.0},
+        {".5", 0, 0.5},         {"\xe3\x80\x80" "7", 7, 7.0},  // ideographic blank
+        {"99999999999", 2147483647, 99999999999.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadInt(c.text), c.asInt) << c.text;
+        EXPECT_DOUBLE_EQ(ReadReal(c.text), c.asReal) << c.text;
+    }
+}
+
+TEST(NumberText, WritesShortestForms) {
+    EXPECT_EQ(FormatReal(12.5), "12.5");
+    EXPECT_EQ(FormatReal(340.0), "340");
+    EXPECT_EQ(FormatReal(1.0 / 3.0), "0.3333333333333");
+    EXPECT_EQ(FormatReal(1e20), "1e+20");
+    EXPECT_EQ(FormatSingle(10.5f), "10.5");
+    EXPECT_EQ(FormatSingle(1.0f / 3.0f), "0.333333");
+    EXPECT_EQ(FormatInt(-12), "-12");
+    EXPECT_EQ(FormatFixed(2.5, 2), "2.50");
+}
+
+TEST(NumberText, TruncatesTowardZeroAndRoundsHalfAway) {
+    EXPECT_EQ(TruncToInt(-2.7), -2);
+    EXPECT_EQ(TruncToInt(2.7), 2);
+    EXPECT_EQ(TruncToInt(1e300), 2147483647);
+    EXPECT_DOUBLE_EQ(RoundHalfAway(2.5, 0), 3.0);
+    EXPECT_DOUBLE_EQ(RoundHalfAway(-2.5, 0), -3.0);
+    EXPECT_DOUBLE_EQ(RoundHalfAway(1.25, 1), 1.3);
+    EXPECT_TRUE(RealEqual(1.0, 1.0 + 5e-8));
+    EXPECT_FALSE(RealGreater(1.0 + 5e-8, 1.0));
+    EXPECT_TRUE(RealGreater(1.0 + 2e-7, 1.0));
+}
+
+TEST(NumberText, IgnoresACommaDecimalLocale) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no comma-decimal locale installed";
+    EXPECT_EQ(FormatReal(12.5), "12.5");
+    EXPECT_DOUBLE_EQ(ReadReal("12.5"), 12.5);
+    EXPECT_EQ(FormatFixed(0.25, 2), "0.25");
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+}  // namespace
+}  // namespace kandrel
