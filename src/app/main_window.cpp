@@ -1,7 +1,250 @@
 #include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/config.h"
+#include "commands/menu_table.h"
+#include "commands/toolbar_table.h"
+#include "ui/canvas_widget.h"
+#include "ui/qt_ports.h"
+#include "ui/splitter_bar.h"
+#include "ui/toolbar_icons.h"
+
 namespace kandrel {
+
+namespace {
+const char* const kDesignTitle = "Kandrel_CAD";
+const char* const kSkinSaved = "设置成功，重新打开软件生效！";
+}  // namespace
+
 std::string JoinDrawingPath(const QStringList& arguments) {
     return arguments.mid(1).join(QLatin1Char(' ')).toStdString();
 }
-MainWindow::MainWindow(const std::string&, QWidget* parent) : QMainWindow(parent) {}
+
+QString MainWindowTitle(const QString& designTitle, int year) {
+    return designTitle + QLatin1Char(' ') + QString::number(year) +
+           QStringLiteral("_Varlo出品  V2.01测试版");
+}
+
+MainWindow::MainWindow(const std::string& drawingPath, QWidget* parent)
+    : QMainWindow(parent), canvas_(592, 400) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QString::fromLatin1(kDesignTitle));
+    setGeometry(50, 50, 800, 600);
+    BuildControls();
+    BuildMenus();
+    BuildToolbars();
+    Start(drawingPath);
+}
+
+MainWindow::~MainWindow() {
+    // The canvas outlives the widget that shows it only by a moment; stop it calling back.
+    canvas_.SetChangedCallback({});
+}
+
+void MainWindow::BuildControls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    tabs_ = new QTabWidget(central);
+    tabs_->setObjectName(QStringLiteral("高级选择夹1"));
+    auto* propertyPage = new QWidget;
+    auto* pageLayout = new QVBoxLayout(propertyPage);
+    pageLayout->setContentsMargins(2, 2, 2, 2);
+    entityList_ = new QComboBox(propertyPage);
+    entityList_->setObjectName(QStringLiteral("组合框1"));
+    propertyTable_ = new QTableWidget(0, 3, propertyPage);
+    propertyTable_->setObjectName(QStringLiteral("属性_高级表格"));
+    propertyTable_->verticalHeader()->hide();
+    propertyTable_->horizontalHeader()->hide();
+    pageLayout->addWidget(entityList_);
+    pageLayout->addWidget(propertyTable_, 1);
+    tabs_->addTab(propertyPage, QStringLiteral("属性"));
+
+    canvasView_ = new CanvasWidget(canvas_, central);
+
+    splitter_ = new SplitterBar(central);
+    splitter_->onMoved = [this](int top) { MoveSplitter(top + centralWidget()->y()); };
+
+    commandLog_ = new QPlainTextEdit(central);
+    commandLog_->setObjectName(QStringLiteral("编辑框_显示"));
+    commandLog_->setReadOnly(true);
+    commandInput_ = new QLineEdit(QStringLiteral("命令:"), central);
+    commandInput_->setObjectName(QStringLiteral("编辑框_输入"));
+    scrollBar_ = new QScrollBar(Qt::Horizontal, central);
+    scrollBar_->setObjectName(QStringLiteral("横向滚动条1"));
+    link_ = new QLabel(QStringLiteral("n"), central);
+    link_->setObjectName(QStringLiteral("简单超文本框1"));
+
+    dragTimer_ = new QTimer(this);
+    dragTimer_->setObjectName(QStringLiteral("时钟1"));
+
+    for (QLabel*& pane : statusPanes_) {
+        pane = new QLabel(this);
+        pane->setFixedWidth(150);
+    }
+
+    commandBoxPort_ = std::make_unique<LineEditCommandBox>(*commandInput_);
+    commandLogPort_ = std::make_unique<TextEditCommandLog>(*commandLog_);
+    statusBarPort_ =
+        std::make_unique<LabelStatusBar>(std::vector<QLabel*>{statusPanes_[0], statusPanes_[1]});
+    timerPort_ = std::make_unique<QtTimerPort>(*dragTimer_);
+    messagePort_ = std::make_unique<QtMessagePort>(this);
+    fileDialogPort_ = std::make_unique<QtFileDialogPort>(this);
+    bench_ = std::make_unique<Workbench>(
+        table_, state_, canvas_,
+        Ports{*commandBoxPort_, *commandLogPort_, *statusBarPort_, *timerPort_, *messagePort_,
+              *fileDialogPort_});
+}
+
+void MainWindow::SetMessagePort(MessagePort* port) {
+    bench_ = std::make_unique<Workbench>(
+        table_, state_, canvas_,
+        Ports{*commandBoxPort_, *commandLogPort_, *statusBarPort_, *timerPort_,
+              port ? *port : static_cast<MessagePort&>(*messagePort_), *fileDialogPort_});
+    RegisterOwnActions();
+}
+
+void MainWindow::BuildMenus() {
+    for (const MenuRow& menu : MainMenuTable()) {
+        QMenu* m = menuBar()->addMenu(QString::fromStdString(menu.title));
+        for (const MenuItemRow& item : menu.items) {
+            if (item.text == "-") {
+                m->addSeparator();
+                continue;
+            }
+            QAction* a = m->addAction(QString::fromStdString(item.text));
+            const std::string key = item.action;
+            connect(a, &QAction::triggered, this, [this, key] { bench_->actions.Trigger(key); });
+        }
+    }
+    RegisterOwnActions();
+}
+
+void MainWindow::RegisterOwnActions() {
+    for (const SkinMenuRow& skin : SkinMenuTable()) {
+        const int number = skin.skinNumber;
+        bench_->actions.Register(action::SkinAction(number), [this, number] {
+            if (WriteSkinNumber(ConfigFilePath(), number))
+                bench_->ports.messages.Show("", kSkinSaved, MessageButtons::Ok,
+                                            MessageIcon::None);
+        });
+    }
+}
+
+void MainWindow::BuildToolbars() {
+    const struct {
+        QToolBar*& bar;
+        const char* name;
+        const std::vector<ToolbarRow>& rows;
+    } bars[] = {{fileToolbar_, "工具条1", FileToolbarTable()},
+                {drawingToolbar_, "工具条2", DrawingToolbarTable()}};
+    for (const auto& spec : bars) {
+        spec.bar = addToolBar(QString::fromUtf8(spec.name));
+        spec.bar->setObjectName(QString::fromUtf8(spec.name));
+        spec.bar->setMovable(false);
+        spec.bar->setIconSize(QSize(20, 20));
+        for (const ToolbarRow& row : spec.rows) {
+            if (row.separator) {
+                spec.bar->addSeparator();
+                continue;
+            }
+            QAction* a = spec.bar->addAction(ToolbarIcon(row), QString::fromStdString(row.hint));
+            a->setToolTip(QString::fromStdString(row.hint));
+            const std::string key = row.action;
+            connect(a, &QAction::triggered, this, [this, key] { bench_->actions.Trigger(key); });
+        }
+    }
+}
+
+// The creation sequence, in the order the program has always run it.
+void MainWindow::Start(const std::string& drawingPath) {
+    state_.viewScale = 1.0;
+    state_.pendingCommand = pending::kIdle;
+    state_.drawingPath = drawingPath;
+    // (middle-button pan filter: installed here)
+    entityList_->setEditable(false);
+    // (skin start: here, unless the configured number is -1)
+    statusBar()->addWidget(statusPanes_[0]);
+    statusBar()->addWidget(statusPanes_[1]);
+    setWindowTitle(MainWindowTitle(windowTitle(), QDate::currentDate().year()));
+    // (file type registration and drop target: here)
+    propertyTable_->setColumnWidth(2, 0);
+    canvasView_->setFocus();
+    state_.dimensionMode = kDigitDimensions;
+    bench_->ports.statusBar.SetPane(1, state_.dimensionMode);
+    // (the drawing named on the command line opens here)
+}
+
+LayoutMetrics MainWindow::Metrics() const {
+    LayoutMetrics m;
+    m.splitterHeight = 4;
+    m.statusBarHeight = statusBar()->sizeHint().height();
+    // The drawing area starts below the menu and the toolbars; the layout reserves twice the
+    // drawing toolbar's height there, so take half of that offset as the toolbar height.
+    m.toolbarHeight = centralWidget()->y() / 2;
+    m.comboHeight = entityList_->sizeHint().height();
+    m.scrollBarWidth = 120;
+    m.linkHeight = link_->sizeHint().height();
+    return m;
+}
+
+void MainWindow::ApplyResizeLayout() {
+    const LayoutMetrics m = Metrics();
+    if (!laidOut_) {
+        const int top = centralWidget()->y();
+        layout_.tabs = QRect(3, top, 176, 400);
+        layout_.canvas = QRect(179, top, 592, 400);
+        layout_.commandLog = QRect(8, 0, 100, 60);
+        layout_.commandInput = QRect(8, 0, 100, commandInput_->sizeHint().height());
+        layout_.scrollBar = QRect(0, 0, m.scrollBarWidth, commandInput_->sizeHint().height());
+        layout_.link = QRect(0, 0, link_->sizeHint().width(), m.linkHeight);
+        laidOut_ = true;
+    }
+    layout_ = LayoutForSize(layout_, width(), height(), m);
+    PlaceControls();
+}
+
+void MainWindow::MoveSplitter(int top) {
+    if (!laidOut_) ApplyResizeLayout();
+    layout_ = LayoutForSplitter(layout_, top, width(), height(), Metrics());
+    PlaceControls();
+}
+
+void MainWindow::PlaceControls() {
+    const QPoint offset = -centralWidget()->pos();
+    splitter_->setGeometry(layout_.splitter.translated(offset));
+    commandLog_->setGeometry(layout_.commandLog.translated(offset));
+    commandInput_->setGeometry(layout_.commandInput.translated(offset));
+    scrollBar_->setGeometry(layout_.scrollBar.translated(offset));
+    link_->setGeometry(layout_.link.translated(offset));
+    tabs_->setGeometry(layout_.tabs.translated(offset));
+    canvasView_->setGeometry(layout_.canvas.translated(offset));
+    for (QLabel* pane : statusPanes_) pane->setFixedWidth(layout_.statusPaneWidth);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    ApplyResizeLayout();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // (the close prompt: here)
+    event->accept();
+}
+
 }  // namespace kandrel

@@ -1,12 +1,112 @@
+// The main window: canvas, command area, property tab, toolbars, menus, status bar; it owns
+// the drawing and the shared state and builds the Workbench the handlers work on.
 #pragma once
+
 #include <QMainWindow>
 #include <QStringList>
+#include <memory>
 #include <string>
+
+#include "app/window_layout.h"
+#include "commands/workbench.h"
+#include "document/drawing_state.h"
+#include "document/entity_table.h"
+#include "render/image_canvas.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollBar;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QToolBar;
+
 namespace kandrel {
+
+class CanvasWidget;
+class SplitterBar;
+class LineEditCommandBox;
+class TextEditCommandLog;
+class LabelStatusBar;
+class QtTimerPort;
+class QtMessagePort;
+class QtFileDialogPort;
+
+// The program's arguments (without its name) joined with single blanks.
 std::string JoinDrawingPath(const QStringList& arguments);
+
+// "Kandrel_CAD 2026_Varlo出品  V2.01测试版"
+QString MainWindowTitle(const QString& designTitle, int year);
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(const std::string& drawingPath, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Workbench& Bench() { return *bench_; }
+    EntityTable& Table() { return table_; }
+    DrawingState& State() { return state_; }
+    ImageCanvas& Canvas() { return canvas_; }
+    CanvasWidget* CanvasView() const { return canvasView_; }
+    QLineEdit* CommandInput() const { return commandInput_; }
+    QPlainTextEdit* CommandLog() const { return commandLog_; }
+    QToolBar* FileToolbar() const { return fileToolbar_; }
+    QToolBar* DrawingToolbar() const { return drawingToolbar_; }
+    QTimer* DragTimer() const { return dragTimer_; }
+    QComboBox* EntityList() const { return entityList_; }
+    QTableWidget* PropertyTable() const { return propertyTable_; }
+    const WindowLayout& Layout() const { return layout_; }
+    // Replaces the ports' message box (tests answer it themselves).
+    void SetMessagePort(MessagePort* port);
+
+    // The window's rectangles and the splitter, in window coordinates.
+    void ApplyResizeLayout();
+    void MoveSplitter(int top);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void BuildToolbars();
+    void RegisterOwnActions();
+    void Start(const std::string& drawingPath);
+    void PlaceControls();
+    LayoutMetrics Metrics() const;
+
+    EntityTable table_;
+    DrawingState state_;
+    ImageCanvas canvas_;
+
+    CanvasWidget* canvasView_ = nullptr;
+    QLineEdit* commandInput_ = nullptr;
+    QPlainTextEdit* commandLog_ = nullptr;
+    QScrollBar* scrollBar_ = nullptr;
+    QLabel* link_ = nullptr;
+    SplitterBar* splitter_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QComboBox* entityList_ = nullptr;
+    QTableWidget* propertyTable_ = nullptr;
+    QToolBar* fileToolbar_ = nullptr;
+    QToolBar* drawingToolbar_ = nullptr;
+    QTimer* dragTimer_ = nullptr;
+    QLabel* statusPanes_[2] = {nullptr, nullptr};
+
+    std::unique_ptr<LineEditCommandBox> commandBoxPort_;
+    std::unique_ptr<TextEditCommandLog> commandLogPort_;
+    std::unique_ptr<LabelStatusBar> statusBarPort_;
+    std::unique_ptr<QtTimerPort> timerPort_;
+    std::unique_ptr<QtMessagePort> messagePort_;
+    std::unique_ptr<QtFileDialogPort> fileDialogPort_;
+    std::unique_ptr<Workbench> bench_;
+
+    WindowLayout layout_;
+    bool laidOut_ = false;
 };
+
 }  // namespace kandrel

@@ -1,0 +1,37 @@
+#include "commands/action_registry.h"
+#include "commands/toolbar_table.h"
+
+namespace kandrel {
+
+const std::vector<ToolbarRow>& FileToolbarTable() {
+    static const std::vector<ToolbarRow> rows = {
+        {false, "新建", action::kNewDrawing, ""},
+        {false, "打开", action::kOpenDrawing, ""},
+        {false, "保存", action::kSaveDrawing, ""},
+        {true, "", "", ""},
+        {false, "打印", action::kPrint, ""},
+        {false, "打印预览", action::kPrintLayout, ""},
+        {false, "打包发布", "", ""},
+        {true, "", "", ""},
+        {false, "剪切", "", ""},
+        {false, "复制到剪切板", "", ""},
+        {false, "从剪切板里粘贴", "", ""},
+        {false, "匹配", "", ""},
+        {true, "", "", ""},
+        {false, "", "", ""},
+        {false, "", "", ""},
+        {true, "", "", ""},
+        {false, "拖动", action::kPanTool, ""},
+        {false, "缩放", action::kZoomHint, ""},
+        {false, "居中", action::kCentre, ""},
+        {true, "", "", ""},
+        {false, "门窗特性", "", ""},
+        {false, "设计中心", "", ""},
+        {false, "数据中心", "", ""},
+        {true, "", "", ""},
+        {false, "", "", ""},
+    };
+    return rows;
+}
+
+}  // namespace kandrel

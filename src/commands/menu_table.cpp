@@ -1,0 +1,47 @@
+#include "commands/menu_table.h"
+
+#include "commands/action_registry.h"
+#include "document/number_text.h"
+
+namespace kandrel {
+
+std::string action::SkinAction(int skinNumber) { return "skin:" + FormatInt(skinNumber); }
+
+const std::vector<SkinMenuRow>& SkinMenuTable() {
+    static const std::vector<SkinMenuRow> rows = {
+        {"Skin_Black", 6}, {"Skin_Telvo_Blax", 2}, {"Skin_Telvo_NewLuna", 3}, {"Skin_MSN", 5},
+        {"Skin_QQ2009", 1}, {"Skin_QQ粉红", 4},      {"No Skin", -1},
+    };
+    return rows;
+}
+
+const std::vector<MenuRow>& MainMenuTable() {
+    static const std::vector<MenuRow> rows = [] {
+        std::vector<MenuRow> menus = {
+            {"文件(&F)",
+             {{"新窗型(&N)", action::kNewDrawing},
+              {"打开(&O)", action::kOpenDrawing},
+              {"保存(&S)", action::kSaveDrawing},
+              {"另存为(&A)", action::kSaveDrawingAs},
+              {"另存为BMP(图片)", action::kSaveBitmap},
+              {"另存为DWG(autoCAD)", action::kExportCad}}},
+            {"绘图(&E)",
+             {{"表格", action::kInsertTable},
+              {"水平拼接", ""},
+              {"垂直拼接", ""},
+              {"横梃", ""},
+              {"竖梃", ""},
+              {"-", ""},
+              {"删除", ""}}},
+            {"工具(&T)", {{"风压计算", ""}, {"热工计算", ""}, {"型材优化", action::kCuttingWindow}}},
+            {"风格(&S)", {}},
+            {"帮助(&H)", {{"帮助", action::kHelp}, {"关于", action::kAbout}}},
+        };
+        for (const SkinMenuRow& skin : SkinMenuTable())
+            menus[3].items.push_back({skin.text, action::SkinAction(skin.skinNumber)});
+        return menus;
+    }();
+    return rows;
+}
+
+}  // namespace kandrel
