@@ -7,6 +7,8 @@
 #include "document/entity_table.h"
 #include "render/canvas.h"
 #include "ui/ports.h"
+#include "ui/property_panel_port.h"
+#include "ui/windows_port.h"
 
 namespace kandrel {
 
@@ -31,6 +33,18 @@ public:
     ActionRegistry actions;
 
     void Repaint();
+
+    // The panel and the modal windows; no-ops until the window provides them.
+    PropertyPanelPort& Panel() { return *panel_; }
+    void SetPanel(PropertyPanelPort* panel) { panel_ = panel ? panel : &nullPanel_; }
+    WindowsPort& Windows() { return *windows_; }
+    void SetWindows(WindowsPort* windows) { windows_ = windows ? windows : &nullWindows_; }
+
+private:
+    NullPropertyPanel nullPanel_;
+    NullWindows nullWindows_;
+    PropertyPanelPort* panel_ = &nullPanel_;
+    WindowsPort* windows_ = &nullWindows_;
 };
 
 }  // namespace kandrel
