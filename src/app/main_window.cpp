@@ -103,21 +103,16 @@ void MainWindow::BuildControls() {
     statusBarPort_ =
         std::make_unique<LabelStatusBar>(std::vector<QLabel*>{statusPanes_[0], statusPanes_[1]});
     timerPort_ = std::make_unique<QtTimerPort>(*dragTimer_);
-    messagePort_ = std::make_unique<QtMessagePort>(this);
-    fileDialogPort_ = std::make_unique<QtFileDialogPort>(this);
+    messagePort_ = std::make_unique<Overridable<MessagePort, QtMessagePort>>(this);
+    fileDialogPort_ = std::make_unique<Overridable<FileDialogPort, QtFileDialogPort>>(this);
     bench_ = std::make_unique<Workbench>(
         table_, state_, canvas_,
         Ports{*commandBoxPort_, *commandLogPort_, *statusBarPort_, *timerPort_, *messagePort_,
               *fileDialogPort_});
 }
 
-void MainWindow::SetMessagePort(MessagePort* port) {
-    bench_ = std::make_unique<Workbench>(
-        table_, state_, canvas_,
-        Ports{*commandBoxPort_, *commandLogPort_, *statusBarPort_, *timerPort_,
-              port ? *port : static_cast<MessagePort&>(*messagePort_), *fileDialogPort_});
-    RegisterOwnActions();
-}
+void MainWindow::SetMessagePort(MessagePort* port) { messagePort_->SetOverride(port); }
+void MainWindow::SetFileDialogPort(FileDialogPort* port) { fileDialogPort_->SetOverride(port); }
 
 void MainWindow::BuildMenus() {
     for (const MenuRow& menu : MainMenuTable()) {

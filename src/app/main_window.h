@@ -33,6 +33,8 @@ class LabelStatusBar;
 class QtTimerPort;
 class QtMessagePort;
 class QtFileDialogPort;
+template <class Port, class Impl>
+class Overridable;
 
 // The program's arguments (without its name) joined with single blanks.
 std::string JoinDrawingPath(const QStringList& arguments);
@@ -59,8 +61,9 @@ public:
     QComboBox* EntityList() const { return entityList_; }
     QTableWidget* PropertyTable() const { return propertyTable_; }
     const WindowLayout& Layout() const { return layout_; }
-    // Replaces the ports' message box (tests answer it themselves).
+    // Replace the message box and the file dialog (tests answer them); nullptr restores.
     void SetMessagePort(MessagePort* port);
+    void SetFileDialogPort(FileDialogPort* port);
 
     // The window's rectangles and the splitter, in window coordinates.
     void ApplyResizeLayout();
@@ -101,8 +104,8 @@ private:
     std::unique_ptr<TextEditCommandLog> commandLogPort_;
     std::unique_ptr<LabelStatusBar> statusBarPort_;
     std::unique_ptr<QtTimerPort> timerPort_;
-    std::unique_ptr<QtMessagePort> messagePort_;
-    std::unique_ptr<QtFileDialogPort> fileDialogPort_;
+    std::unique_ptr<Overridable<MessagePort, QtMessagePort>> messagePort_;
+    std::unique_ptr<Overridable<FileDialogPort, QtFileDialogPort>> fileDialogPort_;
     std::unique_ptr<Workbench> bench_;
 
     WindowLayout layout_;

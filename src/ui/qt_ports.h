@@ -73,6 +73,38 @@ private:
     QWidget* parent_;
 };
 
+// A Qt port whose calls a test can send to a fake instead.
+template <class Port, class Impl>
+class Overridable;
+
+template <>
+class Overridable<MessagePort, QtMessagePort> : public QtMessagePort {
+public:
+    using QtMessagePort::QtMessagePort;
+    void SetOverride(MessagePort* port) { override_ = port; }
+    MessageAnswer Show(const std::string& title, const std::string& text, MessageButtons buttons,
+                       MessageIcon icon) override {
+        return override_ ? override_->Show(title, text, buttons, icon)
+                         : QtMessagePort::Show(title, text, buttons, icon);
+    }
+
+private:
+    MessagePort* override_ = nullptr;
+};
+
+template <>
+class Overridable<FileDialogPort, QtFileDialogPort> : public QtFileDialogPort {
+public:
+    using QtFileDialogPort::QtFileDialogPort;
+    void SetOverride(FileDialogPort* port) { override_ = port; }
+    std::optional<std::string> Show(const FileDialogRequest& request) override {
+        return override_ ? override_->Show(request) : QtFileDialogPort::Show(request);
+    }
+
+private:
+    FileDialogPort* override_ = nullptr;
+};
+
 // "图形（*.kdb）|*.kdb" -> "图形（*.kdb） (*.kdb)" as QFileDialog writes filters.
 QString ToQtFilter(const std::string& filter);
 
