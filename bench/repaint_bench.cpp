@@ -1,0 +1,65 @@
+// Repaint of 1,000 and 10,000 entity rows against drawing the same number of short plain
+// lines on the same image; the ratio is what to watch.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "bench/ratio_reporter.h"
+#include "document/entity_table.h"
+#include "render/fonts.h"
+#include "render/image_canvas.h"
+#include "render/repaint.h"
+
+namespace kandrel {
+namespace {
+
+// Frames in a grid, each with a mullion, a transom and a symbol: 4 rows a unit.
+EntityTable MakeDrawing(int rows) {
+    EntityTable table;
+    int unit = 1;
+    for (int i = 0; table.RowCount() - 1 < rows; ++i, ++unit) {
+        int x = (i % 20) * 60, y = (i / 20 % 15) * 50;
+        table.AppendEntity(EntityType::Frame, x, y, x + 50, y + 40, unit);
+        if (table.RowCount() == 2) table.FillReferenceRowIfEmpty(x, x + 50);
+        table.AppendEntity(EntityType::Mullion, x + 25, y, x + 25, y + 40, unit);
+        table.AppendEntity(EntityType::Transom, x, y + 20, x + 25, y + 20, unit);
+        table.AppendEntity(EntityType::ApexLeft, x, y, x + 25, y + 20, unit);
+    }
+    return table;
+}
+
+void BM_RawLines(benchmark::State& s) {
+    ImageCanvas canvas(1280, 800);
+    canvas.SetPenWidth(1);
+    const int lines = static_cast<int>(s.range(0));
+    for (auto _ : s) {
+        canvas.Clear();
+        for (int i = 0; i < lines; ++i) {
+            int x = (i % 20) * 60, y = (i / 20 % 15) * 50;
+            canvas.DrawLine(x, y, x + 40, y + 40);
+        }
+    }
+    s.SetItemsProcessed(s.iterations() * lines);
+}
+
+void BM_Repaint(benchmark::State& s) {
+    EntityTable table = MakeDrawing(static_cast<int>(s.range(0)));
+    DrawingState state;
+    ImageCanvas canvas(1280, 800);
+    for (auto _ : s) Repaint(table, state, canvas);
+    s.SetItemsProcessed(s.iterations() * s.range(0));
+}
+
+BENCHMARK(BM_RawLines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kandrel
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    kandrel::InstallFontSubstitutions();
+    kandrel::bench::RunWithRatios(argc, argv, "BM_RawLines");
+    return 0;
+}
