@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QComboBox>
 #include <QDate>
 #include <QHeaderView>
@@ -89,6 +90,8 @@ void MainWindow::BuildControls() {
     scrollBar_->setObjectName(QStringLiteral("横向滚动条1"));
     link_ = new QLabel(QStringLiteral("n"), central);
     link_->setObjectName(QStringLiteral("简单超文本框1"));
+    // Its place overlaps the log's top edge; the log stays readable above it.
+    link_->lower();
 
     dragTimer_ = new QTimer(this);
     dragTimer_->setObjectName(QStringLiteral("时钟1"));
@@ -210,15 +213,19 @@ void MainWindow::ApplyResizeLayout() {
         layout_.link = QRect(0, 0, link_->sizeHint().width(), m.linkHeight);
         laidOut_ = true;
     }
-    layout_ = LayoutForSize(layout_, width(), height(), m);
+    layout_ = LayoutForSize(layout_, OuterWidth(), OuterHeight(), m);
     PlaceControls();
 }
 
 void MainWindow::MoveSplitter(int top) {
     if (!laidOut_) ApplyResizeLayout();
-    layout_ = LayoutForSplitter(layout_, top, width(), height(), Metrics());
+    layout_ = LayoutForSplitter(layout_, top, OuterWidth(), OuterHeight(), Metrics());
     PlaceControls();
 }
+
+// The layout is defined on the window's outer size, frame included.
+int MainWindow::OuterWidth() const { return std::max(frameGeometry().width(), width()); }
+int MainWindow::OuterHeight() const { return std::max(frameGeometry().height(), height()); }
 
 void MainWindow::PlaceControls() {
     const QPoint offset = -centralWidget()->pos();

@@ -81,6 +81,8 @@ private:
     void Start(const std::string& drawingPath);
     void PlaceControls();
     LayoutMetrics Metrics() const;
+    int OuterWidth() const;
+    int OuterHeight() const;
 
     EntityTable table_;
     DrawingState state_;
