@@ -85,6 +85,11 @@ void ExpressionEvaluator::SetResult(std::string_view text) { resultToken_.text =
 void ExpressionEvaluator::CallExtension(std::string_view /*name*/) {}
 
 std::string ExpressionEvaluator::Evaluate(std::string& text) {
+    CleanText(text, false);
+    if (text.size() > kEvalMaxTextLength) {
+        ErrorText(kEvalSyntaxError, true);
+        return {};
+    }
     EvalTokenList tokens;
     Tokenise(text, tokens);
     return EvaluateTokens(tokens);
@@ -137,9 +142,10 @@ std::string ExpressionEvaluator::CleanText(std::string& text, bool format) {
 
 std::string ExpressionEvaluator::FormatTokens(std::string_view text) {
     std::string cleaned(text);
+    CleanText(cleaned, false);
+    if (cleaned.empty() || cleaned.size() > kEvalMaxTextLength) return cleaned;
     EvalTokenList tokens;
     Tokenise(cleaned, tokens);
-    if (cleaned.empty()) return {};
     std::string out;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         const EvalToken& t = tokens[k];

@@ -28,9 +28,10 @@ using EvalTokenList = std::vector<EvalToken>;
 inline constexpr std::string_view kEvalSyntaxError = "#967,表达式错误";
 inline constexpr std::string_view kEvalParameterError = "#326,参数号越界";
 
-// Token lists longer than this are refused with the syntax error: each pass reduces one bracket
-// group, so the work grows with the square of the length and an unbounded text would freeze
-// the window. No formula a user types comes near it.
+// Each pass reduces one bracket group, so the work grows with the square of the length: longer
+// formulas (bytes after cleaning) and token lists are refused with the syntax error rather than
+// freezing the window. No formula a user types comes near them.
+inline constexpr std::size_t kEvalMaxTextLength = 4096;
 inline constexpr std::size_t kEvalMaxTokens = 4096;
 
 // Operations are virtual in a fixed order so that a derived evaluator can take over any step;

@@ -226,12 +226,14 @@ TEST(ExpressionEvaluator, MalformedInputEndsWithAResultOrNothing) {
         {std::string(100000, '['), "", kSyntax},
         {std::string(100000, ')'), "", kSyntax},
         {std::string(50000, '-') + "1", "", kSyntax},
-        {"1" + std::string(1000000, '0'), "1" + std::string(1000000, '0'), ""},
+        {"1" + std::string(4000, '0'), "1" + std::string(4000, '0'), ""},
         {"1" + std::string(400, '0') + "*1", "inf", ""},
         {"1e999999-1e999999", "inf", ""},  // "-inf" reads back as 0
         {"1e308*10/0", "", ""},
         {"-0", "-0", ""},
-        {"\"" + std::string(100000, 'x'), std::string(100000, 'x'), ""},
+        {"\"" + std::string(4000, 'x'), std::string(4000, 'x'), ""},
+        {std::string(1000000, 'x'), "", kSyntax},
+        {std::string(1000000, ' ') + "1+1", "2", ""},
         {"\"", "", ""},
         {"“", "", ""},
         {"+", "+", ""},
@@ -251,9 +253,18 @@ TEST(ExpressionEvaluator, MalformedInputEndsWithAResultOrNothing) {
         EXPECT_EQ(out.error, c.error) << c.text.substr(0, 40);
     }
 
+    // The length limits: bytes after cleaning, then tokens.
     std::string chain = "1";
-    for (int i = 0; i < 2000; ++i) chain += "+1";
-    EXPECT_EQ(Reduce(chain).result, "2001");
+    while (chain.size() + 2 <= kEvalMaxTextLength) chain += "+1";
+    EXPECT_EQ(Reduce(chain).result, FormatInt(kEvalMaxTextLength / 2));
+    EXPECT_EQ(Reduce(chain + "+1").error, kSyntax);
+    std::string commas;
+    for (std::size_t i = 0; i < kEvalMaxTextLength / 2; ++i) commas += "(,";
+    EXPECT_EQ(Reduce(commas).error, kSyntax);
+    ExpressionEvaluator evaluator;
+    EvalTokenList tokens(kEvalMaxTokens + 1, EvalToken{kEvalValue, "1"});
+    EXPECT_EQ(evaluator.EvaluateTokens(tokens), "");
+    EXPECT_EQ(evaluator.ErrorText("", false), kSyntax);
 }
 
 TEST(PropertyFormula, MapsPanelBracketsAndNames) {
