@@ -1,6 +1,7 @@
 #include "document/table.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/number_text.h"
 
@@ -26,9 +27,18 @@ void Table::Clear() {
     columnWidths_.clear();
     columns_ = 0;
     columnTypes_.clear();
+    typeOfColumn_.clear();
     merges_.clear();
     formulas_.clear();
     totals_.clear();
+}
+
+Table Table::EmptyCopy() const {
+    Table copy;
+    copy.Clear();
+    copy.properties_ = properties_;
+    copy.defaultFont_ = defaultFont_;
+    return copy;
 }
 
 const std::string& Table::Text(int row, int column) const {
@@ -47,32 +57,47 @@ Cell* Table::MutableCellAt(int row, int column) {
 }
 
 const ColumnType* Table::TypeOfColumn(int column) const {
-    // A later record for the same column wins, as it was applied last.
-    for (auto it = columnTypes_.rbegin(); it != columnTypes_.rend(); ++it)
-        if (it->column == column) return &*it;
-    return nullptr;
+    auto it = typeOfColumn_.find(column);
+    return it == typeOfColumn_.end() ? nullptr : &columnTypes_[it->second];
+}
+
+bool Table::IsNumberCell(int row, int column) const {
+    const ColumnType* type = TypeOfColumn(column);
+    return row >= properties_.headRowCount && type &&
+           (type->kind == kColumnNumber || type->kind == kColumnFormattedNumber);
 }
 
 namespace {
-bool IsNumberKind(const ColumnType* type) {
-    return type && (type->kind == kColumnNumber || type->kind == kColumnFormattedNumber);
-}
+bool DecimalsApply(const ColumnType& type) { return type.decimals >= 0 && type.decimals <= 9; }
 
-std::string NumberText(const ColumnType* type, double value, bool showZero) {
-    if (!showZero && value == 0.0) return std::string();
-    if (IsNumberKind(type) && type->decimals >= 0 && type->decimals <= 9)
-        return FormatFixed(value, type->decimals);
-    return FormatReal(value);
+// A number shown with a column's decimal places: halves round away from zero (2.5 -> 3), and
+// a value that rounds to zero shows no minus sign.
+std::string DecimalText(double value, int decimals) {
+    double rounded = RoundHalfAway(value, decimals);
+    if (!std::isfinite(rounded)) rounded = value;
+    if (rounded == 0.0) rounded = 0.0;
+    return FormatFixed(rounded, decimals);
 }
 }  // namespace
+
+std::string Table::ComputedText(int row, int column, double value) const {
+    if (!IsNumberCell(row, column)) return FormatReal(value);
+    if (value == 0.0 && !properties_.showZero) return std::string();
+    const ColumnType& type = *TypeOfColumn(column);
+    return DecimalsApply(type) ? DecimalText(value, type.decimals) : FormatReal(value);
+}
 
 void Table::SetText(int row, int column, const std::string& text) {
     Cell* cell = MutableCellAt(row, column);
     if (!cell) return;
-    const ColumnType* type = TypeOfColumn(column);
-    if (row >= properties_.headRowCount && IsNumberKind(type) && !text.empty() &&
-        type->decimals >= 0 && type->decimals <= 9) {
-        cell->text = NumberText(type, ReadReal(text), properties_.showZero);
+    if (IsNumberCell(row, column) && !text.empty()) {
+        double value = ReadReal(text);
+        if (value == 0.0 && !properties_.showZero)
+            cell->text.clear();
+        else if (DecimalsApply(*TypeOfColumn(column)))
+            cell->text = DecimalText(value, TypeOfColumn(column)->decimals);
+        else
+            cell->text = text;
     } else {
         cell->text = text;
     }
@@ -92,17 +117,20 @@ void Table::ApplyFormulas(int row, int changedColumn) {
         const std::string& b = Text(row, f.second);
         if (a.empty() && b.empty()) {
             target->text.clear();
-            continue;
+        } else {
+            double x = ReadReal(a), y = ReadReal(b), r = 0.0;
+            switch (f.operation) {
+                case kAdd: r = x + y; break;
+                case kSubtract: r = x - y; break;
+                case kMultiply: r = x * y; break;
+                case kDivide: r = y == 0.0 ? 0.0 : x / y; break;
+                default: continue;
+            }
+            target->text = ComputedText(row, f.result, r);
         }
-        double x = ReadReal(a), y = ReadReal(b), r = 0.0;
-        switch (f.operation) {
-            case kAdd: r = x + y; break;
-            case kSubtract: r = x - y; break;
-            case kMultiply: r = x * y; break;
-            case kDivide: r = y == 0.0 ? 0.0 : x / y; break;
-            default: continue;
-        }
-        target->text = NumberText(TypeOfColumn(f.result), r, properties_.showZero);
+        // A total over the result column follows; results do not feed further formulas, so a
+        // circle of formulas cannot loop.
+        ApplyTotals(row, f.result);
     }
 }
 
@@ -116,7 +144,7 @@ void Table::ApplyTotals(int row, int changedColumn) {
         int last = std::min(t.lastRow, RowCount() - 1);
         for (int r = std::max(t.firstRow, 0); r <= last; ++r)
             if (r != t.targetRow) sum += ReadReal(Text(r, t.column));
-        target->text = NumberText(TypeOfColumn(t.column), sum, properties_.showZero);
+        target->text = ComputedText(t.targetRow, t.column, sum);
     }
 }
 
@@ -193,17 +221,46 @@ void Table::SetColumnWidth(int column, int width) {
     if (column >= 0 && column < columns_) columnWidths_[column] = width;
 }
 
-void Table::AddColumnType(const ColumnType& type) { columnTypes_.push_back(type); }
+void Table::AddColumnType(const ColumnType& type) {
+    columnTypes_.push_back(type);
+    typeOfColumn_[type.column] = columnTypes_.size() - 1;
+}
 
-void Table::AddMerge(const MergeRange& range) {
-    merges_.push_back(range);
-    // Clamped to the table: a range read from a file may claim any size.
-    int bottom = std::min(range.bottom, RowCount() - 1);
-    int right = std::min(range.right, columns_ - 1);
-    for (int r = std::max(range.top, 0); r <= bottom; ++r)
-        for (int c = std::max(range.left, 0); c <= right; ++c) {
-            if (r == range.masterRow && c == range.masterColumn) continue;
-            if (Cell* cell = MutableCellAt(r, c)) cell->state |= kStateCovered;
+void Table::AddMerge(const MergeRange& range) { AddMerges({range}); }
+
+void Table::AddMerges(const std::vector<MergeRange>& ranges) {
+    merges_.insert(merges_.end(), ranges.begin(), ranges.end());
+    const int rows = RowCount(), columns = columns_;
+    if (ranges.empty() || rows == 0 || columns == 0) return;
+    // Ranges read from a file may claim any size and overlap at will: count the ranges over
+    // each cell with a two-dimensional difference array rather than walking every range.
+    const size_t stride = static_cast<size_t>(columns) + 1;
+    std::vector<std::int32_t> count(stride * (static_cast<size_t>(rows) + 1), 0);
+    std::unordered_map<size_t, std::int32_t> masterInside;
+    for (const MergeRange& m : ranges) {
+        int top = std::max(m.top, 0), left = std::max(m.left, 0);
+        int bottom = std::min(m.bottom, rows - 1), right = std::min(m.right, columns - 1);
+        if (top > bottom || left > right) continue;
+        count[top * stride + left] += 1;
+        count[top * stride + right + 1] -= 1;
+        count[(bottom + 1) * stride + left] -= 1;
+        count[(bottom + 1) * stride + right + 1] += 1;
+        if (m.masterRow >= top && m.masterRow <= bottom && m.masterColumn >= left &&
+            m.masterColumn <= right)
+            ++masterInside[m.masterRow * stride + m.masterColumn];
+    }
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            size_t i = r * stride + c;
+            if (r > 0) count[i] += count[i - stride];
+            if (c > 0) count[i] += count[i - 1];
+            if (r > 0 && c > 0) count[i] -= count[i - stride - 1];
+            std::int32_t covering = count[i];
+            if (covering == 0) continue;
+            // A cell is covered unless every range over it is one it is the master of.
+            auto master = masterInside.find(i);
+            if (master != masterInside.end()) covering -= master->second;
+            if (covering > 0) cells_[r][c].state |= kStateCovered;
         }
 }
 

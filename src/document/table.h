@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kandrel {
@@ -167,22 +168,28 @@ public:
     const TableProperties& Properties() const { return properties_; }
     const CellFont& DefaultFont() const { return defaultFont_; }
 
-    std::vector<ColumnType>& ColumnTypes() { return columnTypes_; }
     const std::vector<ColumnType>& ColumnTypes() const { return columnTypes_; }
+    // The record that applies to the column (the last one added for it), or null.
     const ColumnType* TypeOfColumn(int column) const;
     void AddColumnType(const ColumnType& type);
 
     const std::vector<MergeRange>& Merges() const { return merges_; }
     // Marks the covered cells (state bit 0x40); the master cell shows the range.
     void AddMerge(const MergeRange& range);
+    // The same for many ranges at once, in time linear in the table size however large or
+    // overlapping the ranges are.
+    void AddMerges(const std::vector<MergeRange>& ranges);
 
     const std::vector<ColumnFormula>& Formulas() const { return formulas_; }
     void AddFormula(const ColumnFormula& formula);
     const std::vector<ColumnTotal>& Totals() const { return totals_; }
     void AddTotal(const ColumnTotal& total);
 
-    // Removes every row, column, cell and list (the first step of reading a file).
+    // Removes every row, column, cell and list (the first step of reading a file); the
+    // settings and the default font stay.
     void Clear();
+    // A table with this one's settings and default font and nothing else, to read a file into.
+    Table EmptyCopy() const;
     // Removes the selected state from every cell (saving stores no selection).
     void ClearSelection();
 
@@ -190,6 +197,9 @@ public:
 
 private:
     Cell NewCell(int row, int column) const;
+    bool IsNumberCell(int row, int column) const;
+    // The text a computed value gets in a cell: the column's decimal places in a number column.
+    std::string ComputedText(int row, int column, double value) const;
     void ApplyFormulas(int row, int changedColumn);
     void ApplyTotals(int row, int changedColumn);
 
@@ -200,6 +210,7 @@ private:
     std::vector<int> rowHeights_;
     std::vector<int> columnWidths_;
     std::vector<ColumnType> columnTypes_;
+    std::unordered_map<int, size_t> typeOfColumn_;  // column -> index into columnTypes_
     std::vector<MergeRange> merges_;
     std::vector<ColumnFormula> formulas_;
     std::vector<ColumnTotal> totals_;

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -40,35 +41,43 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
     return out;
 }
 
-size_t Utf8CharLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 1;
+bool IsAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Length of the GB18030 character that starts at bytes[i]: one byte below 0x80, four when the
+// second byte is a digit, two otherwise.
+size_t Gb18030CharLength(std::string_view bytes, size_t i) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) return 1;
+    if (i + 1 < bytes.size() && bytes[i + 1] >= '0' && bytes[i + 1] <= '9') return 4;
+    return 2;
 }
 
 }  // namespace
 
+// Most cell texts are numbers: ASCII is the same in both encodings and needs no converter.
 std::optional<std::string> DecodeGbk(std::string_view bytes) {
+    if (IsAscii(bytes)) return std::string(bytes);
     return Convert("UTF-8", "GB18030", bytes, false);
 }
 
 std::string EncodeGbk(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
     return Convert("GB18030", "UTF-8", utf8, true).value_or(std::string());
 }
 
 std::string EncodeGbkLimited(std::string_view utf8, size_t maxBytes) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        size_t n = Utf8CharLength(static_cast<unsigned char>(utf8[i]));
-        if (i + n > utf8.size()) break;
-        std::string piece = EncodeGbk(utf8.substr(i, n));
-        if (out.size() + piece.size() > maxBytes) break;
-        out += piece;
-        i += n;
+    std::string bytes = EncodeGbk(utf8);
+    size_t end = 0;
+    while (end < bytes.size()) {
+        size_t next = end + Gb18030CharLength(bytes, end);
+        if (next > maxBytes) break;
+        end = next;
     }
-    return out;
+    bytes.resize(std::min(end, bytes.size()));
+    return bytes;
 }
 
 }  // namespace kandrel

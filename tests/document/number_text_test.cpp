@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "document/number_text.h"
+#include "document/text_codec.h"
 
 namespace kandrel {
 namespace {
@@ -48,6 +49,29 @@ TEST(NumberText, TruncatesTowardZeroAndRoundsHalfAway) {
     EXPECT_TRUE(RealEqual(1.0, 1.0 + 5e-8));
     EXPECT_FALSE(RealGreater(1.0 + 5e-8, 1.0));
     EXPECT_TRUE(RealGreater(1.0 + 2e-7, 1.0));
+}
+
+// The fold is defined on GBK byte pairs; the table here comes from the codec, pair by pair, so
+// it cannot share a typing mistake with the code.
+TEST(NumberText, FullWidthFoldFollowsTheGbkPairs) {
+    int folded = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) continue;
+            const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            std::optional<std::string> decoded = DecodeGbk(std::string_view(pair, 2));
+            if (!decoded) continue;
+            std::string expected = *decoded;
+            if (lead == 0xA3 && trail >= 0xA1) expected = std::string(1, static_cast<char>(trail - 0x80));
+            if (lead == 0xA1 && trail == 0xA1) expected = " ";
+            if (lead == 0xA1 && trail == 0xAB) expected = "~";
+            if (lead == 0xA1 && (trail == 0xEE || trail == 0xEF)) expected = "*";
+            if (expected != *decoded) ++folded;
+            ASSERT_EQ(FoldFullWidth(*decoded), expected) << std::hex << lead << " " << trail;
+        }
+    }
+    EXPECT_EQ(folded, 94 + 4);  // the whole A3 block decodes, and the four single pairs
+    EXPECT_EQ(ReadInt("\xef\xbc\x8d\xef\xbc\x93\xef\xbc\x95"), -35);  // －３５
 }
 
 TEST(NumberText, IgnoresACommaDecimalLocale) {

@@ -1,0 +1,42 @@
+// Open, save and save as: the file dialog, then the drawing file reader or writer.
+#include "commands/file_commands.h"
+
+#include "document/kdb_file.h"
+
+namespace kandrel {
+
+bool OpenDrawing(EntityTable& table, DrawingState& state, FileDialogPort& dialog,
+                 const std::function<void()>& repaint) {
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Open;
+    request.filter = kDrawingFilter;
+    std::optional<std::string> path = dialog.Show(request);
+    if (!path) return false;
+    state.drawingPath = *path;
+    if (LoadTable(table.table(), state.drawingPath) != 1) return false;
+    if (repaint) repaint();
+    table.PadColumnsAfterOpen();
+    return true;
+}
+
+bool SaveDrawingAs(const EntityTable& table, DrawingState& state, FileDialogPort& dialog,
+                   const std::function<void()>&) {
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Save;
+    request.filter = kDrawingFilter;
+    request.defaultExtension = kDrawingExtension;
+    request.fileName = kDrawingDefaultName;
+    std::optional<std::string> path = dialog.Show(request);
+    if (!path) return false;
+    bool saved = SaveTable(table.table(), *path) == 1;
+    state.drawingPath = *path;
+    return saved;
+}
+
+bool SaveDrawing(const EntityTable& table, DrawingState& state, FileDialogPort& dialog,
+                 const std::function<void()>&) {
+    if (state.drawingPath.empty()) return SaveDrawingAs(table, state, dialog);
+    return SaveTable(table.table(), state.drawingPath) == 1;
+}
+
+}  // namespace kandrel

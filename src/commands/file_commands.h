@@ -1,0 +1,34 @@
+// The file commands of the main window: open, save and save as a drawing file. They show no
+// message; the caller repaints through the callback it passes.
+#pragma once
+
+#include <functional>
+
+#include "document/drawing_state.h"
+#include "document/entity_table.h"
+#include "ui/ports.h"
+
+namespace kandrel {
+
+inline constexpr const char* kDrawingFilter = "图形（*.kdb）|*.kdb";
+inline constexpr const char* kDrawingExtension = "kdb";
+inline constexpr const char* kDrawingDefaultName = "Drawing_kd";
+
+// Asks for a drawing file and replaces the drawing by it. DrawingPath takes the chosen path
+// even when the file cannot be read; the drawing and the canvas then stay as they were.
+// Returns true when a drawing was loaded.
+bool OpenDrawing(EntityTable& table, DrawingState& state, FileDialogPort& dialog,
+                 const std::function<void()>& repaint);
+
+// Saves to DrawingPath, or asks for a path when the drawing has none. Returns true when the
+// file was written. Saving never repaints; the callback is taken only so that the three
+// commands share one signature.
+bool SaveDrawing(const EntityTable& table, DrawingState& state, FileDialogPort& dialog,
+                 const std::function<void()>& repaint = {});
+
+// Asks for a path and saves there; DrawingPath becomes that path. Cancelling writes nothing.
+// Returns true when the file was written.
+bool SaveDrawingAs(const EntityTable& table, DrawingState& state, FileDialogPort& dialog,
+                   const std::function<void()>& repaint = {});
+
+}  // namespace kandrel

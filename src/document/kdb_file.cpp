@@ -1,0 +1,539 @@
+// Reader and writer of the drawing file. Texts are GBK in the file (read and written as
+// GB18030, its superset) and UTF-8 in the table.
+#include "document/kdb_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "document/text_codec.h"
+
+namespace kandrel {
+
+namespace {
+
+constexpr char kMagic[4] = {'E', 'G', 'R', 'D'};
+constexpr std::int32_t kWrittenVersion = 6;
+constexpr size_t kHeaderSize = 12;
+constexpr size_t kFullBlockSize = 464;
+constexpr size_t kMinimumFileSize = 540;
+
+// A table's cells take memory that its file does not hold (an empty cell costs no bytes in
+// the file), so the grid a file may ask for is capped: far above any drawing, far below what
+// would exhaust memory.
+constexpr std::int64_t kMaxCells = std::int64_t{1} << 22;
+
+// Fixed text fields: field width in the file; the text takes at most width - 1 bytes.
+constexpr size_t kTitleField = 256;
+constexpr size_t kFaceField = 32;
+constexpr size_t kFormatField = 8;
+constexpr size_t kDateFormatField = 12;
+constexpr size_t kChoiceField = 100;
+constexpr size_t kOldTextField = 256;
+
+constexpr size_t kColumnTypeRecord = 40;
+constexpr size_t kMergeRecord = 24;
+constexpr size_t kFontRecord = 8 + 60;
+constexpr size_t kCellIntRecord = 12;
+constexpr size_t kFormulaRecord = 16;
+constexpr size_t kTotalRecord = 16;
+
+size_t BlockSize(std::int32_t version) {
+    switch (version) {
+        case 1: return 124;
+        case 2: return 128;
+        case 3: return 132;
+        case 4: return 136;
+        default: return kFullBlockSize;
+    }
+}
+
+// Offsets of the table block.
+namespace block {
+constexpr size_t kRowCount = 0, kColCount = 4, kHeadRowCount = 8, kHeadColCount = 12;
+constexpr size_t kRowHeight = 16, kColWidth = 20, kLineColor = 24, kBkColor = 28;
+constexpr size_t kTextColor = 32, kLightColor = 36, kLineType = 40, kIsResizeHeight = 44;
+constexpr size_t kIsResizeWidth = 48, kIsEdit = 52, kIsShowDialog = 56, kCanSelection = 60;
+constexpr size_t kShowPrintButton = 64, kAlternating = 68, kAlternateByRows = 72;
+constexpr size_t kOddColor = 76, kEvenColor = 80, kColumnTypeCount = 84, kMergeCount = 88;
+// Counts of the cell sections 7a to 7i, in file order.
+constexpr size_t kCellCounts = 92;
+constexpr size_t kFormulaCount = 128, kTotalCount = 132, kTitle = 136, kFace = 392;
+constexpr size_t kTitleFontHeight = 424, kTitleBold = 428, kTitleAlignment = 432;
+constexpr size_t kMargins = 436;
+}  // namespace block
+
+enum CellSection { kText, kFont, kBackground, kTextColor, kAlignment, kDiagonal, kMargin, kMask,
+                   kState, kCellSections };
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+class ByteWriter {
+public:
+    void Int(std::int32_t v) {
+        auto u = static_cast<std::uint32_t>(v);
+        char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16),
+                     static_cast<char>(u >> 24)};
+        out_.append(b, 4);
+    }
+    void Byte(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
+    void Raw(std::string_view bytes) { out_.append(bytes); }
+    // The text in GBK, cut to width - 1 bytes on a character boundary, NUL-padded.
+    void Fixed(std::string_view utf8, size_t width) {
+        std::string bytes = EncodeGbkLimited(utf8, width - 1);
+        out_.append(bytes);
+        out_.append(width - bytes.size(), '\0');
+    }
+    void PutIntAt(size_t offset, std::int32_t v) {
+        ByteWriter w;
+        w.Int(v);
+        out_.replace(offset, 4, w.out_);
+    }
+    std::string& Bytes() { return out_; }
+    size_t Size() const { return out_.size(); }
+
+private:
+    std::string out_;
+};
+
+void WriteFont(ByteWriter& w, const CellFont& f) {
+    w.Int(f.height);
+    w.Int(f.width);
+    w.Int(f.escapement);
+    w.Int(f.orientation);
+    w.Int(f.weight);
+    for (std::uint8_t b : {f.italic, f.underline, f.strikeOut, f.charSet, f.outPrecision,
+                           f.clipPrecision, f.quality, f.pitchAndFamily})
+        w.Byte(b);
+    w.Fixed(f.face, kFaceField);
+}
+
+// A cell's text as the file stores it: GBK, ending at the first NUL.
+std::string CellTextBytes(const std::string& utf8) {
+    std::string bytes = EncodeGbk(utf8);
+    bytes.resize(std::min(bytes.find('\0'), bytes.size()));
+    return bytes;
+}
+
+struct CellRecords {
+    ByteWriter section[kCellSections];
+    std::int32_t count[kCellSections] = {};
+
+    ByteWriter& Add(CellSection s, int row, int column) {
+        ++count[s];
+        section[s].Int(row);
+        section[s].Int(column);
+        return section[s];
+    }
+};
+
+CellRecords CollectCellRecords(const Table& table) {
+    CellRecords records;
+    const TableProperties& p = table.Properties();
+    const CellFont& defaultFont = table.DefaultFont();
+    for (int r = 0; r < table.RowCount(); ++r) {
+        for (int c = 0; c < table.ColumnCount(); ++c) {
+            const Cell& cell = *table.CellAt(r, c);
+            if (!cell.text.empty() || cell.check != 0 || !cell.picture.empty()) {
+                std::string text = CellTextBytes(cell.text);
+                ByteWriter& w = records.Add(kText, r, c);
+                w.Int(static_cast<std::int32_t>(text.size() + 1));
+                w.Raw(text);
+                w.Byte(0);
+                w.Int(cell.check);
+                w.Int(static_cast<std::int32_t>(cell.picture.size()));
+                w.Raw(cell.picture);
+            }
+            if (!cell.font.SameLook(defaultFont)) WriteFont(records.Add(kFont, r, c), cell.font);
+            if (IsRealColor(cell.background) && cell.background != p.bkColor)
+                records.Add(kBackground, r, c).Int(cell.background);
+            if (IsRealColor(cell.textColor) && cell.textColor != p.textColor)
+                records.Add(kTextColor, r, c).Int(cell.textColor);
+            if (cell.alignment != kDefaultAlignment)
+                records.Add(kAlignment, r, c).Int(static_cast<std::int32_t>(cell.alignment));
+            if (cell.diagonal != 0) records.Add(kDiagonal, r, c).Int(cell.diagonal);
+            if (cell.margin != kDefaultTextMargin) records.Add(kMargin, r, c).Int(cell.margin);
+            if (cell.mask != 0) records.Add(kMask, r, c).Int(cell.mask);
+            // A selection is a passing view state, never part of the drawing.
+            std::uint32_t state = cell.state & ~kStateSelected;
+            if (state != 0) records.Add(kState, r, c).Int(static_cast<std::int32_t>(state));
+        }
+    }
+    return records;
+}
+
+void WriteBlock(ByteWriter& w, const Table& table, const CellRecords& records) {
+    const TableProperties& p = table.Properties();
+    w.Int(table.RowCount());
+    w.Int(table.ColumnCount());
+    for (std::int32_t v : {p.headRowCount, p.headColCount, p.rowHeight, p.colWidth, p.lineColor,
+                           p.bkColor, p.textColor, p.lightColor, p.lineType, p.isResizeHeight,
+                           p.isResizeWidth, p.isEdit, p.isShowDialog, p.canSelection,
+                           p.showPrintButton, p.alternating, p.alternateByRows, p.oddColor,
+                           p.evenColor})
+        w.Int(v);
+    w.Int(static_cast<std::int32_t>(table.ColumnTypes().size()));
+    w.Int(static_cast<std::int32_t>(table.Merges().size()));
+    for (std::int32_t count : records.count) w.Int(count);
+    w.Int(static_cast<std::int32_t>(table.Formulas().size()));
+    w.Int(static_cast<std::int32_t>(table.Totals().size()));
+    w.Fixed(p.printTitle, kTitleField);
+    w.Fixed(p.titleFontFace, kFaceField);
+    w.Int(p.titleFontHeight);
+    w.Int(p.titleBold);
+    w.Int(p.titleAlignment);
+    for (std::int32_t m : p.margins) w.Int(m);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+std::int32_t IntOf(std::string_view bytes, size_t offset) {
+    auto b = [&](size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i])); };
+    return static_cast<std::int32_t>(b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
+}
+
+// A field of the table block; one that the file's version lacks counts as 0.
+std::int32_t BlockInt(std::string_view blockBytes, size_t offset) {
+    return offset + 4 <= blockBytes.size() ? IntOf(blockBytes, offset) : 0;
+}
+
+// A stored text: its bytes up to the first NUL, decoded; bytes that are not GB18030 give an
+// empty text.
+std::string DecodeStored(std::string_view bytes) {
+    bytes = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
+    return DecodeGbk(bytes).value_or(std::string());
+}
+
+// Reads forward through the file; every read checks what remains first.
+class ByteReader {
+public:
+    explicit ByteReader(std::string_view bytes, size_t pos = 0) : bytes_(bytes), pos_(pos) {}
+
+    size_t Remaining() const { return bytes_.size() - pos_; }
+    bool Int(std::int32_t& v) {
+        if (Remaining() < 4) return false;
+        v = IntOf(bytes_, pos_);
+        pos_ += 4;
+        return true;
+    }
+    bool Byte(std::uint8_t& v) {
+        if (Remaining() < 1) return false;
+        v = static_cast<std::uint8_t>(bytes_[pos_++]);
+        return true;
+    }
+    bool Bytes(size_t n, std::string_view& out) {
+        if (Remaining() < n) return false;
+        out = bytes_.substr(pos_, n);
+        pos_ += n;
+        return true;
+    }
+    bool Text(size_t width, std::string& out) {
+        std::string_view field;
+        if (!Bytes(width, field)) return false;
+        out = DecodeStored(field);
+        return true;
+    }
+    // A count of records of at least `recordSize` bytes each that must fit in what remains.
+    bool Count(std::int32_t count, size_t recordSize) const {
+        return count >= 0 && static_cast<std::uint64_t>(count) * recordSize <= Remaining();
+    }
+    bool Skip(size_t n) {
+        if (Remaining() < n) return false;
+        pos_ += n;
+        return true;
+    }
+
+private:
+    std::string_view bytes_;
+    size_t pos_;
+};
+
+// The sections that are checked before anything is built: heights, widths, column types (with
+// their choice lists) and merged ranges must each fit in what remains after the previous one.
+bool SectionsFit(ByteReader r, std::int32_t rows, std::int32_t columns, std::int32_t types,
+                 std::int32_t merges) {
+    if (!r.Count(rows, 4) || !r.Skip(static_cast<size_t>(rows) * 4)) return false;
+    if (!r.Count(columns, 4) || !r.Skip(static_cast<size_t>(columns) * 4)) return false;
+    if (!r.Count(types, kColumnTypeRecord)) return false;
+    for (std::int32_t i = 0; i < types; ++i) {
+        std::int32_t choices = 0;
+        if (!r.Skip(36) || !r.Int(choices) || !r.Count(choices, kChoiceField) ||
+            !r.Skip(static_cast<size_t>(choices) * kChoiceField))
+            return false;
+    }
+    return r.Count(merges, kMergeRecord);
+}
+
+void ApplyBlock(TableProperties& p, std::string_view b, std::int32_t version) {
+    p.headRowCount = BlockInt(b, block::kHeadRowCount);
+    p.headColCount = BlockInt(b, block::kHeadColCount);
+    p.rowHeight = BlockInt(b, block::kRowHeight);
+    p.colWidth = BlockInt(b, block::kColWidth);
+    p.lineColor = BlockInt(b, block::kLineColor);
+    p.bkColor = BlockInt(b, block::kBkColor);
+    p.textColor = BlockInt(b, block::kTextColor);
+    p.lightColor = BlockInt(b, block::kLightColor);
+    p.lineType = BlockInt(b, block::kLineType);
+    p.isResizeHeight = BlockInt(b, block::kIsResizeHeight);
+    p.isResizeWidth = BlockInt(b, block::kIsResizeWidth);
+    p.isEdit = BlockInt(b, block::kIsEdit);
+    p.isShowDialog = BlockInt(b, block::kIsShowDialog);
+    p.canSelection = BlockInt(b, block::kCanSelection);
+    p.showPrintButton = BlockInt(b, block::kShowPrintButton);
+    p.alternating = BlockInt(b, block::kAlternating);
+    p.alternateByRows = BlockInt(b, block::kAlternateByRows);
+    p.oddColor = BlockInt(b, block::kOddColor);
+    p.evenColor = BlockInt(b, block::kEvenColor);
+    if (version < 5) return;  // older blocks have no title, title font or margins
+    p.printTitle = DecodeStored(b.substr(block::kTitle, kTitleField));
+    p.titleFontFace = DecodeStored(b.substr(block::kFace, kFaceField));
+    p.titleFontHeight = BlockInt(b, block::kTitleFontHeight);
+    p.titleBold = BlockInt(b, block::kTitleBold);
+    p.titleAlignment = BlockInt(b, block::kTitleAlignment);
+    for (size_t i = 0; i < p.margins.size(); ++i) p.margins[i] = BlockInt(b, block::kMargins + 4 * i);
+}
+
+bool ReadSizes(ByteReader& r, Table& t) {
+    const int minimum = t.Properties().lineWidth + 6;
+    for (int i = 0; i < t.RowCount(); ++i) {
+        std::int32_t h = 0;
+        if (!r.Int(h)) return false;
+        if (h >= 0) t.SetRowHeight(i, std::max(h, minimum));
+    }
+    for (int i = 0; i < t.ColumnCount(); ++i) {
+        std::int32_t w = 0;
+        if (!r.Int(w)) return false;
+        if (w >= 0) t.SetColumnWidth(i, std::max(w, minimum));
+    }
+    return true;
+}
+
+bool ReadColumnTypes(ByteReader& r, Table& t, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        ColumnType type;
+        std::int32_t choices = 0;
+        if (!r.Int(type.column) || !r.Int(type.kind) || !r.Text(kFormatField, type.format) ||
+            !r.Text(kDateFormatField, type.dateFormat) || !r.Int(type.pictureMode) ||
+            !r.Int(type.decimals) || !r.Int(choices) || !r.Count(choices, kChoiceField))
+            return false;
+        type.choices.resize(choices);
+        for (std::string& choice : type.choices)
+            if (!r.Text(kChoiceField, choice)) return false;
+        t.AddColumnType(type);
+    }
+    return true;
+}
+
+bool ReadMerges(ByteReader& r, Table& t, std::int32_t count) {
+    std::vector<MergeRange> merges(count);
+    for (MergeRange& m : merges)
+        if (!r.Int(m.masterRow) || !r.Int(m.masterColumn) || !r.Int(m.top) || !r.Int(m.left) ||
+            !r.Int(m.bottom) || !r.Int(m.right))
+            return false;
+    t.AddMerges(merges);
+    return true;
+}
+
+bool ReadFont(ByteReader& r, CellFont& f) {
+    return r.Int(f.height) && r.Int(f.width) && r.Int(f.escapement) && r.Int(f.orientation) &&
+           r.Int(f.weight) && r.Byte(f.italic) && r.Byte(f.underline) && r.Byte(f.strikeOut) &&
+           r.Byte(f.charSet) && r.Byte(f.outPrecision) && r.Byte(f.clipPrecision) &&
+           r.Byte(f.quality) && r.Byte(f.pitchAndFamily) && r.Text(kFaceField, f.face);
+}
+
+bool ReadTextRecord(ByteReader& r, Table& t, std::int32_t version) {
+    std::int32_t row = 0, column = 0, check = 0, pictureSize = 0;
+    std::string_view textBytes, picture;
+    if (!r.Int(row) || !r.Int(column)) return false;
+    if (version >= 6) {
+        std::int32_t length = 0;
+        if (!r.Int(length) || length < 0 || !r.Bytes(length, textBytes)) return false;
+    } else if (!r.Bytes(kOldTextField, textBytes)) {
+        return false;
+    }
+    if (!r.Int(check) || !r.Int(pictureSize) || pictureSize < 0 ||
+        !r.Bytes(pictureSize, picture))
+        return false;
+    if (!t.CellAt(row, column)) return true;
+    t.SetText(row, column, DecodeStored(textBytes));
+    Cell* cell = t.MutableCellAt(row, column);
+    cell->check = check;
+    cell->picture.assign(picture);
+    return true;
+}
+
+bool ReadCellSection(ByteReader& r, Table& t, CellSection section, std::int32_t count,
+                     std::int32_t version) {
+    static constexpr size_t kMinimumRecord[kCellSections] = {
+        20, kFontRecord, kCellIntRecord, kCellIntRecord, kCellIntRecord,
+        kCellIntRecord, kCellIntRecord, kCellIntRecord, kCellIntRecord};
+    if (!r.Count(count, kMinimumRecord[section])) return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (section == kText) {
+            if (!ReadTextRecord(r, t, version)) return false;
+            continue;
+        }
+        std::int32_t row = 0, column = 0, value = 0;
+        CellFont font;
+        if (!r.Int(row) || !r.Int(column)) return false;
+        if (section == kFont ? !ReadFont(r, font) : !r.Int(value)) return false;
+        Cell* cell = t.MutableCellAt(row, column);
+        if (!cell) continue;
+        switch (section) {
+            case kFont: cell->font = font; break;
+            case kBackground: cell->background = value; break;
+            case kTextColor: cell->textColor = value; break;
+            case kAlignment: cell->alignment = static_cast<std::uint32_t>(value); break;
+            case kDiagonal: cell->diagonal = value; break;
+            case kMargin: cell->margin = value; break;
+            case kMask: cell->mask = value; break;
+            case kState: cell->state = static_cast<std::uint32_t>(value); break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+bool ReadFormulas(ByteReader& r, Table& t, std::int32_t count) {
+    if (!r.Count(count, kFormulaRecord)) return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        ColumnFormula f;
+        if (!r.Int(f.first) || !r.Int(f.second) || !r.Int(f.operation) || !r.Int(f.result))
+            return false;
+        t.AddFormula(f);
+    }
+    return true;
+}
+
+bool ReadTotals(ByteReader& r, Table& t, std::int32_t count) {
+    if (!r.Count(count, kTotalRecord)) return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        ColumnTotal total;
+        if (!r.Int(total.column) || !r.Int(total.firstRow) || !r.Int(total.lastRow) ||
+            !r.Int(total.targetRow))
+            return false;
+        t.AddTotal(total);
+    }
+    return true;
+}
+
+std::optional<Table> ReadTable(const Table& current, std::string_view bytes) {
+    if (bytes.size() < kMinimumFileSize) return std::nullopt;
+    if (bytes.substr(0, 4) != std::string_view(kMagic, 4)) return std::nullopt;
+    const std::int32_t version = IntOf(bytes, 4);
+    if (version < 1 || version > kWrittenVersion) return std::nullopt;
+    const std::string_view b = bytes.substr(kHeaderSize, BlockSize(version));
+    ByteReader r(bytes, kHeaderSize + b.size());
+
+    const std::int32_t rows = BlockInt(b, block::kRowCount);
+    const std::int32_t columns = BlockInt(b, block::kColCount);
+    const std::int32_t types = BlockInt(b, block::kColumnTypeCount);
+    const std::int32_t merges = BlockInt(b, block::kMergeCount);
+    if (!SectionsFit(r, rows, columns, types, merges)) return std::nullopt;
+    if (std::int64_t{rows} * columns > kMaxCells) return std::nullopt;
+
+    // Settings the file does not hold (line width, show-zero, default font, and the title
+    // fields of older versions) carry over from the table being replaced.
+    Table t = current.EmptyCopy();
+    ApplyBlock(t.Properties(), b, version);
+    t.SetColumnCount(columns);
+    t.SetRowCount(rows);
+    if (!ReadSizes(r, t) || !ReadColumnTypes(r, t, types) || !ReadMerges(r, t, merges))
+        return std::nullopt;
+    for (int s = 0; s < kCellSections; ++s) {
+        std::int32_t count = BlockInt(b, block::kCellCounts + 4 * s);
+        if (!ReadCellSection(r, t, static_cast<CellSection>(s), count, version))
+            return std::nullopt;
+    }
+    if (!ReadFormulas(r, t, BlockInt(b, block::kFormulaCount)) ||
+        !ReadTotals(r, t, BlockInt(b, block::kTotalCount)))
+        return std::nullopt;
+    return t;
+}
+
+}  // namespace
+
+std::string TableToBytes(const Table& table) {
+    CellRecords records = CollectCellRecords(table);
+    ByteWriter w;
+    w.Raw(std::string_view(kMagic, 4));
+    w.Int(kWrittenVersion);
+    w.Int(0);  // two reserved u16
+    WriteBlock(w, table, records);
+    for (int r = 0; r < table.RowCount(); ++r) w.Int(table.RowHeight(r));
+    for (int c = 0; c < table.ColumnCount(); ++c) w.Int(table.ColumnWidth(c));
+    for (const ColumnType& type : table.ColumnTypes()) {
+        w.Int(type.column);
+        w.Int(type.kind);
+        w.Fixed(type.format, kFormatField);
+        w.Fixed(type.dateFormat, kDateFormatField);
+        w.Int(type.pictureMode);
+        w.Int(type.decimals);
+        w.Int(static_cast<std::int32_t>(type.choices.size()));
+        for (const std::string& choice : type.choices) w.Fixed(choice, kChoiceField);
+    }
+    for (const MergeRange& m : table.Merges())
+        for (std::int32_t v : {m.masterRow, m.masterColumn, m.top, m.left, m.bottom, m.right})
+            w.Int(v);
+    for (ByteWriter& section : records.section) w.Raw(section.Bytes());
+    for (const ColumnFormula& f : table.Formulas())
+        for (std::int32_t v : {f.first, f.second, f.operation, f.result}) w.Int(v);
+    for (const ColumnTotal& t : table.Totals())
+        for (std::int32_t v : {t.column, t.firstRow, t.lastRow, t.targetRow}) w.Int(v);
+    return std::move(w.Bytes());
+}
+
+int SaveTable(const Table& table, const std::string& path) {
+    std::string bytes;
+    try {
+        bytes = TableToBytes(table);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    // QSaveFile writes a temporary file beside the target, flushes it to disk and renames it
+    // over the target on commit: the previous drawing survives any failure.
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return 0;
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+        static_cast<qint64>(bytes.size())) {
+        file.cancelWriting();
+        return 0;
+    }
+    return file.commit() ? 1 : 0;
+}
+
+int LoadTableFromBytes(Table& table, std::string_view bytes) {
+    try {
+        std::optional<Table> loaded = ReadTable(table, bytes);
+        if (!loaded) return 0;
+        table = std::move(*loaded);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int LoadTable(Table& table, const std::string& path) {
+    QString name = QString::fromStdString(path);
+    // Only a regular file: a device or a pipe could be endless or never answer.
+    if (!QFileInfo(name).isFile()) return 0;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    std::string bytes;
+    try {
+        bytes.resize(static_cast<size_t>(file.size()));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    if (file.read(bytes.data(), file.size()) != file.size()) return 0;
+    return LoadTableFromBytes(table, bytes);
+}
+
+}  // namespace kandrel

@@ -1,0 +1,27 @@
+// The drawing file (.kdb): a little-endian binary image of the whole table object. Version 6
+// is written; versions 1 to 6 are read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "document/table.h"
+
+namespace kandrel {
+
+// Writes the table to `path` as version 6. The file is written beside the target and moved
+// over it only when complete, so a failed save leaves any previous file as it was. Cells are
+// stored without their selected state. Returns 1 when the whole file was written, 0 otherwise.
+int SaveTable(const Table& table, const std::string& path);
+
+// Replaces the whole table by the content of the drawing file at `path`. The file is read
+// into a new table that takes this one's place only when every section was read; on any
+// failure (no such file, too short, wrong magic or version, a damaged section) the result is
+// 0 and the table is exactly as it was. Returns 1 on success.
+int LoadTable(Table& table, const std::string& path);
+
+// The same on bytes in memory (the file's whole content).
+std::string TableToBytes(const Table& table);
+int LoadTableFromBytes(Table& table, std::string_view bytes);
+
+}  // namespace kandrel

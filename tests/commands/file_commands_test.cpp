@@ -1,0 +1,127 @@
+// Open, save and save as with a recording file dialog.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "commands/file_commands.h"
+#include "document/kdb_file.h"
+
+namespace kandrel {
+namespace {
+
+class FakeFileDialog : public FileDialogPort {
+public:
+    std::optional<std::string> answer;  // nullopt: the user cancels
+    std::vector<FileDialogRequest> requests;
+    std::optional<std::string> Show(const FileDialogRequest& request) override {
+        requests.push_back(request);
+        return answer;
+    }
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    EntityTable table;
+    DrawingState state;
+    FakeFileDialog dialog;
+    int repaints = 0;
+    std::function<void()> repaint = [this] { ++repaints; };
+
+    Fixture() {
+        table.AppendEntity(EntityType::Frame, 0, 0, 100, 50, 1);
+        state.drawingPath = "/earlier/drawing.kdb";
+    }
+    std::string Path(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
+};
+
+bool Exists(const std::string& path) { return QFile::exists(QString::fromStdString(path)); }
+
+TEST(FileCommands, SaveAsAsksWithTheDrawingDialogAndKeepsThePath) {
+    Fixture f;
+    f.dialog.answer = f.Path("门窗.kdb");
+    EXPECT_TRUE(SaveDrawingAs(f.table, f.state, f.dialog));
+    ASSERT_EQ(f.dialog.requests.size(), 1u);
+    const FileDialogRequest& r = f.dialog.requests[0];
+    EXPECT_EQ(r.mode, FileDialogRequest::Save);
+    EXPECT_EQ(r.filter, "图形（*.kdb）|*.kdb");
+    EXPECT_EQ(r.defaultExtension, "kdb");
+    EXPECT_EQ(r.fileName, "Drawing_kd");
+    EXPECT_EQ(f.state.drawingPath, f.Path("门窗.kdb"));
+    Table loaded;
+    ASSERT_EQ(LoadTable(loaded, f.state.drawingPath), 1);
+    EXPECT_TRUE(loaded == f.table.table());
+}
+
+TEST(FileCommands, CancellingSaveAsWritesNothing) {
+    Fixture f;
+    f.state.drawingPath.clear();
+    EXPECT_FALSE(SaveDrawing(f.table, f.state, f.dialog));  // no path: save asks
+    EXPECT_EQ(f.dialog.requests.size(), 1u);
+    EXPECT_EQ(f.state.drawingPath, "");
+    EXPECT_TRUE(QDir(f.dir.path()).isEmpty());
+}
+
+TEST(FileCommands, SaveWritesToTheDrawingPathWithoutAsking) {
+    Fixture f;
+    f.state.drawingPath = f.Path("a.kdb");
+    EXPECT_TRUE(SaveDrawing(f.table, f.state, f.dialog));
+    EXPECT_TRUE(f.dialog.requests.empty());
+    EXPECT_TRUE(Exists(f.Path("a.kdb")));
+}
+
+TEST(FileCommands, SaveAsToAnUnwritablePathStillTakesThePath) {
+    Fixture f;
+    f.dialog.answer = f.Path("missing/dir.kdb");
+    EXPECT_FALSE(SaveDrawingAs(f.table, f.state, f.dialog));
+    EXPECT_EQ(f.state.drawingPath, f.Path("missing/dir.kdb"));
+}
+
+TEST(FileCommands, OpenReplacesTheDrawingAndRepaints) {
+    Fixture f;
+    EntityTable other;
+    other.AppendText(5, 5, "文字内容", 0, 9);
+    ASSERT_EQ(SaveTable(other.table(), f.Path("other.kdb")), 1);
+    f.dialog.answer = f.Path("other.kdb");
+    EXPECT_TRUE(OpenDrawing(f.table, f.state, f.dialog, f.repaint));
+    ASSERT_EQ(f.dialog.requests.size(), 1u);
+    EXPECT_EQ(f.dialog.requests[0].mode, FileDialogRequest::Open);
+    EXPECT_EQ(f.dialog.requests[0].filter, "图形（*.kdb）|*.kdb");
+    EXPECT_EQ(f.dialog.requests[0].fileName, "");
+    EXPECT_EQ(f.state.drawingPath, f.Path("other.kdb"));
+    EXPECT_EQ(f.repaints, 1);
+    EXPECT_TRUE(f.table.table() == other.table());
+}
+
+TEST(FileCommands, OpenWidensNarrowTables) {
+    for (auto [stored, opened] : {std::pair{9, 11}, {10, 10}, {12, 12}}) {
+        Fixture f;
+        EntityTable narrow;
+        narrow.table().SetColumnCount(stored);
+        ASSERT_EQ(SaveTable(narrow.table(), f.Path("n.kdb")), 1);
+        f.dialog.answer = f.Path("n.kdb");
+        ASSERT_TRUE(OpenDrawing(f.table, f.state, f.dialog, f.repaint));
+        EXPECT_EQ(f.table.ColumnCount(), opened) << stored;
+    }
+}
+
+TEST(FileCommands, CancelledOrFailedOpenChangesNoDrawing) {
+    Fixture f;
+    const EntityTable before = f.table;
+    EXPECT_FALSE(OpenDrawing(f.table, f.state, f.dialog, f.repaint));  // cancelled
+    EXPECT_EQ(f.state.drawingPath, "/earlier/drawing.kdb");
+
+    QFile bad(QString::fromStdString(f.Path("bad.kdb")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(600, 'x'));
+    bad.close();
+    f.dialog.answer = f.Path("bad.kdb");
+    EXPECT_FALSE(OpenDrawing(f.table, f.state, f.dialog, f.repaint));
+    EXPECT_EQ(f.state.drawingPath, f.Path("bad.kdb"));  // the chosen path is kept
+    EXPECT_EQ(f.repaints, 0);
+    EXPECT_TRUE(f.table.table() == before.table());
+}
+
+}  // namespace
+}  // namespace kandrel
