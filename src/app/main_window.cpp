@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/config.h"
+#include "commands/file_commands.h"
 #include "commands/menu_table.h"
 #include "commands/toolbar_table.h"
 #include "ui/canvas_widget.h"
@@ -134,6 +135,15 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::RegisterOwnActions() {
+    Workbench& b = *bench_;
+    auto repaint = [&b] { b.Repaint(); };
+    b.actions.Register(action::kOpenDrawing, [&b, repaint] {
+        OpenDrawing(b.table, b.state, b.ports.fileDialog, repaint);
+    });
+    b.actions.Register(action::kSaveDrawing,
+                       [&b] { SaveDrawing(b.table, b.state, b.ports.fileDialog); });
+    b.actions.Register(action::kSaveDrawingAs,
+                       [&b] { SaveDrawingAs(b.table, b.state, b.ports.fileDialog); });
     for (const SkinMenuRow& skin : SkinMenuTable()) {
         const int number = skin.skinNumber;
         bench_->actions.Register(action::SkinAction(number), [this, number] {

@@ -110,3 +110,33 @@ TEST(MainWindow, SplitterDragMovesTheCommandAreaOnly) {
 
 }  // namespace
 }  // namespace kandrel
+
+namespace kandrel {
+namespace {
+
+TEST(MainWindow, FileMenuSavesAndOpensThroughTheDialog) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("窗 1.kdb").toStdString();
+    MainWindow w("");
+    test::FakeFileDialog dialog;
+    w.SetFileDialogPort(&dialog);
+    w.Table().AppendEntity(EntityType::Frame, 10, 10, 200, 150, 1);
+    w.Table().FillReferenceRowIfEmpty(10, 200);
+    dialog.answers.push_back(path);
+    w.Bench().actions.Trigger(action::kSaveDrawingAs);
+    ASSERT_EQ(dialog.requests.size(), 1u);
+    EXPECT_EQ(dialog.requests[0].mode, FileDialogRequest::Save);
+    EXPECT_EQ(w.State().drawingPath, path);
+
+    MainWindow other("");
+    other.SetFileDialogPort(&dialog);
+    dialog.answers.push_back(path);
+    other.Bench().actions.Trigger(action::kOpenDrawing);
+    EXPECT_EQ(other.State().drawingPath, path);
+    ASSERT_EQ(other.Table().RowCount(), 2);
+    EXPECT_EQ(other.Table().Read(1, kKindName), "外框");
+    EXPECT_EQ(other.Table().Read(1, kX2), "200");
+}
+
+}  // namespace
+}  // namespace kandrel
