@@ -21,6 +21,7 @@
 #include "commands/file_commands.h"
 #include "commands/menu_table.h"
 #include "commands/toolbar_table.h"
+#include "render/view.h"
 #include "ui/canvas_widget.h"
 #include "ui/qt_ports.h"
 #include "ui/splitter_bar.h"
@@ -78,6 +79,11 @@ void MainWindow::BuildControls() {
     tabs_->addTab(propertyPage, QStringLiteral("属性"));
 
     canvasView_ = new CanvasWidget(canvas_, central);
+    // The wheel zooms about the pointer's last position over the canvas.
+    canvasView_->Handlers().wheel = [this](int angleDelta, int, int) {
+        WheelZoom(table_, state_, canvas_, WheelNotches(angleDelta), state_.pointerX,
+                  state_.pointerY);
+    };
 
     splitter_ = new SplitterBar(central);
     splitter_->onMoved = [this](int top) { MoveSplitter(top + centralWidget()->y()); };

@@ -1,8 +1,216 @@
 #include "render/dimensions.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "document/number_text.h"
+#include "document/ordered_text_map.h"
+
 namespace kandrel {
 
-// Filled in with the dimension pass.
-void AnnotateDimensions(const EntityTable&, const DrawingState&, Canvas&) {}
+namespace {
+
+constexpr std::int32_t kDimensionPen = 0xFF0000;  // blue
+constexpr std::int32_t kLabelBackground = 0xFFFFFF;
+constexpr double kOverallOffset = 60;
+constexpr double kChainOffset = 30;
+// Half the frame profile: dimensions reach the frame symbol's outer edge.
+constexpr double kProfileHalf = 3;
+
+// The unit a UnitNo text names: only the plain decimal text of a positive number ("7", not
+// "07", " 7" or "7.0") puts a row into a unit.
+std::optional<long long> UnitOfText(std::string_view text) {
+    if (text.empty() || text.size() > 18 || text[0] < '1' || text[0] > '9') return std::nullopt;
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+struct UnitRow {
+    int row;
+    double x1, y1, x2, y2;
+};
+
+struct Box {
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+};
+
+// The first row sets the box as stored (a reversed row stays reversed); later rows only
+// widen it.
+Box UnitBox(const std::vector<UnitRow>& rows) {
+    Box b;
+    bool first = true;
+    for (const UnitRow& r : rows) {
+        if (first) {
+            b = {r.x1, r.y1, r.x2, r.y2};
+            first = false;
+            continue;
+        }
+        for (double x : {r.x1, r.x2}) {
+            if (RealLess(x, b.xmin)) b.xmin = x;
+            if (RealGreater(x, b.xmax)) b.xmax = x;
+        }
+        for (double y : {r.y1, r.y2}) {
+            if (RealLess(y, b.ymin)) b.ymin = y;
+            if (RealGreater(y, b.ymax)) b.ymax = y;
+        }
+    }
+    return b;
+}
+
+// Millimetres between two canvas coordinates, each end rounded to 3 places first.
+std::string LengthLabel(double from, double to, double scale) {
+    return FormatReal(10 * RoundHalfAway(to * scale, 3) - 10 * RoundHalfAway(from * scale, 3));
+}
+
+// The distinct coordinate texts (distinct as texts: "100" and "100.0" both count), as
+// numbers in ascending order.
+std::vector<double> SortedDistinct(const OrderedTextMap& texts) {
+    std::vector<double> values;
+    values.reserve(texts.Size());
+    for (const std::string& key : texts.Keys()) values.push_back(ReadReal(key));
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+// The chain between consecutive stops; its outer ends reach the frame symbol's outer edge.
+template <class Emit>
+void Chain(const std::vector<double>& stops, double scale, bool letterMode, const char* letter,
+           Emit emit) {
+    const std::size_t k = stops.size();
+    if (k < 3) return;
+    for (std::size_t i = 0; i + 1 < k; ++i) {
+        double from = i == 0 ? stops[0] - kProfileHalf : stops[i];
+        double to = i + 2 == k ? stops[k - 1] + kProfileHalf : stops[i + 1];
+        emit(from, to,
+             letterMode ? letter + FormatInt(static_cast<long long>(i) + 1)
+                        : LengthLabel(stops[i], stops[i + 1], scale));
+    }
+}
+
+void DimensionUnit(const EntityTable& table, const std::vector<UnitRow>& rows, double scale,
+                   bool letterMode, std::vector<Dimension>& out) {
+    const Box b = UnitBox(rows);
+    out.push_back({b.xmax, b.ymin - kProfileHalf, b.xmax, b.ymax + kProfileHalf,
+                   kOverallOffset / scale, letterMode ? "H" : LengthLabel(b.ymin, b.ymax, scale)});
+    out.push_back({b.xmin - kProfileHalf, b.ymax, b.xmax + kProfileHalf, b.ymax,
+                   kOverallOffset / scale, letterMode ? "W" : LengthLabel(b.xmin, b.xmax, scale)});
+
+    // Frames, bars and seams (codes below 3) divide the unit.
+    OrderedTextMap ys, xs;
+    for (const UnitRow& r : rows) {
+        const std::string& code = table.Read(r.row, kTypeCode);
+        if (RealLess(ReadReal(code), 3)) {
+            ys.Add(table.Read(r.row, kY1), "");
+            ys.Add(table.Read(r.row, kY2), "");
+        }
+        if (ReadInt(code) <= 2) {
+            xs.Add(table.Read(r.row, kX1), "");
+            xs.Add(table.Read(r.row, kX2), "");
+        }
+    }
+    const double chainOffset = kChainOffset / scale;
+    Chain(SortedDistinct(ys), scale, letterMode, "H", [&](double from, double to, std::string l) {
+        out.push_back({b.xmax, from, b.xmax, to, chainOffset, std::move(l)});
+    });
+    Chain(SortedDistinct(xs), scale, letterMode, "W", [&](double from, double to, std::string l) {
+        out.push_back({from, b.ymax, to, b.ymax, chainOffset, std::move(l)});
+    });
+}
+
+}  // namespace
+
+bool IsLetterMode(const DrawingState& state) { return state.dimensionMode != kDigitDimensions; }
+
+// Units are found by grouping the rows once rather than scanning the table for every number
+// up to the greatest one, so a stray large number costs nothing.
+std::vector<Dimension> ComputeDimensions(const EntityTable& table, double viewScale,
+                                         bool letterMode) {
+    std::vector<Dimension> out;
+    const int n = table.RowCount();
+    if (n < 2) return out;
+
+    // The greatest UnitNo read as a real, truncated, bounds the unit numbers (a Text row's
+    // text takes part too).
+    double greatest = ReadReal(table.Read(1, kUnitNo));
+    for (int i = 2; i < n; ++i) greatest = std::max(greatest, ReadReal(table.Read(i, kUnitNo)));
+    const long long lastUnit = TruncToInt(greatest);
+    if (lastUnit < 1) return out;
+
+    std::vector<std::pair<long long, int>> members;  // (unit, row), rows in table order
+    for (int i = 1; i < n; ++i) {
+        std::optional<long long> unit = UnitOfText(table.Read(i, kUnitNo));
+        if (unit && *unit <= lastUnit) members.emplace_back(*unit, i);
+    }
+    std::sort(members.begin(), members.end());
+
+    std::vector<UnitRow> rows;
+    for (std::size_t at = 0; at < members.size();) {
+        rows.clear();
+        const long long unit = members[at].first;
+        for (; at < members.size() && members[at].first == unit; ++at) {
+            const int r = members[at].second;
+            rows.push_back({r, table.ReadReal(r, kX1), table.ReadReal(r, kY1),
+                            table.ReadReal(r, kX2), table.ReadReal(r, kY2)});
+        }
+        DimensionUnit(table, rows, viewScale, letterMode, out);
+    }
+    return out;
+}
+
+void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, double offset,
+                   const std::string& label) {
+    auto near0 = [](double v) { return std::fabs(v) <= kRealTolerance; };
+    if (near0(x1 - x2) && near0(x1)) return;
+    if (near0(y1 - y2) && near0(y2)) return;
+
+    canvas.SetTextBackground(kLabelBackground);
+    canvas.SetTextColor(0);
+    canvas.SetPenColor(kDimensionPen);
+    canvas.SetPenWidth(1);
+    canvas.SetPenStyle(PenStyle::Solid);
+    canvas.SetFont("宋体", 9);
+
+    auto t = TruncToInt;
+    // Labels are digits, signs, points and letters: one byte per character in any encoding.
+    const int w = t(2.0 * static_cast<double>(label.size()));
+    if (std::fabs(y2 - y1) > kRealTolerance) {
+        // Vertical, to the right of the points; the arrows open inwards from both ends.
+        const double p = x1 + offset, q = x2 + offset;
+        canvas.DrawLine(t(x1 + 5), t(y1), t(p), t(y1));
+        canvas.DrawLine(t(x2 + 5), t(y2), t(q), t(y2));
+        canvas.DrawLine(t(p), t(y1), t(q), t(y2));
+        canvas.DrawLine(t(p), t(y1), t(p + 3), t(y1 + 10));
+        canvas.DrawLine(t(p), t(y1), t(p - 3), t(y1 + 10));
+        canvas.DrawLine(t(q), t(y2), t(q + 3), t(y2 - 10));
+        canvas.DrawLine(t(q), t(y2), t(q - 3), t(y2 - 10));
+        canvas.SetWritePosition(t((p + q) / 2 - w), t((y1 + y2) / 2 - 2));
+    } else {
+        // Horizontal, below the points.
+        const double p = y1 + offset, q = y2 + offset;
+        canvas.DrawLine(t(x1), t(y1 + 5), t(x1), t(p));
+        canvas.DrawLine(t(x2), t(y2 + 5), t(x2), t(q));
+        canvas.DrawLine(t(x1), t(p), t(x2), t(q));
+        canvas.DrawLine(t(x1), t(p), t(x1 + 10), t(p + 3));
+        canvas.DrawLine(t(x1), t(p), t(x1 + 10), t(p - 3));
+        canvas.DrawLine(t(x2), t(q), t(x2 - 10), t(q + 3));
+        canvas.DrawLine(t(x2), t(q), t(x2 - 10), t(q - 3));
+        canvas.SetWritePosition(t((x1 + x2) / 2 - w), t((p + q) / 2 - 6));
+    }
+    // The opaque background covers the dimension line behind the label.
+    canvas.WriteText(label);
+}
+
+void AnnotateDimensions(const EntityTable& table, const DrawingState& state, Canvas& canvas) {
+    for (const Dimension& d : ComputeDimensions(table, state.viewScale, IsLetterMode(state)))
+        DrawDimension(canvas, d.x1, d.y1, d.x2, d.y2, d.offset, d.label);
+}
 
 }  // namespace kandrel

@@ -1,11 +1,39 @@
-// Automatic dimensions of every door/window unit, run by Repaint after the rows are drawn.
+// Automatic dimensions of every door/window unit, run by Repaint after the rows are drawn:
+// an overall height and width per unit and the chains between its frame edges, bars and seams.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "document/drawing_state.h"
 #include "document/entity_table.h"
 #include "render/canvas.h"
 
 namespace kandrel {
+
+// One dimension between (x1, y1) and (x2, y2), drawn `offset` pixels to the right (when the
+// y values differ) or below.
+struct Dimension {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double offset = 0;
+    std::string label;
+    bool operator==(const Dimension&) const = default;
+};
+
+// Any mode text other than "数字标注" means letter labels.
+bool IsLetterMode(const DrawingState& state);
+
+// The dimensions of every unit in drawing order: per unit number ascending, its overall
+// height and width, then its height chain and width chain. A unit is the rows whose UnitNo
+// text is exactly the unit's decimal number.
+std::vector<Dimension> ComputeDimensions(const EntityTable& table, double viewScale,
+                                         bool letterMode);
+
+// Extension lines, a dimension line with an open V arrow at each end, and the label on
+// opaque white ("宋体" 9 points, blue pen). A dimension of a unit without rows (both ends on
+// the axis) draws nothing.
+void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, double offset,
+                   const std::string& label);
 
 void AnnotateDimensions(const EntityTable& table, const DrawingState& state, Canvas& canvas);
 

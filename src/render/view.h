@@ -10,7 +10,9 @@ namespace kandrel {
 
 // Notches from a wheel delta: delta / 120 truncated toward zero.
 int WheelNotches(int angleDelta);
-// Scales every coordinate and the reference row about (px, py), then repaints.
+// Scales every coordinate and the reference row about (px, py) by 1 + 0.2 x notches, then
+// repaints. More than four notches towards the user count as four: a factor of zero or less
+// would collapse or mirror the drawing.
 void WheelZoom(EntityTable& table, DrawingState& state, Canvas& canvas, int notches, int px,
                int py);
 // Moves every entity row by the pointer's movement from -> to, then repaints.
@@ -19,7 +21,9 @@ void PanStep(EntityTable& table, DrawingState& state, Canvas& canvas, int fromX,
 // Centres the drawing's box (plus room for the dimensions) in the canvas.
 void CentreDrawing(EntityTable& table, DrawingState& state, Canvas& canvas, bool repaint);
 void InvertCanvas(Canvas& canvas);
-// Switches between "数字标注" and "字母标注" (no repaint).
+// Switches between "数字标注" and "字母标注". It has no port and no table: the caller writes
+// the new state.dimensionMode into status-bar pane 1 and, when the table has more than one
+// row, repaints.
 void ToggleDimensionMode(DrawingState& state);
 
 }  // namespace kandrel

@@ -1,0 +1,323 @@
+// Dimensions: the labels and placements of the overall and chain dimensions, the pixels their
+// geometry fixes, and the grouped pass against a plain per-number scan of the table.
+#include "render/dimensions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "document/number_text.h"
+#include "document/ordered_text_map.h"
+#include "render/image_canvas.h"
+#include "render/repaint.h"
+
+namespace kandrel {
+namespace {
+
+constexpr std::int32_t kBlue = 0xFF0000;
+constexpr std::int32_t kWhite = 0xFFFFFF;
+
+// The pass exactly as the drawing rules word it: for every number up to the greatest UnitNo,
+// scan the whole table for the box (twice) and for each chain. Kept only to check the real
+// pass against.
+void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& canvas) {
+    const int n = t.RowCount();
+    const double s = state.viewScale;
+    const bool digits = state.dimensionMode == kDigitDimensions;
+    double greatest = t.ReadReal(1, kUnitNo);
+    for (int i = 2; i < n; ++i) greatest = std::max(greatest, t.ReadReal(i, kUnitNo));
+    const int last = TruncToInt(greatest);
+    auto box = [&](int u, double& xmin, double& ymin, double& xmax, double& ymax) {
+        xmin = ymin = xmax = ymax = 0;
+        bool first = true;
+        for (int i = 1; i < n; ++i) {
+            if (t.Read(i, kUnitNo) != FormatInt(u)) continue;
+            double x1 = t.ReadReal(i, kX1), y1 = t.ReadReal(i, kY1);
+            double x2 = t.ReadReal(i, kX2), y2 = t.ReadReal(i, kY2);
+            if (first) {
+                xmin = x1, ymin = y1, xmax = x2, ymax = y2;
+                first = false;
+                continue;
+            }
+            if (RealLess(x1, xmin)) xmin = x1;
+            if (RealLess(x2, xmin)) xmin = x2;
+            if (RealLess(y1, ymin)) ymin = y1;
+            if (RealLess(y2, ymin)) ymin = y2;
+            if (RealGreater(x1, xmax)) xmax = x1;
+            if (RealGreater(x2, xmax)) xmax = x2;
+            if (RealGreater(y1, ymax)) ymax = y1;
+            if (RealGreater(y2, ymax)) ymax = y2;
+        }
+    };
+    auto mm = [&](double a, double b) {
+        return FormatReal(10 * RoundHalfAway(b * s, 3) - 10 * RoundHalfAway(a * s, 3));
+    };
+    for (int u = 1; u <= last; ++u) {
+        double xmin, ymin, xmax, ymax;
+        box(u, xmin, ymin, xmax, ymax);
+        DrawDimension(canvas, xmax, ymin - 3, xmax, ymax + 3, 60 / s,
+                      digits ? mm(ymin, ymax) : "H");
+        DrawDimension(canvas, xmin - 3, ymax, xmax + 3, ymax, 60 / s,
+                      digits ? mm(xmin, xmax) : "W");
+
+        box(u, xmin, ymin, xmax, ymax);
+        OrderedTextMap ys;
+        for (int i = 1; i < n; ++i) {
+            if (RealLess(t.ReadReal(i, kTypeCode), 3) && t.Read(i, kUnitNo) == FormatInt(u)) {
+                ys.Add(t.Read(i, kY1), "");
+                ys.Add(t.Read(i, kY2), "");
+            }
+        }
+        std::vector<double> y;
+        for (const std::string& k : ys.Keys()) y.push_back(ReadReal(k));
+        std::sort(y.begin(), y.end());
+        const int ky = static_cast<int>(y.size());
+        if (ky >= 3) {
+            for (int i = 1; i <= ky - 1; ++i) {
+                double from = i == 1 ? y[0] - 3 : y[i - 1];
+                double to = i == ky - 1 ? y[ky - 1] + 3 : y[i];
+                DrawDimension(canvas, xmax, from, xmax, to, 30 / s,
+                              digits ? mm(y[i - 1], y[i]) : "H" + FormatInt(i));
+            }
+        }
+        OrderedTextMap xs;
+        for (int i = 1; i < n; ++i) {
+            if (t.ReadInt(i, kTypeCode) <= 2 && t.Read(i, kUnitNo) == FormatInt(u)) {
+                xs.Add(t.Read(i, kX1), "");
+                xs.Add(t.Read(i, kX2), "");
+            }
+        }
+        std::vector<double> x;
+        for (const std::string& k : xs.Keys()) x.push_back(ReadReal(k));
+        std::sort(x.begin(), x.end());
+        const int kx = static_cast<int>(x.size());
+        if (kx >= 3) {
+            for (int i = 1; i <= kx - 1; ++i) {
+                double from = i == 1 ? x[0] - 3 : x[i - 1];
+                double to = i == kx - 1 ? x[kx - 1] + 3 : x[i];
+                DrawDimension(canvas, from, ymax, to, ymax, 30 / s,
+                              digits ? mm(x[i - 1], x[i]) : "W" + FormatInt(i));
+            }
+        }
+    }
+}
+
+struct Drawing {
+    EntityTable table;
+    DrawingState state;
+    std::vector<Dimension> Dims() const {
+        return ComputeDimensions(table, state.viewScale, IsLetterMode(state));
+    }
+    std::vector<std::string> Labels() const {
+        std::vector<std::string> labels;
+        for (const Dimension& d : Dims()) labels.push_back(d.label);
+        return labels;
+    }
+};
+
+// A frame 150 x 100 pixels at (100, 50), scale 1.
+Drawing OneFrame() {
+    Drawing d;
+    d.table.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 1);
+    d.table.FillReferenceRowIfEmpty(100, 250);
+    return d;
+}
+
+using Labels = std::vector<std::string>;
+
+TEST(Dimensions, SingleFrameGetsItsOverallHeightAndWidth) {
+    Drawing d = OneFrame();
+    std::vector<Dimension> dims = d.Dims();
+    ASSERT_EQ(dims.size(), 2u);  // two distinct coordinates per axis: no chain
+    EXPECT_EQ(dims[0], (Dimension{250, 47, 250, 153, 60, "1000"}));
+    EXPECT_EQ(dims[1], (Dimension{97, 150, 253, 150, 60, "1500"}));
+
+    ImageCanvas canvas(600, 400);
+    Repaint(d.table, d.state, canvas);
+    struct Pixel {
+        int x, y;
+        std::int32_t colour;
+    };
+    const Pixel pixels[] = {
+        // Height, dimension line at x = 250 + 60.
+        {280, 47, kBlue},   // upper extension line, from x + 5 to the dimension line
+        {280, 153, kBlue},  // lower extension line
+        {310, 70, kBlue},   // dimension line
+        {313, 57, kBlue},   // arrow barbs 10 down and 3 either side of the tip (310, 47)
+        {307, 57, kBlue},
+        {313, 143, kBlue},  // and 10 up from the tip (310, 153)
+        {307, 143, kBlue},
+        {254, 47, kWhite},  // the extension line starts 5 right of the point, leaving a gap
+        // Width, dimension line at y = 150 + 60.
+        {97, 180, kBlue},  // extension lines from y + 5 down to the dimension line
+        {253, 180, kBlue},
+        {97, 154, kWhite},
+        {130, 210, kBlue},
+        {107, 213, kBlue},  // arrow barbs 10 right of the tip (97, 210)
+        {107, 207, kBlue},
+        {243, 213, kBlue},  // and 10 left of the tip (253, 210)
+        {243, 207, kBlue},
+    };
+    for (const Pixel& p : pixels)
+        EXPECT_EQ(canvas.ReadPixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+    // The label sits on opaque white at ((97 + 253) / 2 - 8, 210 - 6) over the dimension line,
+    // written in black.
+    bool black = false;
+    for (int x = 167; x < 190; ++x) {
+        EXPECT_NE(canvas.ReadPixel(x, 210), kBlue) << x;
+        for (int y = 204; y < 216; ++y) black |= canvas.ReadPixel(x, y) == 0;
+    }
+    EXPECT_TRUE(black);
+}
+
+TEST(Dimensions, MullionMakesAWidthChainReachingTheFrameEdges) {
+    Drawing d = OneFrame();
+    d.table.AppendEntity(EntityType::Mullion, 175, 50, 175, 150, 1);
+    std::vector<Dimension> dims = d.Dims();
+    ASSERT_EQ(dims.size(), 4u);  // no height chain: the mullion adds no y text
+    EXPECT_EQ(dims[2], (Dimension{97, 150, 175, 150, 30, "750"}));
+    EXPECT_EQ(dims[3], (Dimension{175, 150, 253, 150, 30, "750"}));
+
+    ImageCanvas canvas(600, 400);
+    Repaint(d.table, d.state, canvas);
+    // Chain line at y = 180 with arrows at 97, both sides of 175, and 253.
+    for (auto [x, y] : {std::pair{107, 183}, {107, 177}, {165, 183}, {165, 177}, {185, 183},
+                        {185, 177}, {243, 183}, {243, 177}, {175, 170}, {120, 180}})
+        EXPECT_EQ(canvas.ReadPixel(x, y), kBlue) << x << "," << y;
+}
+
+TEST(Dimensions, LetterModeNamesEveryDimension) {
+    Drawing d = OneFrame();
+    d.table.AppendEntity(EntityType::Mullion, 175, 50, 175, 150, 1);
+    d.table.AppendEntity(EntityType::Transom, 100, 90, 175, 90, 1);
+    d.state.dimensionMode = kLetterDimensions;
+    EXPECT_EQ(d.Labels(), (Labels{"H", "W", "H1", "H2", "W1", "W2"}));
+    d.state.dimensionMode = "anything else";
+    EXPECT_TRUE(IsLetterMode(d.state));
+    d.state.dimensionMode = kDigitDimensions;
+    EXPECT_EQ(d.Labels(), (Labels{"1000", "1500", "400", "600", "750", "750"}));
+}
+
+TEST(Dimensions, LabelsAndOffsetsFollowTheViewScale) {
+    Drawing d = OneFrame();
+    d.table.WriteInt(0, kRefWidth, 300);  // 2 drawing units per pixel
+    ImageCanvas canvas(600, 400);
+    Repaint(d.table, d.state, canvas);
+    ASSERT_DOUBLE_EQ(d.state.viewScale, 2.0);
+    std::vector<Dimension> dims = d.Dims();
+    EXPECT_EQ(dims[0], (Dimension{250, 47, 250, 153, 30, "2000"}));
+    EXPECT_EQ(dims[1], (Dimension{97, 150, 253, 150, 30, "3000"}));
+    EXPECT_EQ(canvas.ReadPixel(280, 70), kBlue);  // the height line is 30 pixels out
+
+    d.table.AppendEntity(EntityType::Mullion, 175, 50, 175, 150, 1);
+    EXPECT_EQ(d.Dims()[2].offset, 15);
+    EXPECT_EQ(d.Dims()[2].label, "1500");
+}
+
+TEST(Dimensions, UnitsAreTheRowsNamingTheirNumberExactly) {
+    struct Case {
+        const char* name;
+        void (*build)(EntityTable&);
+        Labels labels;
+    };
+    const Case cases[] = {
+        {"a Text row reading 2 widens unit 2",
+         [](EntityTable& t) {
+             t.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 2);
+             t.AppendText(300, 200, "2", 0, 10);
+         },
+         {"1500", "2000"}},
+        {"a reversed frame gives a negative width",
+         [](EntityTable& t) { t.AppendEntity(EntityType::Frame, 250, 50, 100, 150, 1); },
+         {"1000", "-1500"}},
+        {"texts that only read as a number belong to no unit",
+         [](EntityTable& t) {
+             for (const char* unit : {"03", "3.0", " 3", "３", "+3"}) {
+                 int row = t.AppendEntity(EntityType::Frame, 0, 0, 500, 500, 1);
+                 t.Write(row, kUnitNo, unit);
+             }
+             t.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 3);
+         },
+         {"1000", "1500"}},
+        {"a text row reading 100000 adds only its own point",
+         [](EntityTable& t) {
+             t.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 1);
+             t.AppendText(300, 200, "100000", 0, 10);
+         },
+         {"1000", "1500", "0", "0"}},
+        {"coordinates equal in value but not in text make a zero segment",
+         [](EntityTable& t) {
+             t.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 1);
+             int row = t.AppendEntity(EntityType::Mullion, 175, 50, 175, 150, 1);
+             t.Write(row, kX2, "175.0");
+         },
+         {"1000", "1500", "750", "0", "750"}},
+    };
+    for (const Case& c : cases) {
+        Drawing d;
+        c.build(d.table);
+        EXPECT_EQ(d.Labels(), c.labels) << c.name;
+    }
+}
+
+// Drawings that exercise every rule of the pass: gaps in the unit numbers, Text rows that
+// count as units, texts that only look like numbers, reversed boxes, seams, equal values in
+// different texts, fractional coordinates and a scale other than 1.
+std::vector<Drawing> VariedDrawings() {
+    std::vector<Drawing> all;
+    {
+        Drawing d = OneFrame();
+        d.table.AppendEntity(EntityType::Mullion, 175, 50, 175, 150, 1);
+        d.table.AppendEntity(EntityType::Transom, 100, 90, 175, 90, 1);
+        d.table.AppendEntity(EntityType::ApexLeft, 100, 50, 175, 90, 1);
+        all.push_back(std::move(d));
+    }
+    {
+        Drawing d;
+        d.table.AppendEntity(EntityType::Frame, 20, 20, 120, 220, 1);
+        d.table.AppendEntity(EntityType::Frame, 160, 20, 300, 120, 3);
+        d.table.AppendEntity(EntityType::VerticalSeam, 230, 20, 230, 120, 3);
+        d.table.AppendEntity(EntityType::Frame, 330.5, 40.25, 420.75, 180, 7);
+        d.table.AppendEntity(EntityType::HorizontalSeam, 330.5, 99.9, 420.75, 99.9, 7);
+        d.table.AppendEntity(EntityType::Transom, 330.5, 140, 420.75, 140, 7);
+        d.table.AppendText(200, 300, "5", 0, 10);
+        d.table.AppendText(60, 260, "3", 0, 10);
+        d.table.AppendFreeShape(EntityType::FreeLine, 10, 380, 500, 380);
+        d.table.AppendEntity(EntityType::Frame, 440, 20, 520, 120, 2);
+        d.table.Write(d.table.RowCount() - 1, kUnitNo, "2.5");
+        for (const char* unit : {"07", "7.0", " 7"}) {
+            d.table.AppendEntity(EntityType::Frame, 5, 5, 590, 390, 1);
+            d.table.Write(d.table.RowCount() - 1, kUnitNo, unit);
+        }
+        d.table.AppendEntity(EntityType::Frame, 520, 200, 450, 150, 9);  // reversed
+        d.table.AppendEntity(EntityType::Mullion, 485, 150, 485, 200, 9);
+        d.table.Write(d.table.RowCount() - 1, kX1, "485.0");
+        d.table.Write(d.table.RowCount() - 1, kY1, "-0");
+        d.table.FillReferenceRowIfEmpty(20, 120);
+        d.table.WriteReal(0, kRefWidth, 120);
+        d.state.viewScale = 1.2;
+        all.push_back(d);
+        d.state.dimensionMode = kLetterDimensions;
+        all.push_back(std::move(d));
+    }
+    {
+        Drawing d = OneFrame();
+        d.table.AppendText(300, 200, "100000", 0, 10);
+        d.table.AppendText(10, 10, "-4", 0, 10);
+        all.push_back(std::move(d));
+    }
+    return all;
+}
+
+TEST(Dimensions, GroupedPassDrawsExactlyWhatTheScanPerNumberDraws) {
+    for (Drawing& d : VariedDrawings()) {
+        ImageCanvas grouped(600, 400), scanned(600, 400);
+        AnnotateDimensions(d.table, d.state, grouped);
+        ReferenceAnnotate(d.table, d.state, scanned);
+        EXPECT_FALSE(grouped.Image() == ImageCanvas(600, 400).Image());
+        EXPECT_TRUE(grouped.Image() == scanned.Image()) << d.state.dimensionMode;
+    }
+}
+
+}  // namespace
+}  // namespace kandrel
