@@ -319,5 +319,31 @@ TEST(Dimensions, GroupedPassDrawsExactlyWhatTheScanPerNumberDraws) {
     }
 }
 
+// A window with a mullion, a transom and a casement: the picture is saved beside the test
+// (dimensions_demo.png) so it can be looked at.
+TEST(Dimensions, WindowWithBarsShowsItsChainsOnScreen) {
+    Drawing d;
+    d.table.AppendEntity(EntityType::Frame, 100, 60, 400, 300, 1);
+    d.table.FillReferenceRowIfEmpty(100, 400);
+    d.table.AppendEntity(EntityType::Mullion, 250, 60, 250, 300, 1);
+    d.table.AppendEntity(EntityType::Transom, 100, 140, 250, 140, 1);
+    d.table.AppendEntity(EntityType::ApexLeft, 250, 60, 400, 300, 1);
+    d.table.AppendEntity(EntityType::SlidingPair, 100, 140, 250, 300, 1);
+    ImageCanvas canvas(600, 460);
+    Repaint(d.table, d.state, canvas);
+    canvas.Image().save("dimensions_demo.png");
+    EXPECT_EQ(d.Labels(), (Labels{"2400", "3000", "800", "1600", "1500", "1500"}));
+    // Overall height 60 right of the frame, its chain 30 right; widths likewise below.
+    EXPECT_EQ(canvas.ReadPixel(460, 100), kBlue);
+    EXPECT_EQ(canvas.ReadPixel(430, 75), kBlue);
+    EXPECT_EQ(canvas.ReadPixel(150, 360), kBlue);
+    EXPECT_EQ(canvas.ReadPixel(150, 330), kBlue);
+    // The chain's inner arrows meet at the transom (y 140) and the mullion (x 250).
+    EXPECT_EQ(canvas.ReadPixel(433, 130), kBlue);
+    EXPECT_EQ(canvas.ReadPixel(433, 150), kBlue);
+    EXPECT_EQ(canvas.ReadPixel(240, 333), kBlue);
+    EXPECT_EQ(canvas.ReadPixel(260, 333), kBlue);
+}
+
 }  // namespace
 }  // namespace kandrel
