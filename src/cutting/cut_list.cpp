@@ -69,4 +69,15 @@ PasteOutcome PasteSpreadsheetRows(CutList& list, std::string_view clipboardText)
     return PasteOutcome::Done;
 }
 
+std::string WithCarriageReturns(std::string_view clipboardText) {
+    if (clipboardText.find('\r') != std::string_view::npos) return std::string(clipboardText);
+    std::string out;
+    out.reserve(clipboardText.size() + clipboardText.size() / 8);
+    for (char c : clipboardText) {
+        if (c == '\n') out.push_back('\r');
+        out.push_back(c);
+    }
+    return out;
+}
+
 }  // namespace kandrel

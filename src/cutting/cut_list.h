@@ -63,4 +63,8 @@ enum class PasteOutcome {
 // each converted to its integer value. Only lines ended by a carriage return are used.
 PasteOutcome PasteSpreadsheetRows(CutList& list, std::string_view clipboardText);
 
+// Spreadsheets on this desktop end copied lines with a line feed alone; such text gets the
+// carriage returns the paste splits at. Text that has any carriage return stays as it is.
+std::string WithCarriageReturns(std::string_view clipboardText);
+
 }  // namespace kandrel

@@ -93,6 +93,12 @@ TEST(CutList, PastesSpreadsheetRows) {
     }
 }
 
+TEST(CutList, GivesLineFeedTextItsCarriageReturns) {
+    EXPECT_EQ(WithCarriageReturns("1500\t4\n1200\t2\n"), "1500\t4\r\n1200\t2\r\n");
+    EXPECT_EQ(WithCarriageReturns("1500\t4\r\r\n"), "1500\t4\r\r\n");
+    EXPECT_EQ(WithCarriageReturns("1500\t4"), "1500\t4");
+}
+
 TEST(OrderedTextMap, KeepsFirstInsertionOrderAndValue) {
     OrderedTextMap map;
     EXPECT_TRUE(map.Add("b", "1"));

@@ -1,0 +1,188 @@
+// The cutting window.
+#include "cutting/cutting_window.h"
+
+#include <QClipboard>
+#include <QFont>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+
+#include "cutting/combination_search.h"
+#include "cutting/docx_report.h"
+#include "ui/qt_ports.h"
+
+namespace kandrel {
+
+namespace {
+
+const char kNote[] =
+    "\r\n注意：使用从EXCEL复制 一定要复制后才能使用，复制数据错误会导致系统出错！\r\n\r\n"
+    "快速计算【1】【2】 \r\n必须安装Microsoft Office Word\r\n";
+
+QString Text(const char* text) {
+    QString out = QString::fromUtf8(text);
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return out;
+}
+
+std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+// Buttons must not take the Enter key: Enter in the boxes has its own meaning.
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRect geometry) {
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setAutoDefault(false);
+    button->setGeometry(geometry);
+    return button;
+}
+
+}  // namespace
+
+CuttingWindow::CuttingWindow(QWidget* parent, MessagePort* messages, ReportBackend* reports)
+    : QDialog(parent),
+      ownMessages_(messages ? nullptr : std::make_unique<QtMessagePort>(this)),
+      ownReports_(
+          reports ? nullptr
+                  : std::make_unique<DocxReportBackend>(DefaultReportDirectory(), OpenWithDesktop)),
+      messages_(messages ? *messages : *ownMessages_),
+      reports_(reports ? *reports : *ownReports_) {
+    BuildControls();
+}
+
+CuttingWindow::~CuttingWindow() = default;
+
+void CuttingWindow::BuildControls() {
+    setWindowTitle(QStringLiteral("线材优化"));
+    // The form is 508 wide; the combination search's button and box sit in a strip to the right
+    // so that they can be used.
+    setFixedSize(704, 497);
+    setFont(QFont(QStringLiteral("宋体"), 9));
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("高级表格1"));
+    grid_->setGeometry(8, 0, 296, 448);
+    grid_->setModel(&model_);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(20);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setColumnWidth(kSerialColumn, 48);
+    grid_->setColumnWidth(kLengthColumn, 120);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+
+    auto* group = new QGroupBox(this);
+    group->setObjectName(QStringLiteral("分组框1"));
+    group->setGeometry(304, 8, 192, 440);
+
+    auto addField = [group](const char* label, const char* name, int top, const char* initial) {
+        auto* caption = new QLabel(QString::fromUtf8(label), group);
+        caption->setGeometry(8, top, 88, 20);
+        auto* edit = new QLineEdit(QString::fromUtf8(initial), group);
+        edit->setObjectName(QString::fromUtf8(name));
+        edit->setGeometry(96, top, 80, 20);
+        return edit;
+    };
+    stock_ = addField("原材料长度：", "编辑框1", 16, "6000");
+    kerf_ = addField("锯口长度：", "编辑框2", 48, "10");
+    minReturn_ = addField("最小交库长：", "编辑框5", 80, "0");
+    length_ = addField("下料尺寸：", "编辑框3", 112, "");
+    quantity_ = addField("根数：", "编辑框4", 136, "");
+
+    QPushButton* add = MakeButton(group, "按钮2", "添加", {16, 168, 80, 32});
+    QPushButton* clear = MakeButton(group, "按钮3", "清空", {96, 168, 80, 32});
+    QPushButton* paste = MakeButton(group, "按钮5", "复制EXCEL", {16, 200, 160, 32});
+    QPushButton* quick = MakeButton(group, "按钮4", "快速计算[1]", {16, 232, 160, 32});
+    QPushButton* deep = MakeButton(group, "按钮6", "深度优化[2]", {16, 264, 160, 32});
+
+    auto* note = new QLabel(Text(kNote), group);
+    note->setObjectName(QStringLiteral("标签5"));
+    // Taller than the form's 101 so that the whole note shows in a Song face.
+    note->setGeometry(24, 307, 144, 125);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    result_ = new QPlainTextEdit(this);
+    result_->setObjectName(QStringLiteral("计算后"));
+    result_->setGeometry(512, 8, 184, 400);
+    QPushButton* search = MakeButton(this, "按钮1", "乱七八糟", {512, 416, 184, 32});
+
+    connect(length_, &QLineEdit::returnPressed, quantity_, [this] { quantity_->setFocus(); });
+    connect(quantity_, &QLineEdit::returnPressed, this, &CuttingWindow::AddRow);
+    connect(add, &QPushButton::clicked, this, &CuttingWindow::AddRow);
+    connect(clear, &QPushButton::clicked, this, &CuttingWindow::ClearList);
+    connect(paste, &QPushButton::clicked, this, &CuttingWindow::PasteFromSpreadsheet);
+    connect(quick, &QPushButton::clicked, this, &CuttingWindow::QuickCalculate);
+    connect(deep, &QPushButton::clicked, this, [this] {
+        messages_.Show(kOptimiseTitle, kDeepOptimisationMessage, MessageButtons::Ok,
+                       MessageIcon::Information);
+    });
+    connect(search, &QPushButton::clicked, this, &CuttingWindow::SearchCombinations);
+    length_->setFocus();
+}
+
+CuttingFields CuttingWindow::Fields() const {
+    return {TextOf(stock_), TextOf(kerf_), TextOf(minReturn_)};
+}
+
+void CuttingWindow::AddRow() {
+    AddRowOutcome outcome = AddRowOutcome::Ignored;
+    model_.Change([&](CutList& list) {
+        outcome = AddCutListRow(list, TextOf(length_), TextOf(quantity_), TextOf(stock_));
+    });
+    switch (outcome) {
+        case AddRowOutcome::Ignored:
+            return;
+        case AddRowOutcome::TooLong:
+            messages_.Show(kErrorTitle, kPieceTooLongMessage, MessageButtons::Ok,
+                           MessageIcon::Critical);
+            length_->clear();
+            break;
+        case AddRowOutcome::Added:
+            length_->clear();
+            quantity_->clear();
+            grid_->scrollToBottom();
+            break;
+    }
+    length_->setFocus();
+}
+
+void CuttingWindow::ClearList() {
+    model_.Change([](CutList& list) { list.Clear(); });
+}
+
+void CuttingWindow::PasteFromSpreadsheet() {
+    const std::string text =
+        WithCarriageReturns(QGuiApplication::clipboard()->text().toStdString());
+    PasteOutcome outcome = PasteOutcome::Done;
+    model_.Change([&](CutList& list) { outcome = PasteSpreadsheetRows(list, text); });
+    grid_->scrollToBottom();
+    if (outcome == PasteOutcome::ClipboardEmpty)
+        messages_.Show("", kClipboardEmptyMessage, MessageButtons::Ok, MessageIcon::Warning);
+    else if (outcome == PasteOutcome::EmptyLine)
+        messages_.Show(kOptimiseTitle, kPasteFailedMessage, MessageButtons::Ok,
+                       MessageIcon::Warning);
+}
+
+void CuttingWindow::QuickCalculate() { RunQuickCalculation(list_, Fields(), reports_, messages_); }
+
+void CuttingWindow::SearchCombinations() {
+    const std::string text = RunCombinationSearch(list_, Fields(), messages_);
+    if (text.empty()) return;
+    QTextCursor end = result_->textCursor();
+    end.movePosition(QTextCursor::End);
+    end.insertText(Text(text.c_str()));
+    result_->setTextCursor(end);
+    result_->verticalScrollBar()->setValue(result_->verticalScrollBar()->maximum());
+}
+
+void OpenCuttingWindow(QWidget* parent) {
+    CuttingWindow window(parent);
+    window.exec();
+}
+
+}  // namespace kandrel

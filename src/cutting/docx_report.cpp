@@ -1,0 +1,241 @@
+// The .docx writer: a minimal WordprocessingML package zipped with QuaZip.
+#include "cutting/docx_report.h"
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QXmlStreamWriter>
+
+namespace kandrel {
+
+namespace {
+
+constexpr const char* kWordNamespace =
+    "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr const char* kDocxMimeType =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+
+const char kContentTypes[] =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)"
+    R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
+    R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
+    R"(</Types>)";
+
+const char kPackageRelationships[] =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+    R"(</Relationships>)";
+
+const char kDocumentRelationships[] =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+    R"(</Relationships>)";
+
+// A Song face for Chinese text and 10.5 points, as a new Chinese Word document starts.
+const char kStyles[] =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
+    R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+    R"(<w:docDefaults><w:rPrDefault><w:rPr>)"
+    R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体" w:cs="Times New Roman"/>)"
+    R"(<w:sz w:val="21"/><w:szCs w:val="21"/><w:lang w:val="en-US" w:eastAsia="zh-CN"/>)"
+    R"(</w:rPr></w:rPrDefault><w:pPrDefault/></w:docDefaults>)"
+    R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
+    R"(</w:styles>)";
+
+// XML 1.0 cannot carry most control characters; a cell text may hold anything.
+QString XmlSafe(const std::string& text) {
+    QString out = QString::fromStdString(text);
+    out.removeIf([](QChar c) {
+        char16_t u = c.unicode();
+        return (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF;
+    });
+    return out;
+}
+
+void WriteSize(QXmlStreamWriter& xml, int points) {
+    if (points <= 0) return;
+    const QString halfPoints = QString::number(points * 2);
+    xml.writeStartElement(kWordNamespace, "sz");
+    xml.writeAttribute(kWordNamespace, "val", halfPoints);
+    xml.writeEndElement();
+    xml.writeStartElement(kWordNamespace, "szCs");
+    xml.writeAttribute(kWordNamespace, "val", halfPoints);
+    xml.writeEndElement();
+}
+
+bool AddEntry(QuaZip& zip, const QString& name, const QByteArray& bytes) {
+    QuaZipFile file(&zip);
+    if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name))) return false;
+    bool written = file.write(bytes) == bytes.size();
+    file.close();
+    return written && file.getZipError() == UNZ_OK;
+}
+
+}  // namespace
+
+DocxReport::DocxReport(std::string path, ReportOpener opener)
+    : path_(std::move(path)), opener_(std::move(opener)) {
+    paragraphs_.push_back({ParagraphAlignment::Left, 0, {}});
+}
+
+void DocxReport::SetAlignment(ParagraphAlignment alignment) {
+    paragraphs_.back().alignment = alignment;
+}
+
+void DocxReport::SetFontSize(int points) {
+    points_ = points;
+    if (paragraphs_.back().runs.empty()) paragraphs_.back().markPoints = points;
+}
+
+void DocxReport::TypeText(const std::string& text) {
+    std::vector<Run>& runs = paragraphs_.back().runs;
+    if (!runs.empty() && runs.back().points == points_)
+        runs.back().text += text;
+    else
+        runs.push_back({text, points_});
+}
+
+void DocxReport::NewParagraph() {
+    paragraphs_.push_back({paragraphs_.back().alignment, points_, {}});
+}
+
+bool DocxReport::Save(const std::string& path) const {
+    QByteArray document;
+    QXmlStreamWriter xml(&document);
+    xml.writeStartDocument(QStringLiteral("1.0"), true);
+    xml.writeNamespace(kWordNamespace, QStringLiteral("w"));
+    xml.writeStartElement(kWordNamespace, "document");
+    xml.writeStartElement(kWordNamespace, "body");
+    for (const Paragraph& paragraph : paragraphs_) {
+        xml.writeStartElement(kWordNamespace, "p");
+        xml.writeStartElement(kWordNamespace, "pPr");
+        xml.writeStartElement(kWordNamespace, "jc");
+        xml.writeAttribute(kWordNamespace, "val",
+                           paragraph.alignment == ParagraphAlignment::Centre ? "center" : "left");
+        xml.writeEndElement();
+        xml.writeStartElement(kWordNamespace, "rPr");
+        WriteSize(xml, paragraph.markPoints);
+        xml.writeEndElement();
+        xml.writeEndElement();  // pPr
+        for (const Run& run : paragraph.runs) {
+            xml.writeStartElement(kWordNamespace, "r");
+            xml.writeStartElement(kWordNamespace, "rPr");
+            WriteSize(xml, run.points);
+            xml.writeEndElement();
+            xml.writeStartElement(kWordNamespace, "t");
+            xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            xml.writeCharacters(XmlSafe(run.text));
+            xml.writeEndElement();
+            xml.writeEndElement();  // r
+        }
+        xml.writeEndElement();  // p
+    }
+    // A4 with the margins of a new Chinese Word document.
+    xml.writeStartElement(kWordNamespace, "sectPr");
+    xml.writeStartElement(kWordNamespace, "pgSz");
+    xml.writeAttribute(kWordNamespace, "w", "11906");
+    xml.writeAttribute(kWordNamespace, "h", "16838");
+    xml.writeEndElement();
+    xml.writeStartElement(kWordNamespace, "pgMar");
+    for (auto [side, twips] : {std::pair{"top", "1440"},
+                               {"right", "1800"},
+                               {"bottom", "1440"},
+                               {"left", "1800"},
+                               {"header", "851"},
+                               {"footer", "992"},
+                               {"gutter", "0"}})
+        xml.writeAttribute(kWordNamespace, side, twips);
+    xml.writeEndElement();
+    xml.writeEndElement();  // sectPr
+    xml.writeEndElement();  // body
+    xml.writeEndElement();  // document
+    xml.writeEndDocument();
+    if (xml.hasError()) return false;
+
+    QByteArray package;
+    {
+        QBuffer buffer(&package);
+        QuaZip zip(&buffer);
+        if (!zip.open(QuaZip::mdCreate)) return false;
+        bool complete = AddEntry(zip, "[Content_Types].xml", kContentTypes) &&
+                        AddEntry(zip, "_rels/.rels", kPackageRelationships) &&
+                        AddEntry(zip, "word/_rels/document.xml.rels", kDocumentRelationships) &&
+                        AddEntry(zip, "word/styles.xml", kStyles) &&
+                        AddEntry(zip, "word/document.xml", document);
+        zip.close();
+        if (!complete || zip.getZipError() != UNZ_OK) return false;
+    }
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(package) != package.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::string DocxReport::Finish() {
+    if (!Save(path_)) return "切割下料表无法保存到“" + path_ + "”，请检查该文件夹是否可以写入。";
+    if (!opener_ || !opener_(path_))
+        return std::string(kNoWordProcessorMessage) + "\r\n切割下料表已保存为：" + path_;
+    return {};
+}
+
+DocxReportBackend::DocxReportBackend(std::string directory, ReportOpener opener)
+    : directory_(std::move(directory)), opener_(std::move(opener)) {}
+
+std::unique_ptr<ReportDocument> DocxReportBackend::NewDocument() {
+    return std::make_unique<DocxReport>(NewReportPath(directory_), opener_);
+}
+
+std::string DefaultReportDirectory() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir() && QFileInfo(documents).isWritable())
+        return documents.toStdString();
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation).toStdString();
+}
+
+std::string NewReportPath(const std::string& directory) {
+    const QDir folder(QString::fromStdString(directory));
+    const QString stem = QStringLiteral("切割下料表-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = folder.filePath(stem + QStringLiteral(".docx"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder.filePath(stem + QStringLiteral("-%1.docx").arg(n));
+    return path.toStdString();
+}
+
+bool OpenWithDesktop(const std::string& path) {
+    // The desktop starts its opener even when no program takes Word documents; ask first.
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!xdgMime.isEmpty()) {
+        QProcess query;
+        query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
+                              QString::fromLatin1(kDocxMimeType)});
+        if (query.waitForFinished(5000) && query.exitStatus() == QProcess::NormalExit &&
+            query.exitCode() == 0 && query.readAllStandardOutput().trimmed().isEmpty())
+            return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+}  // namespace kandrel

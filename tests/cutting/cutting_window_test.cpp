@@ -1,0 +1,210 @@
+// The cutting window driven as a user would: typing with Enter, clicking, pasting from the
+// system clipboard. Message boxes and the report go to recording fakes.
+#include "cutting/cutting_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "cutting_fakes.h"
+
+namespace kandrel {
+namespace {
+
+using testing::FakeMessages;
+using testing::RecordingBackend;
+
+class CuttingWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    template <class T>
+    T* Find(const char* name) {
+        T* widget = window.findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QLineEdit* Edit(const char* name) { return Find<QLineEdit>(name); }
+    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+    void Type(const char* edit, const char* text) {
+        QTest::keyClicks(Edit(edit), QString::fromUtf8(text));
+        QTest::keyClick(Edit(edit), Qt::Key_Return);
+    }
+    void Paste(const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        Click("按钮5");
+    }
+    std::vector<std::vector<std::string>> Rows() const {
+        std::vector<std::vector<std::string>> rows;
+        for (int row = 1; row < window.List().RowCount(); ++row)
+            rows.push_back({window.List().Cell(row, 0), window.List().Cell(row, 1),
+                            window.List().Cell(row, 2)});
+        return rows;
+    }
+
+    FakeMessages messages;
+    RecordingBackend reports;
+    CuttingWindow window{nullptr, &messages, &reports};
+};
+
+TEST_F(CuttingWindowTest, OpensWithTheFormsTextsAndDefaults) {
+    EXPECT_EQ(window.windowTitle(), "线材优化");
+    EXPECT_EQ(Edit("编辑框1")->text(), "6000");
+    EXPECT_EQ(Edit("编辑框2")->text(), "10");
+    EXPECT_EQ(Edit("编辑框5")->text(), "0");
+    EXPECT_EQ(Edit("编辑框3")->text(), "");
+    EXPECT_EQ(Edit("编辑框4")->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), Edit("编辑框3"));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"按钮2", "添加"},        {"按钮3", "清空"},        {"按钮5", "复制EXCEL"},
+        {"按钮4", "快速计算[1]"}, {"按钮6", "深度优化[2]"}, {"按钮1", "乱七八糟"}};
+    for (auto [name, text] : buttons) EXPECT_EQ(Find<QPushButton>(name)->text(), text);
+    QStringList labels;
+    for (QLabel* label : Find<QGroupBox>("分组框1")->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains("原材料长度：") && labels.contains("锯口长度：") &&
+                labels.contains("最小交库长：") && labels.contains("下料尺寸：") &&
+                labels.contains("根数："));
+    EXPECT_EQ(Find<QLabel>("标签5")->text(),
+              "\n注意：使用从EXCEL复制 一定要复制后才能使用，复制数据错误会导致系统出错！\n\n"
+              "快速计算【1】【2】 \n必须安装Microsoft Office Word\n");
+    QAbstractItemModel* model = Find<QTableView>("高级表格1")->model();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "序号");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "尺寸");
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "数量");
+    EXPECT_EQ(model->rowCount(), 0);
+    // The combination search's controls lie inside the window.
+    for (QWidget* widget : {static_cast<QWidget*>(Find<QPushButton>("按钮1")),
+                            static_cast<QWidget*>(Find<QPlainTextEdit>("计算后"))})
+        EXPECT_TRUE(window.rect().contains(widget->geometry()))
+            << widget->objectName().toStdString();
+}
+
+TEST_F(CuttingWindowTest, EnterMovesBetweenTheBoxesAndAddsARow) {
+    Type("编辑框3", "1500");
+    EXPECT_EQ(QApplication::focusWidget(), Edit("编辑框4"));
+    EXPECT_TRUE(Rows().empty());
+    Type("编辑框4", "4");
+    EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{{"1", "1500", "4"}}));
+    EXPECT_EQ(Edit("编辑框3")->text(), "");
+    EXPECT_EQ(Edit("编辑框4")->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), Edit("编辑框3"));
+    EXPECT_EQ(Find<QTableView>("高级表格1")->model()->index(0, 1).data().toString(), "1500");
+
+    // Longer than the stock: refused, the length box is cleared and takes the focus.
+    Type("编辑框3", "6000.5");
+    Type("编辑框4", "2");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "下料尺寸和不能大于原材料长度！");
+    EXPECT_EQ(messages.shown[0].title, "错误");
+    EXPECT_EQ(Edit("编辑框3")->text(), "");
+    EXPECT_EQ(Edit("编辑框4")->text(), "2");
+    EXPECT_EQ(QApplication::focusWidget(), Edit("编辑框3"));
+
+    // Equal to the stock is accepted, by the button as by Enter; no button takes Enter.
+    QTest::keyClicks(Edit("编辑框3"), "6000");
+    Click("按钮2");
+    EXPECT_EQ(Rows().size(), 2u);
+    EXPECT_EQ(Rows()[1], (std::vector<std::string>{"2", "6000", "2"}));
+    Type("编辑框3", "");
+    Type("编辑框4", "");
+    EXPECT_EQ(Rows().size(), 2u);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(CuttingWindowTest, PastesFromTheClipboardAndClears) {
+    Type("编辑框3", "900");
+    Type("编辑框4", "1");
+    Paste("1500\t4\r\n1200\t2\r\n");
+    EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{
+                          {"1", "900", "1"}, {"2", "1500", "4"}, {"3", "1200", "2"}}));
+    Paste("800\t3\n");  // line feeds alone, as spreadsheets here copy
+    Paste("700");
+    Paste("1500\t4\r\r\n1200\t2\r\n");
+    EXPECT_EQ(Rows().size(), 5u);
+    EXPECT_EQ(Rows()[3], (std::vector<std::string>{"4", "800", "3"}));
+    EXPECT_EQ(Rows()[4], (std::vector<std::string>{"5", "1500", "4"}));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "复制失败！");
+    EXPECT_EQ(messages.shown[0].title, "优化");
+
+    QGuiApplication::clipboard()->clear();
+    Click("按钮5");
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text, "复制错误或者没有复制到数据。");
+    EXPECT_EQ(messages.shown[1].title, "");
+
+    Click("按钮3");
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(Find<QTableView>("高级表格1")->model()->rowCount(), 0);
+    Click("按钮3");
+    EXPECT_EQ(window.List().RowCount(), 1);
+}
+
+TEST_F(CuttingWindowTest, RunsBothPlansFromTheButtons) {
+    Click("按钮6");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "使用深度优化，请下载Dorvane最新版本。");
+    EXPECT_EQ(messages.shown[0].title, "优化");
+
+    Paste("2000\t3\r\n1500\t2\r\n");
+    Edit("编辑框5")->setText("300");
+    Click("按钮4");
+    EXPECT_EQ(reports.documents, 1);
+    EXPECT_NE(std::find(reports.calls.begin(), reports.calls.end(),
+                        "type 原材料长度：6000  锯口长度：10  最小交库长：300"),
+              reports.calls.end());
+    EXPECT_EQ(reports.calls.back(), "finish");
+
+    Click("按钮1");
+    Click("按钮1");
+    const QString once = "2000*3\n1500*2\n\n第1根: 1500 1500 2000 \n第2根: 2000 2000 ";
+    EXPECT_EQ(Find<QPlainTextEdit>("计算后")->toPlainText(), once + once);
+
+    // A pasted piece longer than the stock stops both plans with a message naming it.
+    Paste("7000\t1\r\n");
+    Click("按钮4");
+    Click("按钮1");
+    EXPECT_EQ(reports.documents, 1);
+    EXPECT_EQ(Find<QPlainTextEdit>("计算后")->toPlainText(), once + once);
+    ASSERT_EQ(messages.shown.size(), 3u);
+    for (size_t i : {1u, 2u})
+        EXPECT_EQ(messages.shown[i].text,
+                  "第3行的下料尺寸7000大于原材料长度6000，请修改后再计算！");
+}
+
+TEST_F(CuttingWindowTest, EditsCellsInPlace) {
+    Paste("1500\t4\r\n");
+    QAbstractItemModel* model = Find<QTableView>("高级表格1")->model();
+    EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model->setData(model->index(0, 2), "5"));
+    EXPECT_FALSE(model->setData(model->index(0, 0), "9"));
+    EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{{"1", "1500", "5"}}));
+}
+
+// Set KANDREL_CUTTING_SCREENSHOT to a .png path to keep a picture of a planned window.
+TEST_F(CuttingWindowTest, PaintsAFilledWindow) {
+    Paste("2400\t4\r\n1850\t6\r\n1200\t5\r\n960\t8\r\n650\t4\r\n");
+    Click("按钮1");
+    QImage picture = window.grab().toImage();
+    ASSERT_EQ(picture.size(), window.size() * picture.devicePixelRatio());
+    const QByteArray target = qgetenv("KANDREL_CUTTING_SCREENSHOT");
+    if (!target.isEmpty()) EXPECT_TRUE(picture.save(QString::fromLocal8Bit(target), "PNG"));
+    EXPECT_NE(Find<QPlainTextEdit>("计算后")->toPlainText().indexOf("第1根: "), -1);
+}
+
+}  // namespace
+}  // namespace kandrel
