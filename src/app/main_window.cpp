@@ -17,12 +17,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/command_box_keys.h"
 #include "app/config.h"
+#include "commands/command_line.h"
 #include "commands/file_commands.h"
 #include "commands/menu_table.h"
 #include "commands/toolbar_table.h"
 #include "render/view.h"
 #include "ui/canvas_widget.h"
+#include "ui/qt_canvas_focus.h"
 #include "ui/qt_ports.h"
 #include "ui/splitter_bar.h"
 #include "ui/toolbar_icons.h"
@@ -51,6 +54,7 @@ MainWindow::MainWindow(const std::string& drawingPath, QWidget* parent)
     BuildControls();
     BuildMenus();
     BuildToolbars();
+    WireCommands();
     Start(drawingPath);
 }
 
@@ -119,6 +123,14 @@ void MainWindow::BuildControls() {
         table_, state_, canvas_,
         Ports{*commandBoxPort_, *commandLogPort_, *statusBarPort_, *timerPort_, *messagePort_,
               *fileDialogPort_});
+}
+
+// The command line, the canvas tools and the drag timer.
+void MainWindow::WireCommands() {
+    canvasFocusPort_ = std::make_unique<WidgetCanvasFocus>(*canvasView_);
+    bench_->SetCanvasFocus(canvasFocusPort_.get());
+    commandInput_->installEventFilter(new CommandBoxKeys(*bench_, commandInput_));
+    RegisterCommandLineActions(*bench_);
 }
 
 void MainWindow::SetMessagePort(MessagePort* port) { messagePort_->SetOverride(port); }

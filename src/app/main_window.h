@@ -33,6 +33,7 @@ class LabelStatusBar;
 class QtTimerPort;
 class QtMessagePort;
 class QtFileDialogPort;
+class WidgetCanvasFocus;
 template <class Port, class Impl>
 class Overridable;
 
@@ -78,6 +79,7 @@ private:
     void BuildMenus();
     void BuildToolbars();
     void RegisterOwnActions();
+    void WireCommands();
     void Start(const std::string& drawingPath);
     void PlaceControls();
     LayoutMetrics Metrics() const;
@@ -108,6 +110,7 @@ private:
     std::unique_ptr<QtTimerPort> timerPort_;
     std::unique_ptr<Overridable<MessagePort, QtMessagePort>> messagePort_;
     std::unique_ptr<Overridable<FileDialogPort, QtFileDialogPort>> fileDialogPort_;
+    std::unique_ptr<WidgetCanvasFocus> canvasFocusPort_;
     std::unique_ptr<Workbench> bench_;
 
     WindowLayout layout_;

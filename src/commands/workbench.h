@@ -6,6 +6,7 @@
 #include "document/drawing_state.h"
 #include "document/entity_table.h"
 #include "render/canvas.h"
+#include "ui/canvas_focus_port.h"
 #include "ui/ports.h"
 #include "ui/property_panel_port.h"
 #include "ui/windows_port.h"
@@ -39,12 +40,18 @@ public:
     void SetPanel(PropertyPanelPort* panel) { panel_ = panel ? panel : &nullPanel_; }
     WindowsPort& Windows() { return *windows_; }
     void SetWindows(WindowsPort* windows) { windows_ = windows ? windows : &nullWindows_; }
+    CanvasFocusPort& CanvasFocus() { return *canvasFocus_; }
+    void SetCanvasFocus(CanvasFocusPort* focus) {
+        canvasFocus_ = focus ? focus : &nullCanvasFocus_;
+    }
 
 private:
     NullPropertyPanel nullPanel_;
     NullWindows nullWindows_;
+    NullCanvasFocus nullCanvasFocus_;
     PropertyPanelPort* panel_ = &nullPanel_;
     WindowsPort* windows_ = &nullWindows_;
+    CanvasFocusPort* canvasFocus_ = &nullCanvasFocus_;
 };
 
 }  // namespace kandrel

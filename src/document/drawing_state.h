@@ -28,6 +28,11 @@ constexpr int kOneShotLimit = 900;
 inline constexpr const char* kDigitDimensions = "数字标注";
 inline constexpr const char* kLetterDimensions = "字母标注";
 
+// A point typed (or clicked) into the command line, in canvas coordinates.
+struct TypedPoint {
+    double x = 0, y = 0;
+};
+
 struct DrawingState {
     // One flag per entity row, element k (from 1) for row k, kept at index k - 1.
     std::vector<int> selectionMarks;
@@ -38,6 +43,11 @@ struct DrawingState {
     int pressX = 0, pressY = 0;
     int middleButtonHeld = 0;
     int leftButtonDown = 0;
+    // The frame corners and the text anchor answered on the command line.
+    TypedPoint typedCorner1, typedCorner2;
+    // Set by the text window just before it submits its text; written into the new text row.
+    float pendingTextSize = 0;
+    int pendingTextColour = 0;
     // Shown in pane 1 of the status bar; the window mirrors it there.
     std::string dimensionMode = kDigitDimensions;
 };

@@ -8,7 +8,23 @@ namespace kandrel {
 
 enum class PenStyle { Solid, Dotted, DashDot };
 
-enum class PointerShape { Cross, Arrow, Pan, Frame, Mullion, Transom, Symbol, Text, Move };
+// System pointers (Cross, Arrow, Text = I-beam, Move = four-way arrow, Hand) and the program's
+// own: Pan is the middle-button pan picture, the rest are the drawing tools' cursors.
+enum class PointerShape {
+    Cross,
+    Arrow,
+    Pan,
+    Frame,
+    Mullion,
+    Transom,
+    Symbol,
+    Text,
+    Move,
+    Hand,
+    HSplice,
+    VSplice,
+    Delete,
+};
 
 constexpr std::int32_t kTransparent = static_cast<std::int32_t>(0xFF000000u);
 
@@ -28,6 +44,8 @@ public:
     virtual void WriteText(const std::string& text) = 0;
 
     virtual void SetPenStyle(PenStyle style) = 0;
+    // The style the last drawing left; box selection depends on it.
+    virtual PenStyle CurrentPenStyle() const = 0;
     virtual void SetPenWidth(int width) = 0;
     virtual void SetPenColor(std::int32_t color) = 0;
     // kTransparent for no fill.

@@ -25,6 +25,7 @@ public:
     void WriteText(const std::string& text) override;
 
     void SetPenStyle(PenStyle style) override { penStyle_ = style; }
+    PenStyle CurrentPenStyle() const override { return penStyle_; }
     void SetPenWidth(int width) override { penWidth_ = width; }
     void SetPenColor(std::int32_t color) override { penColor_ = color; }
     void SetBrushColor(std::int32_t color) override { brushColor_ = color; }

@@ -1,0 +1,330 @@
+// The command words and the question answers of the command line, as tables.
+#include "commands/command_line.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "document/number_text.h"
+#include "render/view.h"
+
+namespace kandrel {
+
+namespace {
+
+constexpr int kUnchanged = -1;
+
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string TrimBlanks(std::string_view text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::vector<std::string> SplitAtCommas(std::string_view text) {
+    std::vector<std::string> values;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        values.emplace_back(text.substr(start, comma - start));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return values;
+}
+
+void Echo(Workbench& bench, const std::string& line, const char* text) {
+    bench.ports.commandLog.Append(line + text);
+}
+
+void SetLine(Workbench& bench, const char* text) { bench.ports.commandBox.SetText(text); }
+
+// --- command words ---------------------------------------------------------------------------
+
+void AskDeleteConfirmationOrBox(Workbench& bench) {
+    if (SelectedCount(bench.state) != 0) {
+        SetLine(bench, kDeleteConfirmQuestion);
+        return;
+    }
+    SetLine(bench, kDeleteBoxQuestion);
+    bench.state.pendingCommand = pending::kDelete;
+    bench.canvas.SetPointerShape(PointerShape::Delete);
+}
+
+void ToggleLabelsAndSay(Workbench& bench) {
+    ToggleDimensionLabels(bench);
+    bench.ports.commandLog.Append("命令: wh 启动│" + bench.ports.statusBar.Pane(1) + "│\r\n");
+}
+
+void Regenerate(Workbench& bench) {
+    bench.ports.commandLog.Append("命令: re REGEN 正在重生成模型\r\n");
+    bench.state.selectionMarks.clear();
+    bench.Repaint();
+}
+
+struct CommandWord {
+    const char* word;
+    const char* echo;  // nullptr: the action writes its own log line, or none is written
+    std::function<void(Workbench&)> action;
+    int pending;                         // kUnchanged or the new PendingCommand
+    std::optional<PointerShape> pointer;  // nullopt: unchanged
+    const char* nextLine;                // nullptr: the action sets the line
+};
+
+const std::vector<CommandWord>& CommandWords() {
+    using P = PointerShape;
+    static const std::vector<CommandWord> words = {
+        {"xcyh", "│型材/线材优化│\r\n", [](Workbench& b) { b.Windows().OpenCuttingWindow(); },
+         kUnchanged, {}, kCommandPrompt},
+        {"y", "│黑白│\r\n", [](Workbench& b) { InvertCanvas(b.canvas); }, kUnchanged, {},
+         kCommandPrompt},
+        {"m", "│选择性移动│\r\n", nullptr, pending::kMove, P::Move, kCommandPrompt},
+        {"j", "│居中│\r\n",
+         [](Workbench& b) { CentreDrawing(b.table, b.state, b.canvas, true); }, kUnchanged, {},
+         kCommandPrompt},
+        {"as", "│另存为│\r\n", [](Workbench& b) { b.actions.Trigger(action::kSaveDrawingAs); },
+         kUnchanged, {}, kCommandPrompt},
+        {"save", "│保存│\r\n", [](Workbench& b) { b.actions.Trigger(action::kSaveDrawing); },
+         kUnchanged, {}, kCommandPrompt},
+        {"open", "│打开│\r\n", [](Workbench& b) { b.actions.Trigger(action::kOpenDrawing); },
+         kUnchanged, {}, kCommandPrompt},
+        {"new", "│新建│\r\n", NewDrawing, kUnchanged, {}, kCommandPrompt},
+        {"hh", "│横拼│\r\n", nullptr, pending::kHorizontalSplice, P::HSplice, kCommandPrompt},
+        {"ss", "│竖拼│\r\n", nullptr, pending::kVerticalSplice, P::VSplice, kCommandPrompt},
+        {"h", "│横梃│\r\n", nullptr, pending::kTransom, P::Transom, kCommandPrompt},
+        {"s", "│竖梃│\r\n", nullptr, pending::kMullion, P::Mullion, kCommandPrompt},
+        {"wh", nullptr, ToggleLabelsAndSay, kUnchanged, {}, kCommandPrompt},
+        {"re", nullptr, Regenerate, kUnchanged, {}, kCommandPrompt},
+        {"p", " PAN\r\n", nullptr, pending::kPan, P::Hand, kCommandPrompt},
+        {"t", "│文字│\r\n", nullptr, pending::kText, P::Text, kTextAnchorQuestion},
+        {"e", "│删除│\r\n", AskDeleteConfirmationOrBox, kUnchanged, {}, nullptr},
+        {"w", "│外框│\r\n", nullptr, kUnchanged, {}, kFirstCornerQuestion},
+    };
+    return words;
+}
+
+// --- answers to the questions ----------------------------------------------------------------
+
+// Two comma-separated values of a corner answer, or nullopt when there are not exactly two.
+std::optional<std::pair<std::string, std::string>> TwoValues(const std::string& answer) {
+    std::vector<std::string> values = SplitAtCommas(TrimBlanks(answer));
+    if (values.size() != 2) return std::nullopt;
+    return std::make_pair(values[0], values[1]);
+}
+
+bool AnswerTextAnchor(Workbench& bench, const std::string& line,
+                      const std::vector<std::string>& parts) {
+    auto values = TwoValues(parts[1]);
+    if (!values) {
+        // Handled like a frame corner without two values: echoed, then unknown.
+        Echo(bench, line, "\r\n");
+        return false;
+    }
+    // Text anchors are not divided by the view scale, unlike frame corners.
+    bench.state.typedCorner1 = {ReadReal(values->first) / 10, ReadReal(values->second) / 10};
+    bench.state.typedCorner2 = {0, 0};
+    Echo(bench, line, "\r\n");
+    SetLine(bench, kTextQuestion);
+    bench.Windows().OpenTextWindow();
+    return true;
+}
+
+bool AnswerText(Workbench& bench, const std::string& line, const std::vector<std::string>& parts) {
+    Echo(bench, line, "\r\n");
+    const TypedPoint& anchor = bench.state.typedCorner1;
+    bench.table.AppendText(anchor.x, anchor.y, parts[1], bench.state.pendingTextColour,
+                           bench.state.pendingTextSize);
+    bench.Repaint();
+    SetLine(bench, kCommandPrompt);
+    bench.state.pendingCommand = pending::kIdle;
+    return true;
+}
+
+bool AnswerDeleteConfirmation(Workbench& bench, const std::string& line,
+                              const std::vector<std::string>& parts) {
+    if (WithoutBlanks(parts[1]) != "n") {
+        DeleteSelectedRows(bench);
+        Echo(bench, line, "\r\n");
+        SetLine(bench, kCommandPrompt);
+    } else {
+        Echo(bench, line, "\r\n");
+        SetLine(bench, kCommandPrompt);
+        bench.state.selectionMarks.clear();
+        bench.Repaint();
+    }
+    return true;
+}
+
+TypedPoint TypedFramePoint(const Workbench& bench, const std::string& x, const std::string& y) {
+    const double scale = bench.state.viewScale;
+    return {ReadReal(x) / 10 / scale, ReadReal(y) / 10 / scale};
+}
+
+bool AnswerFirstCorner(Workbench& bench, const std::string& line,
+                       const std::vector<std::string>& parts) {
+    Echo(bench, line, "\r\n");
+    auto values = TwoValues(parts[1]);
+    if (!values) return false;
+    bench.state.typedCorner1 = TypedFramePoint(bench, values->first, values->second);
+    SetLine(bench, kOtherCornerQuestion);
+    return true;
+}
+
+bool AnswerOtherCorner(Workbench& bench, const std::string& line,
+                       const std::vector<std::string>& parts) {
+    Echo(bench, line, "\r\n");
+    auto values = TwoValues(parts[1]);
+    if (!values) return false;
+    auto [x, y] = *values;
+    DrawingState& state = bench.state;
+    const bool relative = (!x.empty() && x[0] == '@') || (!y.empty() && y[0] == '@');
+    if (relative) {
+        std::erase(x, '@');
+        std::erase(y, '@');
+        TypedPoint offset = TypedFramePoint(bench, x, y);
+        state.typedCorner2 = {state.typedCorner1.x + offset.x, state.typedCorner1.y + offset.y};
+    } else {
+        state.typedCorner2 = TypedFramePoint(bench, x, y);
+    }
+    const TypedPoint a = state.typedCorner1, b = state.typedCorner2;
+    bench.table.AppendEntity(EntityType::Frame, a.x, a.y, b.x, b.y, bench.table.NextUnitNo());
+    bench.table.FillReferenceRowIfEmpty(a.x, b.x);
+    bench.Repaint();
+    SetLine(bench, kCommandPrompt);
+    return true;
+}
+
+struct Answer {
+    const char* question;  // the question without its colon
+    bool (*handle)(Workbench&, const std::string& line, const std::vector<std::string>& parts);
+};
+
+const Answer kAnswers[] = {
+    {"输入文字角点坐标", AnswerTextAnchor},
+    {"输入文字", AnswerText},
+    {"确定要删除的吗？(y/n).默认(y)", AnswerDeleteConfirmation},
+    {"指定外框第一角点坐标", AnswerFirstCorner},
+    {"指定外框另一角点坐标", AnswerOtherCorner},
+};
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view line) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t colon = line.find(':', start);
+        parts.emplace_back(line.substr(start, colon - start));
+        if (colon == std::string_view::npos) break;
+        start = colon + 1;
+    }
+    if (parts.size() > 1 && parts.back().empty()) parts.pop_back();
+    return parts;
+}
+
+std::string WithoutBlanks(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ') out += c;
+    return out;
+}
+
+int SelectedCount(const DrawingState& state) {
+    int sum = 0;
+    for (int flag : state.selectionMarks) sum += flag;
+    return sum;
+}
+
+void ToggleDimensionLabels(Workbench& bench) {
+    ToggleDimensionMode(bench.state);
+    bench.ports.statusBar.SetPane(1, bench.state.dimensionMode);
+    if (bench.table.RowCount() > 1) bench.Repaint();
+}
+
+bool RunCommandLine(Workbench& bench, const std::string& line) {
+    const std::vector<std::string> parts = SplitCommandLine(line);
+    if (parts.size() < 2) return false;
+
+    const std::string compact = WithoutBlanks(line);
+    for (const CommandWord& c : CommandWords()) {
+        if (compact != std::string(kCommandPrompt) + c.word) continue;
+        if (c.echo) Echo(bench, line, c.echo);
+        if (c.action) c.action(bench);
+        if (c.pending != kUnchanged) bench.state.pendingCommand = c.pending;
+        if (c.pointer) bench.canvas.SetPointerShape(*c.pointer);
+        if (c.nextLine) SetLine(bench, c.nextLine);
+        return true;
+    }
+
+    const std::string question = WithoutBlanks(parts[0]);
+    for (const Answer& a : kAnswers)
+        if (question == a.question) return a.handle(bench, line, parts);
+    return false;
+}
+
+bool HandleCommandKey(Workbench& bench, int keyCode) {
+    CommandBoxPort& box = bench.ports.commandBox;
+    const std::string line = AsciiLower(box.Text());
+    box.SetText(line);
+
+    if (keyCode == key::kEscape) {
+        box.SetText(kCommandPrompt);
+        box.MoveCaretToEnd();
+        bench.canvas.SetPointerShape(PointerShape::Arrow);
+        bench.state.pendingCommand = pending::kIdle;
+        bench.state.selectionMarks.clear();
+        bench.Repaint();
+        return true;
+    }
+    if (keyCode == key::kBackspace && !line.empty() && line.back() == ':') {
+        // The question stays whole; the key goes no further.
+        box.SetText(line);
+        bench.CanvasFocus().FocusCanvas();
+        return true;
+    }
+
+    box.MoveCaretToEnd();
+    const bool submit = keyCode == key::kEnter || keyCode == key::kSpace;
+    if (submit && !RunCommandLine(bench, line)) {
+        bench.ports.commandLog.Append(line + "\r\n");
+        const std::vector<std::string> parts = SplitCommandLine(line);
+        if (parts.size() == 2)
+            bench.ports.commandLog.Append("未知命令│" + parts[1] + "│。按 F1 查看帮助。\r\n");
+        else
+            bench.ports.commandLog.Append("未知命令│?│。按 F1 查看帮助。 \r\n");
+        box.SetText(kCommandPrompt);
+    }
+    box.MoveCaretToEnd();
+    return submit;
+}
+
+void NewDrawing(Workbench& bench) {
+    bench.canvas.Clear();
+    for (int k = bench.table.RowCount() - 1; k > 0; --k) bench.table.DeleteRow(1);
+    bench.table.Reset();
+    bench.state.drawingPath.clear();
+}
+
+void DeleteSelectedRows(Workbench& bench) {
+    std::vector<int> rows;
+    const std::vector<int>& marks = bench.state.selectionMarks;
+    for (size_t i = 0; i < marks.size(); ++i)
+        if (marks[i] == 1) rows.push_back(static_cast<int>(i) + 1);
+    std::sort(rows.rbegin(), rows.rend());
+    for (int row : rows)
+        if (row < bench.table.RowCount()) bench.table.DeleteRow(row);
+    bench.state.selectionMarks.clear();
+    bench.Repaint();
+}
+
+void RegisterCommandLineActions(Workbench& bench) {
+    bench.actions.Register(action::kNewDrawing, [&bench] { NewDrawing(bench); });
+}
+
+}  // namespace kandrel

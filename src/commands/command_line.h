@@ -1,0 +1,56 @@
+// The command line: the key handler of the command box "编辑框_输入" and the interpreter of
+// its lines (command words and the answers to the questions the commands ask).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/workbench.h"
+
+namespace kandrel {
+
+// The lines the command box shows. Each is a question, a colon and room for the answer.
+inline constexpr const char* kCommandPrompt = "命令:";
+inline constexpr const char* kFirstCornerQuestion = "指定外框第一角点坐标:";
+inline constexpr const char* kOtherCornerQuestion = "指定外框另一角点坐标:";
+inline constexpr const char* kTextAnchorQuestion = "输入文字角点坐标:";
+inline constexpr const char* kTextQuestion = "输入文字:";
+inline constexpr const char* kDeleteConfirmQuestion = "确定要删除的吗？(y/n).默认(y):";
+inline constexpr const char* kDeleteBoxQuestion = "请框选,你要删除的内容:";
+
+// Character codes the command box and the canvas react to.
+namespace key {
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kSpace = 32;
+}  // namespace key
+
+// The character event of the command box, called before the box inserts the character.
+// Returns true when the key is used up and the box must not apply it (Enter, Space, Esc, and
+// Backspace that would eat a question's colon).
+bool HandleCommandKey(Workbench& bench, int key);
+
+// Interprets one line; true when a command word or a question's answer handled it.
+bool RunCommandLine(Workbench& bench, const std::string& line);
+
+// Empties the drawing (row 0 reset too) and forgets its file; does not repaint.
+void NewDrawing(Workbench& bench);
+
+// Deletes every marked row, highest first, empties the marks and repaints.
+void DeleteSelectedRows(Workbench& bench);
+
+// Registers the actions the command line owns (the new drawing).
+void RegisterCommandLineActions(Workbench& bench);
+
+// Splits at every ":"; an empty text behind the last colon is dropped.
+std::vector<std::string> SplitCommandLine(std::string_view line);
+// The text with every blank removed, as lines and answers are compared.
+std::string WithoutBlanks(std::string_view text);
+// The number of marked rows.
+int SelectedCount(const DrawingState& state);
+// Switches the dimension labels, shows the mode in status pane 1, repaints a drawing.
+void ToggleDimensionLabels(Workbench& bench);
+
+}  // namespace kandrel
