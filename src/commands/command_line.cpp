@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "commands/file_commands.h"
 #include "document/number_text.h"
 #include "render/view.h"
 
@@ -68,6 +69,12 @@ void Regenerate(Workbench& bench) {
     bench.Repaint();
 }
 
+void Open(Workbench& b) {
+    OpenDrawing(b.table, b.state, b.ports.fileDialog, [&b] { b.Repaint(); });
+}
+void Save(Workbench& b) { SaveDrawing(b.table, b.state, b.ports.fileDialog); }
+void SaveAs(Workbench& b) { SaveDrawingAs(b.table, b.state, b.ports.fileDialog); }
+
 struct CommandWord {
     const char* word;
     const char* echo;  // nullptr: the action writes its own log line, or none is written
@@ -88,12 +95,9 @@ const std::vector<CommandWord>& CommandWords() {
         {"j", "│居中│\r\n",
          [](Workbench& b) { CentreDrawing(b.table, b.state, b.canvas, true); }, kUnchanged, {},
          kCommandPrompt},
-        {"as", "│另存为│\r\n", [](Workbench& b) { b.actions.Trigger(action::kSaveDrawingAs); },
-         kUnchanged, {}, kCommandPrompt},
-        {"save", "│保存│\r\n", [](Workbench& b) { b.actions.Trigger(action::kSaveDrawing); },
-         kUnchanged, {}, kCommandPrompt},
-        {"open", "│打开│\r\n", [](Workbench& b) { b.actions.Trigger(action::kOpenDrawing); },
-         kUnchanged, {}, kCommandPrompt},
+        {"as", "│另存为│\r\n", SaveAs, kUnchanged, {}, kCommandPrompt},
+        {"save", "│保存│\r\n", Save, kUnchanged, {}, kCommandPrompt},
+        {"open", "│打开│\r\n", Open, kUnchanged, {}, kCommandPrompt},
         {"new", "│新建│\r\n", NewDrawing, kUnchanged, {}, kCommandPrompt},
         {"hh", "│横拼│\r\n", nullptr, pending::kHorizontalSplice, P::HSplice, kCommandPrompt},
         {"ss", "│竖拼│\r\n", nullptr, pending::kVerticalSplice, P::VSplice, kCommandPrompt},
@@ -325,6 +329,9 @@ void DeleteSelectedRows(Workbench& bench) {
 
 void RegisterCommandLineActions(Workbench& bench) {
     bench.actions.Register(action::kNewDrawing, [&bench] { NewDrawing(bench); });
+    bench.actions.Register(action::kOpenDrawing, [&bench] { Open(bench); });
+    bench.actions.Register(action::kSaveDrawing, [&bench] { Save(bench); });
+    bench.actions.Register(action::kSaveDrawingAs, [&bench] { SaveAs(bench); });
 }
 
 }  // namespace kandrel

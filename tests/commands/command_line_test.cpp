@@ -255,7 +255,6 @@ TEST(CommandLine, NewDrawingEmptiesTheTableButKeepsTheView) {
     f.state.viewScale = 0.5;
     f.state.drawingPath = "/tmp/a.kdb";
     f.state.pendingCommand = pending::kMove;
-    RegisterCommandLineActions(f.bench);
     Type(f, "new\n");
     EXPECT_EQ(f.commandLog.text, "命令:new│新建│\r\n");
     EXPECT_EQ(f.table.RowCount(), 1);
@@ -267,20 +266,28 @@ TEST(CommandLine, NewDrawingEmptiesTheTableButKeepsTheView) {
     // A first frame typed 1500 wide at scale 0.5 is 300 pixels wide.
     Type(f, "\x1bw\n0,0\n1500,100\n");
     EXPECT_EQ(f.table.Read(1, kX2), "300");
-    EXPECT_TRUE(f.bench.actions.Has(action::kNewDrawing));
 }
 
-TEST(CommandLine, FileAndWindowWordsReachTheirActions) {
+TEST(CommandLine, FileAndWindowWordsReachTheirCommands) {
     WiredBench f;
-    std::vector<std::string> triggered;
-    for (const char* a : {action::kOpenDrawing, action::kSaveDrawing, action::kSaveDrawingAs})
-        f.bench.actions.Register(a, [&triggered, a] { triggered.push_back(a); });
-    Type(f, "open\nsave\nas\nxcyh\n");
-    EXPECT_EQ(triggered, (std::vector<std::string>{action::kOpenDrawing, action::kSaveDrawing,
-                                                   action::kSaveDrawingAs}));
+    RegisterCommandLineActions(f.bench);
+    AddFrame(f.table, 10, 10, 100, 100);
+    const std::string path = testing::TempDir() + "command_line_words.kdb";
+    f.fileDialog.answers = {path};
+    Type(f, "save\nnew\n");
+    EXPECT_EQ(f.table.RowCount(), 1);
+    f.fileDialog.answers = {path};
+    Type(f, "open\nxcyh\n");
+    EXPECT_EQ(f.table.RowCount(), 2);
+    EXPECT_EQ(f.state.drawingPath, path);
+    EXPECT_EQ(f.fileDialog.requests.size(), 2u);
     EXPECT_EQ(f.windows.cuttingWindows, 1);
     EXPECT_EQ(f.commandLog.text,
-              "命令:open│打开│\r\n命令:save│保存│\r\n命令:as│另存为│\r\n命令:xcyh│型材/线材优化│\r\n");
+              "命令:save│保存│\r\n命令:new│新建│\r\n命令:open│打开│\r\n命令:xcyh│型材/线材优化│\r\n");
+    // The menus and toolbars reach the same commands through the registry.
+    for (const char* a : {action::kNewDrawing, action::kOpenDrawing, action::kSaveDrawing,
+                          action::kSaveDrawingAs})
+        EXPECT_TRUE(f.bench.actions.Has(a)) << a;
 }
 
 TEST(CommandLine, SplittingRule) {
