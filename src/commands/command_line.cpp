@@ -329,9 +329,6 @@ void DeleteSelectedRows(Workbench& bench) {
 
 void RegisterCommandLineActions(Workbench& bench) {
     bench.actions.Register(action::kNewDrawing, [&bench] { NewDrawing(bench); });
-    bench.actions.Register(action::kOpenDrawing, [&bench] { Open(bench); });
-    bench.actions.Register(action::kSaveDrawing, [&bench] { Save(bench); });
-    bench.actions.Register(action::kSaveDrawingAs, [&bench] { SaveAs(bench); });
 }
 
 }  // namespace kandrel

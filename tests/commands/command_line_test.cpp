@@ -284,10 +284,17 @@ TEST(CommandLine, FileAndWindowWordsReachTheirCommands) {
     EXPECT_EQ(f.windows.cuttingWindows, 1);
     EXPECT_EQ(f.commandLog.text,
               "命令:save│保存│\r\n命令:new│新建│\r\n命令:open│打开│\r\n命令:xcyh│型材/线材优化│\r\n");
-    // The menus and toolbars reach the same commands through the registry.
-    for (const char* a : {action::kNewDrawing, action::kOpenDrawing, action::kSaveDrawing,
-                          action::kSaveDrawingAs})
-        EXPECT_TRUE(f.bench.actions.Has(a)) << a;
+    // The menu and the file toolbar reach the new drawing through the registry.
+    EXPECT_TRUE(f.bench.actions.Has(action::kNewDrawing));
+}
+
+TEST(CommandLine, WhTogglesTheLabelsAndSaysWhichAreOn) {
+    WiredBench f;
+    f.statusBar.SetPane(1, kDigitDimensions);
+    Type(f, "wh\nwh ");
+    EXPECT_EQ(f.commandLog.text, "命令: wh 启动│字母标注│\r\n命令: wh 启动│数字标注│\r\n");
+    EXPECT_EQ(f.statusBar.Pane(1), kDigitDimensions);
+    EXPECT_EQ(f.state.dimensionMode, kDigitDimensions);
 }
 
 TEST(CommandLine, SplittingRule) {
