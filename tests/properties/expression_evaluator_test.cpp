@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "document/number_text.h"
 #include "properties/property_formula.h"
@@ -16,15 +17,14 @@ namespace {
 struct Outcome {
     std::string result;
     std::string error;
-    std::string cleaned;
 };
 
+// What the property panel does with a formula: clean in place, then evaluate.
 Outcome Reduce(ExpressionEvaluator& evaluator, std::string text) {
     evaluator.Normalise(text);
     Outcome out;
     out.result = evaluator.Evaluate(text);
     out.error = evaluator.ErrorText("", false);
-    out.cleaned = text;
     return out;
 }
 
@@ -36,13 +36,25 @@ Outcome Reduce(std::string text) {
 const std::string kSyntax(kEvalSyntaxError);
 const std::string kParameter(kEvalParameterError);
 
+struct Case {
+    std::string text;
+    std::string result;
+    std::string error;
+};
+
+// Each case on a fresh evaluator of the given class.
+template <class Evaluator = ExpressionEvaluator>
+void ExpectCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        Evaluator evaluator;
+        Outcome out = Reduce(evaluator, c.text);
+        EXPECT_EQ(out.result, c.result) << c.text.substr(0, 40);
+        EXPECT_EQ(out.error, c.error) << c.text.substr(0, 40);
+    }
+}
+
 TEST(ExpressionEvaluator, ReducesByPrecedenceAndBrackets) {
-    struct Case {
-        const char* text;
-        const char* result;
-        std::string error;
-    };
-    const Case cases[] = {
+    ExpectCases({
         {"1200/2+50", "650", ""},
         {"2*3-4*5", "-14", ""},
         {"2--3", "5", ""},
@@ -95,12 +107,7 @@ TEST(ExpressionEvaluator, ReducesByPrecedenceAndBrackets) {
         {"(1,2)", "", kSyntax},
         {"1=2=3", "", kSyntax},
         {"\"a\"\"b\"", "", kSyntax},
-    };
-    for (const Case& c : cases) {
-        Outcome out = Reduce(c.text);
-        EXPECT_EQ(out.result, c.result) << c.text;
-        EXPECT_EQ(out.error, c.error) << c.text;
-    }
+    });
 }
 
 TEST(ExpressionEvaluator, CleansOutsideQuotesOnly) {
@@ -187,23 +194,16 @@ class FunctionEvaluator : public ExpressionEvaluator {
 };
 
 TEST(ExpressionEvaluator, DerivedClassGivesNamesAndFunctionsAMeaning) {
-    struct Case {
-        const char* text;
-        const char* result;
-        std::string error;
-    };
-    const Case cases[] = {
-        {"int(3.7)", "3", ""},          {"INT(-3.7)*2", "-6", ""},
-        {"2*PI", "6.28", ""},           {"max(1,7,2)+int{2.5}", "9", ""},
-        {"max[int(9.9),-10]", "9", ""}, {"x=1", "assigned", ""},
-        {"third(1,2)", "", kParameter}, {"unknown(1)+1", "1", ""},
-    };
-    for (const Case& c : cases) {
-        FunctionEvaluator evaluator;
-        Outcome out = Reduce(evaluator, c.text);
-        EXPECT_EQ(out.result, c.result) << c.text;
-        EXPECT_EQ(out.error, c.error) << c.text;
-    }
+    ExpectCases<FunctionEvaluator>({
+        {"int(3.7)", "3", ""},
+        {"INT(-3.7)*2", "-6", ""},
+        {"2*PI", "6.28", ""},
+        {"max(1,7,2)+int{2.5}", "9", ""},
+        {"max[int(9.9),-10]", "9", ""},
+        {"x=1", "assigned", ""},
+        {"third(1,2)", "", kParameter},
+        {"unknown(1)+1", "1", ""},
+    });
 
     // Operators the base class does not know reach the hook too.
     FunctionEvaluator evaluator;
@@ -216,12 +216,7 @@ TEST(ExpressionEvaluator, MalformedInputEndsWithAResultOrNothing) {
     const std::string deep = std::string(2000, '(') + "1" + std::string(2000, ')');
     EXPECT_EQ(Reduce(deep).result, "1");
 
-    struct Case {
-        std::string text;
-        std::string result;
-        std::string error;
-    };
-    const Case cases[] = {
+    ExpectCases({
         {std::string(100000, '(') + "1" + std::string(100000, ')'), "", kSyntax},
         {std::string(100000, '['), "", kSyntax},
         {std::string(100000, ')'), "", kSyntax},
@@ -246,12 +241,7 @@ TEST(ExpressionEvaluator, MalformedInputEndsWithAResultOrNothing) {
         {"(!)", "!", ""},
         {",,,)", "", kSyntax},
         {"\xff\xfe\x80(1)", "", ""},
-    };
-    for (const Case& c : cases) {
-        Outcome out = Reduce(c.text);
-        EXPECT_EQ(out.result, c.result) << c.text.substr(0, 40);
-        EXPECT_EQ(out.error, c.error) << c.text.substr(0, 40);
-    }
+    });
 
     // The length limits: bytes after cleaning, then tokens.
     std::string chain = "1";
@@ -268,11 +258,11 @@ TEST(ExpressionEvaluator, MalformedInputEndsWithAResultOrNothing) {
 }
 
 TEST(PropertyFormula, MapsPanelBracketsAndNames) {
-    struct Case {
+    struct FormulaCase {
         const char* text;
         const char* result;
     };
-    const Case cases[] = {
+    const FormulaCase cases[] = {
         {"=1200/2+50", "650"},
         {"=(1200-200)/2", "500"},
         {"={1200-200}/2", "500"},
@@ -284,7 +274,8 @@ TEST(PropertyFormula, MapsPanelBracketsAndNames) {
         {"=1+", ""},
         {"=", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(EvaluatePropertyFormula(c.text), c.result) << c.text;
+    for (const FormulaCase& c : cases)
+        EXPECT_EQ(EvaluatePropertyFormula(c.text), c.result) << c.text;
 }
 
 }  // namespace
