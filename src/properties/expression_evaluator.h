@@ -2,6 +2,7 @@
 // values are "1" and "0", and names, functions and unknown operators go to CallExtension.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
