@@ -58,6 +58,7 @@ public:
     void SetWritePosition(int, int) override {}
     void WriteText(const std::string&) override { ++lines; }
     void SetPenStyle(PenStyle) override {}
+    PenStyle CurrentPenStyle() const override { return PenStyle::Solid; }
     void SetPenWidth(int) override {}
     void SetPenColor(std::int32_t) override {}
     void SetBrushColor(std::int32_t) override {}
