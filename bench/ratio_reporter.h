@@ -21,7 +21,9 @@ public:
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
             const std::string name = r.benchmark_name();
-            results_.push_back({name, r.GetAdjustedCPUTime()});
+            // In seconds, so that benchmarks shown in different units still divide right.
+            results_.push_back(
+                {name, r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit)});
         }
     }
 
