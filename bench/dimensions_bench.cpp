@@ -47,7 +47,7 @@ EntityTable MakeDrawing(int drawingCase) {
 
 // Counts what a repaint draws, drawing nothing.
 class CountingCanvas : public Canvas {
-public:
+  public:
     int lines = 0;
     int Width() const override { return kWidth; }
     int Height() const override { return kHeight; }

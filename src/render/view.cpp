@@ -43,8 +43,8 @@ void WheelZoom(EntityTable& table, DrawingState& state, Canvas& canvas, int notc
     Repaint(table, state, canvas);
 }
 
-void PanStep(EntityTable& table, DrawingState& state, Canvas& canvas, int fromX, int fromY,
-             int toX, int toY) {
+void PanStep(EntityTable& table, DrawingState& state, Canvas& canvas, int fromX, int fromY, int toX,
+             int toY) {
     const double dx = fromX - toX, dy = fromY - toY;
     RewriteRows(table, {kY1, kY2, kX1, kX2},
                 [&](double v, bool isX) { return v - (isX ? dx : dy); });
@@ -70,10 +70,12 @@ void CentreDrawing(EntityTable& table, DrawingState& state, Canvas& canvas, bool
         const double dx = cx - canvas.Width() / 2.0;
         const double dy = cy - canvas.Height() / 2.0;
         for (int i = 1; i < n; ++i) {
-            for (int column : {kY1, kY2}) table.WriteReal(i, column, table.ReadReal(i, column) - dy);
+            for (int column : {kY1, kY2})
+                table.WriteReal(i, column, table.ReadReal(i, column) - dy);
         }
         for (int i = 1; i < n; ++i) {
-            for (int column : {kX1, kX2}) table.WriteReal(i, column, table.ReadReal(i, column) - dx);
+            for (int column : {kX1, kX2})
+                table.WriteReal(i, column, table.ReadReal(i, column) - dx);
         }
     }
     if (repaint) Repaint(table, state, canvas);

@@ -16,8 +16,8 @@ int WheelNotches(int angleDelta);
 void WheelZoom(EntityTable& table, DrawingState& state, Canvas& canvas, int notches, int px,
                int py);
 // Moves every entity row by the pointer's movement from -> to, then repaints.
-void PanStep(EntityTable& table, DrawingState& state, Canvas& canvas, int fromX, int fromY,
-             int toX, int toY);
+void PanStep(EntityTable& table, DrawingState& state, Canvas& canvas, int fromX, int fromY, int toX,
+             int toY);
 // Centres the drawing's box (plus room for the dimensions) in the canvas.
 void CentreDrawing(EntityTable& table, DrawingState& state, Canvas& canvas, bool repaint);
 void InvertCanvas(Canvas& canvas);

@@ -181,8 +181,16 @@ TEST(Dimensions, MullionMakesAWidthChainReachingTheFrameEdges) {
     ImageCanvas canvas(600, 400);
     Repaint(d.table, d.state, canvas);
     // Chain line at y = 180 with arrows at 97, both sides of 175, and 253.
-    for (auto [x, y] : {std::pair{107, 183}, {107, 177}, {165, 183}, {165, 177}, {185, 183},
-                        {185, 177}, {243, 183}, {243, 177}, {175, 170}, {120, 180}})
+    for (auto [x, y] : {std::pair{107, 183},
+                        {107, 177},
+                        {165, 183},
+                        {165, 177},
+                        {185, 183},
+                        {185, 177},
+                        {243, 183},
+                        {243, 177},
+                        {175, 170},
+                        {120, 180}})
         EXPECT_EQ(canvas.ReadPixel(x, y), kBlue) << x << "," << y;
 }
 
