@@ -19,6 +19,8 @@
 
 #include "app/command_box_keys.h"
 #include "app/config.h"
+#include "app/drawing_handover.h"
+#include "app/file_drop_target.h"
 #include "commands/command_line.h"
 #include "commands/file_commands.h"
 #include "commands/menu_table.h"
@@ -47,6 +49,9 @@ QString MainWindowTitle(const QString& designTitle, int year) {
 }
 
 MainWindow::MainWindow(const std::string& drawingPath, QWidget* parent)
+    : MainWindow(drawingPath, ShellSteps{}, parent) {}
+
+MainWindow::MainWindow(const std::string& drawingPath, const ShellSteps& shell, QWidget* parent)
     : QMainWindow(parent), canvas_(592, 400) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QString::fromLatin1(kDesignTitle));
@@ -55,7 +60,7 @@ MainWindow::MainWindow(const std::string& drawingPath, QWidget* parent)
     BuildMenus();
     BuildToolbars();
     WireCommands();
-    Start(drawingPath);
+    Start(drawingPath, shell);
 }
 
 MainWindow::~MainWindow() {
@@ -198,22 +203,25 @@ void MainWindow::BuildToolbars() {
 }
 
 // The creation sequence, in the order the program has always run it.
-void MainWindow::Start(const std::string& drawingPath) {
+void MainWindow::Start(const std::string& drawingPath, const ShellSteps& shell) {
     state_.viewScale = 1.0;
     state_.pendingCommand = pending::kIdle;
     state_.drawingPath = drawingPath;
     // (middle-button pan filter: installed here)
     entityList_->setEditable(false);
-    // (skin start: here, unless the configured number is -1)
+    if (shell.startSkin) shell.startSkin();
     statusBar()->addWidget(statusPanes_[0]);
     statusBar()->addWidget(statusPanes_[1]);
     setWindowTitle(MainWindowTitle(windowTitle(), QDate::currentDate().year()));
-    // (file type registration and drop target: here)
+    if (shell.registerFileType) shell.registerFileType();
+    new FileDropTarget(this, [this](const QString& path) {
+        OpenDroppedDrawing(*bench_, path.toStdString());
+    });
     propertyTable_->setColumnWidth(2, 0);
     canvasView_->setFocus();
     state_.dimensionMode = kDigitDimensions;
     bench_->ports.statusBar.SetPane(1, state_.dimensionMode);
-    // (the drawing named on the command line opens here)
+    OpenCommandLineDrawing(*bench_);
 }
 
 LayoutMetrics MainWindow::Metrics() const {
@@ -273,8 +281,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // (the close prompt: here)
-    event->accept();
+    if (ConfirmClose(*bench_))
+        event->accept();
+    else
+        event->ignore();
 }
 
 }  // namespace kandrel

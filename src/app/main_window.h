@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,10 +44,18 @@ std::string JoinDrawingPath(const QStringList& arguments);
 // "Kandrel_CAD 2026_Varlo出品  V2.01测试版"
 QString MainWindowTitle(const QString& designTitle, int year);
 
+// Start-up steps that reach beyond the window (the application's look, the desktop's file
+// types); the program supplies them, tests leave them out.
+struct ShellSteps {
+    std::function<void()> startSkin;
+    std::function<void()> registerFileType;
+};
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(const std::string& drawingPath, QWidget* parent = nullptr);
+    MainWindow(const std::string& drawingPath, const ShellSteps& shell, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     Workbench& Bench() { return *bench_; }
@@ -80,7 +89,7 @@ private:
     void BuildToolbars();
     void RegisterOwnActions();
     void WireCommands();
-    void Start(const std::string& drawingPath);
+    void Start(const std::string& drawingPath, const ShellSteps& shell);
     void PlaceControls();
     LayoutMetrics Metrics() const;
     int OuterWidth() const;

@@ -1,0 +1,39 @@
+// Command-line, dropped and closing drawings.
+#include "app/drawing_handover.h"
+
+#include "commands/file_commands.h"
+#include "document/kdb_file.h"
+
+namespace kandrel {
+
+bool OpenCommandLineDrawing(Workbench& bench) {
+    if (LoadTable(bench.table.table(), bench.state.drawingPath) != 1) return false;
+    bench.Repaint();
+    bench.table.PadColumnsAfterOpen();
+    return true;
+}
+
+bool OpenDroppedDrawing(Workbench& bench, const std::string& path) {
+    if (LoadTable(bench.table.table(), path) != 1) return false;
+    bench.state.drawingPath = path;
+    bench.table.PadColumnsAfterOpen();
+    // Also for an empty drawing: the pane hit test reads the canvas, which must not keep
+    // showing the drawing that was replaced.
+    bench.Repaint();
+    return true;
+}
+
+bool ConfirmClose(Workbench& bench) {
+    switch (bench.ports.messages.Show(kClosePromptTitle, kClosePromptText,
+                                      MessageButtons::YesNoCancel, MessageIcon::Warning)) {
+        case MessageAnswer::Yes:
+            SaveDrawingAs(bench.table, bench.state, bench.ports.fileDialog);
+            return false;
+        case MessageAnswer::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace kandrel

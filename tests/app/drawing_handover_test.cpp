@@ -1,0 +1,189 @@
+// Drawings from outside: the command-line path, files dropped on the main window, the close
+// prompt, and where the shell steps run in the start-up sequence.
+#include "app/drawing_handover.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "app/main_window.h"
+#include "document/kdb_file.h"
+#include "support/fake_ports.h"
+
+namespace kandrel {
+namespace {
+
+class Handover : public ::testing::Test {
+  protected:
+    // A drawing of one frame (two rows), stored with the given number of columns.
+    std::string SaveFrame(const QString& name, int columns = kEntityColumns) {
+        EntityTable table;
+        table.FillReferenceRowIfEmpty(10, 110);
+        table.AppendEntity(EntityType::Frame, 10, 10, 110, 60, 1);
+        table.table().SetColumnCount(columns);
+        const std::string path = dir_.filePath(name).toStdString();
+        EXPECT_EQ(SaveTable(table.table(), path), 1);
+        return path;
+    }
+    static bool CanvasBlank(MainWindow& w) {
+        const QImage& image = w.Canvas().Image();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) return false;
+        return true;
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(Handover, CommandLinePathSplitAtOneBlankIsJoinedAndOpens) {
+    const std::string path = SaveFrame("door a.kdb");
+    const QString split = dir_.filePath("door");
+    const std::string joined = JoinDrawingPath({"kandrel-cad", split, "a.kdb"});
+    EXPECT_EQ(joined, path);
+    MainWindow w(joined);
+    EXPECT_EQ(w.State().drawingPath, path);
+    EXPECT_EQ(w.Table().RowCount(), 2);
+    EXPECT_FALSE(CanvasBlank(w));
+}
+
+TEST_F(Handover, CommandLinePathWithTwoBlanksArrivesWithOneAndDoesNotOpen) {
+    SaveFrame("door  b.kdb");
+    // The shell drops the second blank when it splits the unquoted path.
+    const std::string joined = JoinDrawingPath({"kandrel-cad", dir_.filePath("door"), "b.kdb"});
+    EXPECT_EQ(joined, dir_.filePath("door b.kdb").toStdString());
+    MainWindow w(joined);
+    EXPECT_EQ(w.Table().RowCount(), 1);
+    EXPECT_EQ(w.Table().ColumnCount(), kEntityColumns);
+    EXPECT_EQ(w.State().drawingPath, joined);  // a later save writes there
+    EXPECT_TRUE(CanvasBlank(w));
+    EXPECT_EQ(JoinDrawingPath({"kandrel-cad"}), "");
+}
+
+TEST_F(Handover, NarrowFilesAreWidenedAtStartUp) {
+    const struct { int stored, opened; } cases[] = {{9, 11}, {10, 10}, {11, 11}};
+    for (const auto& c : cases) {
+        MainWindow w(SaveFrame(QString("cols%1.kdb").arg(c.stored), c.stored));
+        EXPECT_EQ(w.Table().RowCount(), 2) << c.stored;
+        EXPECT_EQ(w.Table().ColumnCount(), c.opened) << c.stored;
+    }
+}
+
+// A drop as the platform delivers it, to the window or to one of its children.
+bool Drop(QWidget* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    data.setText(urls.isEmpty() ? QString() : urls.first().toString());
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(Handover, DroppedFileOpensAndBecomesTheDrawingPath) {
+    const std::string door = SaveFrame("door.kdb");
+    const std::string narrow = SaveFrame("narrow.kdb", 9);
+    MainWindow w("");
+    ASSERT_TRUE(Drop(&w, {QUrl::fromLocalFile(QString::fromStdString(door))}));
+    EXPECT_EQ(w.State().drawingPath, door);
+    EXPECT_EQ(w.Table().RowCount(), 2);
+    EXPECT_FALSE(CanvasBlank(w));
+
+    // Over the command box too, which would otherwise take the name as text; padded as at
+    // start-up.
+    const QString before = w.CommandInput()->text();
+    ASSERT_TRUE(Drop(w.CommandInput(), {QUrl::fromLocalFile(QString::fromStdString(narrow))}));
+    EXPECT_EQ(w.State().drawingPath, narrow);
+    EXPECT_EQ(w.Table().ColumnCount(), kEntityColumns);
+    EXPECT_EQ(w.CommandInput()->text(), before);
+}
+
+TEST_F(Handover, DroppedFileThatIsNoDrawingChangesNothing) {
+    const std::string door = SaveFrame("door.kdb");
+    const QString photo = dir_.filePath("photo.kdb");
+    {
+        QFile f(photo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("JFIF not a drawing");
+    }
+    MainWindow w(door);
+    ASSERT_EQ(w.Table().RowCount(), 2);
+    Drop(&w, {QUrl::fromLocalFile(photo)});
+    // A later save still goes to the drawing's own file and leaves the photo alone.
+    EXPECT_EQ(w.State().drawingPath, door);
+    EXPECT_EQ(w.Table().RowCount(), 2);
+    // Remote addresses are not files to open.
+    EXPECT_FALSE(Drop(&w, {QUrl("https://example.com/door.kdb")}));
+    EXPECT_EQ(w.State().drawingPath, door);
+}
+
+TEST(ClosePrompt, AsksEveryTimeAndActsOnTheAnswer) {
+    QTemporaryDir dir;
+    const std::string target = dir.filePath("saved.kdb").toStdString();
+    const struct {
+        MessageAnswer answer;
+        bool closes;
+        bool saves;
+    } cases[] = {
+        {MessageAnswer::Yes, false, true},
+        {MessageAnswer::No, true, false},
+        {MessageAnswer::Cancel, false, false},
+    };
+    for (const auto& c : cases) {
+        MainWindow w("");
+        test::FakeMessages messages;
+        test::FakeFileDialog dialog;
+        messages.answers = {c.answer};
+        dialog.answers = {target};
+        w.SetMessagePort(&messages);
+        w.SetFileDialogPort(&dialog);
+        w.show();
+        EXPECT_EQ(w.close(), c.closes) << int(c.answer);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].title, "Kandrel_CAD");
+        EXPECT_EQ(messages.shown[0].text, "是否将改动保存为 Drawing1？");
+        EXPECT_EQ(messages.shown[0].buttons, MessageButtons::YesNoCancel);
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+        ASSERT_EQ(dialog.requests.size(), c.saves ? 1u : 0u);
+        if (c.saves) {
+            EXPECT_EQ(dialog.requests[0].mode, FileDialogRequest::Save);
+            EXPECT_EQ(w.State().drawingPath, target);
+            EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(target)));
+        }
+        if (!c.closes) {
+            // Still open, and asked again at the next attempt.
+            EXPECT_TRUE(w.isVisible());
+            messages.answers = {MessageAnswer::No};
+            EXPECT_TRUE(w.close());
+            EXPECT_EQ(messages.shown.size(), 2u);
+        }
+        w.SetMessagePort(nullptr);
+        w.SetFileDialogPort(nullptr);
+    }
+}
+
+TEST(ShellSteps, SkinStartsBeforeTheTitleIsSetAndRegistrationAfter) {
+    // Each step notes the title of the window under construction at that moment.
+    auto title = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "MainWindow") return w->windowTitle();
+        return QString("no window");
+    };
+    std::vector<QString> seen;
+    ShellSteps shell;
+    shell.startSkin = [&] { seen.push_back("skin " + title()); };
+    shell.registerFileType = [&] { seen.push_back("register " + title()); };
+    MainWindow w("", shell);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "skin Kandrel_CAD");
+    EXPECT_EQ(seen[1], "register " + w.windowTitle());
+}
+
+}  // namespace
+}  // namespace kandrel
