@@ -41,6 +41,7 @@ bool Pack(std::vector<long long> lengths, long long stock, long long kerf, OnBar
 // truncated. nullopt when the order makes no bar or cannot be packed.
 std::optional<int> OrderScore(const std::vector<long long>& order, long long stock,
                               long long kerf) {
+    // The score divides by the stock length as a single-precision real.
     const double stockReal = static_cast<float>(stock);
     float sum = 0;
     long long bars = 0;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cutting/cut_list.h"
-#include "cutting/cutting_report.h"
+#include "cutting/plan_input.h"
 #include "ui/ports.h"
 
 namespace kandrel {

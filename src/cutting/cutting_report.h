@@ -5,18 +5,12 @@
 #include <string>
 
 #include "cutting/cut_list.h"
+#include "cutting/plan_input.h"
 #include "cutting/quick_optimisation.h"
 #include "cutting/report_document.h"
 #include "ui/ports.h"
 
 namespace kandrel {
-
-// The texts of the window's three number boxes, as they stand.
-struct CuttingFields {
-    std::string stockLength = "6000";
-    std::string kerfWidth = "10";
-    std::string minReturnLength = "0";
-};
 
 void WriteCuttingReport(ReportDocument& document, const CutList& list, const CuttingFields& fields,
                         const QuickPlan& plan);

@@ -25,8 +25,8 @@ const char kNote[] =
     "\r\n注意：使用从EXCEL复制 一定要复制后才能使用，复制数据错误会导致系统出错！\r\n\r\n"
     "快速计算【1】【2】 \r\n必须安装Microsoft Office Word\r\n";
 
-QString Text(const char* text) {
-    QString out = QString::fromUtf8(text);
+QString Text(const std::string& text) {
+    QString out = QString::fromStdString(text);
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return out;
 }
@@ -175,7 +175,7 @@ void CuttingWindow::SearchCombinations() {
     if (text.empty()) return;
     QTextCursor end = result_->textCursor();
     end.movePosition(QTextCursor::End);
-    end.insertText(Text(text.c_str()));
+    end.insertText(Text(text));
     result_->setTextCursor(end);
     result_->verticalScrollBar()->setValue(result_->verticalScrollBar()->maximum());
 }

@@ -10,6 +10,13 @@
 
 namespace kandrel {
 
+// The texts of the window's three number boxes, as they stand.
+struct CuttingFields {
+    std::string stockLength = "6000";
+    std::string kerfWidth = "10";
+    std::string minReturnLength = "0";
+};
+
 // The quick optimisation is quadratic in the number of pieces, the combination search cubic.
 constexpr long long kMaxQuickPieces = 50000;
 constexpr long long kMaxSearchPieces = 1000;

@@ -9,12 +9,7 @@ namespace kandrel {
 namespace {
 
 using testing::FakeMessages;
-
-CutList ListOf(const std::vector<std::pair<std::string, std::string>>& rows) {
-    CutList list;
-    for (const auto& [length, quantity] : rows) AddCutListRow(list, length, quantity, "999999");
-    return list;
-}
+using testing::ListOf;
 
 TEST(CombinationSearch, PrintsTheWorkedExample) {
     CutList list = ListOf({{"2000", "3"}, {"1500", "2"}});

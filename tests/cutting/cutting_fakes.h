@@ -1,10 +1,12 @@
-// Recording fakes for the cutting tests: message boxes and the report document.
+// Recording fakes for the cutting tests (message boxes, the report document) and a cut list
+// builder.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cutting/cut_list.h"
 #include "cutting/report_document.h"
 #include "ui/ports.h"
 
@@ -58,5 +60,17 @@ class RecordingBackend : public ReportBackend {
     int documents = 0;
     std::vector<std::string> calls;
 };
+
+// A cut list of (length, quantity) rows as they would stand in the grid, unchecked.
+inline CutList ListOf(const std::vector<std::pair<std::string, std::string>>& rows) {
+    CutList list;
+    for (const auto& [length, quantity] : rows) {
+        int row = list.RowCount();
+        list.AppendRow(std::to_string(row));
+        list.SetCell(row, kLengthColumn, length);
+        list.SetCell(row, kQuantityColumn, quantity);
+    }
+    return list;
+}
 
 }  // namespace kandrel::testing

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -35,11 +36,15 @@ std::vector<std::string> ReadBack(const std::string& path) {
         ADD_FAILURE() << "python3 with python-docx is missing (scripts/setup installs it)";
         return {};
     }
-    // ctest names the source folder; run by hand, the script lies beside this file.
+    // ctest names the source folder; run by hand, the script lies beside this file, whose
+    // name the compiler was given relative to the build folder (or whole).
     const QByteArray source = qgetenv("KANDREL_SOURCE_DIR");
     const QString script =
         source.isEmpty()
-            ? QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/read_docx.py"
+            ? QFileInfo(QDir(QCoreApplication::applicationDirPath() + "/..")
+                            .filePath(QString::fromUtf8(__FILE__)))
+                      .absolutePath() +
+                  "/read_docx.py"
             : QString::fromUtf8(source) + QStringLiteral("/tests/cutting/read_docx.py");
     QProcess reader;
     reader.start(python, {script, QString::fromStdString(path)});
@@ -51,12 +56,7 @@ std::vector<std::string> ReadBack(const std::string& path) {
     return lines;
 }
 
-CutList WorkedExample() {
-    CutList list;
-    AddCutListRow(list, "2000", "3", "6000");
-    AddCutListRow(list, "1500", "2", "6000");
-    return list;
-}
+CutList WorkedExample() { return testing::ListOf({{"2000", "3"}, {"1500", "2"}}); }
 
 class DocxReportTest : public ::testing::Test {
   protected:

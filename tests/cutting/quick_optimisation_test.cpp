@@ -9,18 +9,8 @@ namespace kandrel {
 namespace {
 
 using testing::FakeMessages;
+using testing::ListOf;
 using testing::RecordingBackend;
-
-CutList ListOf(const std::vector<std::pair<std::string, std::string>>& rows) {
-    CutList list;
-    for (const auto& [length, quantity] : rows) {
-        int row = list.RowCount();
-        list.AppendRow(std::to_string(row));
-        list.SetCell(row, kLengthColumn, length);
-        list.SetCell(row, kQuantityColumn, quantity);
-    }
-    return list;
-}
 
 QuickPlan Plan(const CutList& list, const std::string& stock = "6000",
                const std::string& kerf = "10") {
