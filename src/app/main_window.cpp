@@ -21,7 +21,9 @@
 #include "app/config.h"
 #include "app/drawing_handover.h"
 #include "app/file_drop_target.h"
+#include "commands/canvas_tools.h"
 #include "commands/command_line.h"
+#include "commands/drag_timer.h"
 #include "commands/file_commands.h"
 #include "commands/menu_table.h"
 #include "commands/toolbar_table.h"
@@ -30,6 +32,7 @@
 #include "ui/qt_canvas_focus.h"
 #include "ui/qt_ports.h"
 #include "ui/splitter_bar.h"
+#include "ui/tool_cursors.h"
 #include "ui/toolbar_icons.h"
 
 namespace kandrel {
@@ -136,6 +139,26 @@ void MainWindow::WireCommands() {
     bench_->SetCanvasFocus(canvasFocusPort_.get());
     commandInput_->installEventFilter(new CommandBoxKeys(*bench_, commandInput_));
     RegisterCommandLineActions(*bench_);
+
+    Workbench& b = *bench_;
+    CanvasHandlers& canvas = canvasView_->Handlers();
+    canvas.press = [&b](Qt::MouseButton button, int x, int y) {
+        if (button == Qt::LeftButton) CanvasLeftPress(b, x, y);
+        if (button == Qt::RightButton) CanvasRightPress(b);
+    };
+    canvas.move = [&b](Qt::MouseButtons, int x, int y) { CanvasPointerMove(b, x, y); };
+    canvas.release = [&b](Qt::MouseButton button, int x, int y) {
+        if (button == Qt::LeftButton) CanvasLeftRelease(b, x, y);
+    };
+    canvas.key = [&b](int qtKey, const QString& text) {
+        const int code = CommandBoxKeys::CharacterCode(qtKey, text);
+        if (code < 0) return false;
+        CanvasCharacter(b, static_cast<char32_t>(code));
+        return true;
+    };
+    canvas.lostFocus = [&b] { CanvasLostFocus(b); };
+    canvasView_->SetCursorProvider(ToolCursor);
+    connect(dragTimer_, &QTimer::timeout, this, [&b] { DragTimerTick(b); });
 }
 
 void MainWindow::SetMessagePort(MessagePort* port) { messagePort_->SetOverride(port); }

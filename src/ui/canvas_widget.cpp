@@ -75,4 +75,9 @@ void CanvasWidget::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
+void CanvasWidget::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    if (handlers_.lostFocus) handlers_.lostFocus();
+}
+
 }  // namespace kandrel

@@ -17,6 +17,7 @@ struct CanvasHandlers {
     std::function<void(int angleDelta, int x, int y)> wheel;
     // Returns true when the key was used.
     std::function<bool(int key, const QString& text)> key;
+    std::function<void()> lostFocus;
 };
 
 class CanvasWidget : public QWidget {
@@ -37,6 +38,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void wheelEvent(QWheelEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
 
 private:
     void CanvasChanged();

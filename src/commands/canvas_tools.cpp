@@ -1,0 +1,305 @@
+// The canvas tools, one small handler set per pending command, and the shared event steps.
+#include "commands/canvas_tools.h"
+
+#include <algorithm>
+#include <string>
+
+#include "commands/command_line.h"
+#include "commands/pane_hit_test.h"
+#include "document/number_text.h"
+#include "render/symbols.h"
+
+namespace kandrel {
+
+namespace {
+
+constexpr int kDragStepMs = 100;
+
+std::string ToUtf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x110000) {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+struct CanvasTool {
+    // Step 5 of a left press, after the command line had its chance to take the click.
+    void (*press)(Workbench&, int x, int y) = nullptr;
+    // A pointer move while the left button is down.
+    void (*drag)(Workbench&, int x, int y) = nullptr;
+    // A left release while the left button was down, before the command ends.
+    void (*release)(Workbench&, int x, int y) = nullptr;
+};
+
+// --- presses ---------------------------------------------------------------------------------
+
+void PlaceMullion(Workbench& b, int, int) {
+    const int px = b.state.pointerX;
+    PaneRect pane = PaneHitTest(b.table, b.canvas, px, b.state.pointerY);
+    if (pane.found)
+        b.table.AppendEntity(EntityType::Mullion, px, pane.top, px, pane.bottom, pane.unitNo);
+}
+
+void PlaceTransom(Workbench& b, int, int) {
+    const int py = b.state.pointerY;
+    PaneRect pane = PaneHitTest(b.table, b.canvas, b.state.pointerX, py);
+    if (pane.found)
+        b.table.AppendEntity(EntityType::Transom, pane.left, py, pane.right, py, pane.unitNo);
+}
+
+void PlaceSymbol(Workbench& b, int x, int y) {
+    PaneRect pane = PaneHitTest(b.table, b.canvas, x, y);
+    if (pane.found)
+        b.table.AppendEntity(static_cast<EntityType>(b.state.pendingCommand), pane.left, pane.top,
+                             pane.right, pane.bottom, pane.unitNo);
+}
+
+// --- drags -----------------------------------------------------------------------------------
+
+void PreviewFrame(Workbench& b, int x, int y) {
+    b.Repaint();
+    b.canvas.SetPenStyle(PenStyle::DashDot);
+    b.canvas.SetPenColor(0);
+    symbols::Frame(b.canvas, b.state.pressX, b.state.pressY, x, y);
+}
+
+// Solid while dragging right or down, dash-dot otherwise.
+void DrawRubberBand(Workbench& b, int x, int y) {
+    b.canvas.SetPenColor(0);
+    const bool forward = x > b.state.pressX || y > b.state.pressY;
+    b.canvas.SetPenStyle(forward ? PenStyle::Solid : PenStyle::DashDot);
+    b.canvas.DrawRectangle(b.state.pressX, b.state.pressY, x, y);
+}
+
+void SelectionRubberBand(Workbench& b, int x, int y) {
+    if (x != b.state.pressX || y != b.state.pressY) b.Repaint();
+    DrawRubberBand(b, x, y);
+}
+
+void DeleteRubberBand(Workbench& b, int x, int y) {
+    b.Repaint();
+    DrawRubberBand(b, x, y);
+}
+
+void PreviewShape(Workbench& b, int x, int y, bool rectangle) {
+    b.Repaint();
+    b.canvas.SetPenColor(0);
+    b.canvas.SetPenStyle(PenStyle::Solid);
+    if (rectangle)
+        b.canvas.DrawRectangle(b.state.pressX, b.state.pressY, x, y);
+    else
+        b.canvas.DrawLine(b.state.pressX, b.state.pressY, x, y);
+}
+
+void PreviewLine(Workbench& b, int x, int y) { PreviewShape(b, x, y, false); }
+void PreviewRectangle(Workbench& b, int x, int y) { PreviewShape(b, x, y, true); }
+
+// Move and pan steps are applied by the drag timer's tick, at most one per period.
+void ArmDragTimer(Workbench& b, int, int) { b.ports.dragTimer.SetPeriod(kDragStepMs); }
+
+// --- releases --------------------------------------------------------------------------------
+
+void AddFreeLine(Workbench& b, int x, int y) {
+    b.table.AppendFreeShape(EntityType::FreeLine, b.state.pressX, b.state.pressY, x, y);
+}
+
+void AddFreeRectangle(Workbench& b, int x, int y) {
+    b.table.AppendFreeShape(EntityType::FreeRectangle, b.state.pressX, b.state.pressY, x, y);
+}
+
+void EndMove(Workbench& b, int, int) { b.state.selectionMarks.clear(); }
+
+void SelectInBox(Workbench& b, int x, int y) {
+    BoxSelect(b, b.state.pressX, b.state.pressY, x, y);
+    b.Repaint();
+}
+
+// The delete box asks for the confirmation, then ends as an idle release, which selects again.
+void SelectForDeletion(Workbench& b, int x, int y) {
+    BoxSelect(b, b.state.pressX, b.state.pressY, x, y);
+    b.Repaint();
+    CommandBoxPort& box = b.ports.commandBox;
+    if (SelectedCount(b.state) != 0) {
+        box.SetText(std::string(kDeleteConfirmQuestion) + " ");
+        box.Focus();
+        box.MoveCaretToEnd();
+    } else {
+        box.SetText(kCommandPrompt);
+        for (int& flag : b.state.selectionMarks) flag = 0;
+    }
+    b.state.pendingCommand = pending::kIdle;
+    SelectInBox(b, x, y);
+}
+
+void AddDraggedFrame(Workbench& b, int x, int y) {
+    const int px = b.state.pressX, py = b.state.pressY;
+    b.table.AppendEntity(EntityType::Frame, px, py, x, y, b.table.NextUnitNo());
+    b.table.FillReferenceRowIfEmpty(px, x);
+}
+
+const CanvasTool& ToolFor(int pendingCommand) {
+    struct Row {
+        int first, last;
+        CanvasTool tool;
+    };
+    static const Row kTools[] = {
+        {pending::kFrameDrag, pending::kFrameDrag, {nullptr, PreviewFrame, AddDraggedFrame}},
+        {pending::kMullion, pending::kMullion, {PlaceMullion, nullptr, nullptr}},
+        {pending::kTransom, pending::kTransom, {PlaceTransom, nullptr, nullptr}},
+        {3, 10, {PlaceSymbol, nullptr, nullptr}},
+        {pending::kHorizontalSplice, pending::kHorizontalSplice,
+         {[](Workbench& b, int x, int y) { SpliceHorizontal(b, x, y); }, nullptr, nullptr}},
+        {pending::kVerticalSplice, pending::kVerticalSplice,
+         {[](Workbench& b, int x, int y) { SpliceVertical(b, x, y); }, nullptr, nullptr}},
+        {pending::kMove, pending::kMove, {nullptr, ArmDragTimer, EndMove}},
+        {pending::kPan, pending::kPan, {nullptr, ArmDragTimer, nullptr}},
+        {pending::kFreeLine, pending::kFreeLine, {nullptr, PreviewLine, AddFreeLine}},
+        {pending::kFreeRectangle, pending::kFreeRectangle,
+         {nullptr, PreviewRectangle, AddFreeRectangle}},
+        {pending::kDelete, pending::kDelete, {nullptr, DeleteRubberBand, SelectForDeletion}},
+        {pending::kIdle, pending::kIdle, {nullptr, SelectionRubberBand, SelectInBox}},
+    };
+    // Text (17), the buttons without a tool (35, 36, 81, 82) and the state after a
+    // middle-button pan (997) do nothing on the canvas.
+    static const CanvasTool kNone;
+    for (const Row& row : kTools)
+        if (pendingCommand >= row.first && pendingCommand <= row.last) return row.tool;
+    return kNone;
+}
+
+// A click answers the corner or anchor question the command line shows, in millimetres, through
+// the same key as typed input.
+void AnswerWithPoint(Workbench& b, double x, double y) {
+    CommandBoxPort& box = b.ports.commandBox;
+    box.SetText(box.Text() + FormatReal(x) + "," + FormatReal(y));
+    box.Focus();
+    box.MoveCaretToEnd();
+    HandleCommandKey(b, key::kEnter);
+}
+
+bool LineIs(Workbench& b, const char* question) {
+    return WithoutBlanks(b.ports.commandBox.Text()) == question;
+}
+
+}  // namespace
+
+std::string PointerStatusText(int x, int y) {
+    return " X:" + FormatInt(x) + "  Y:" + FormatInt(y);
+}
+
+void CanvasLeftPress(Workbench& b, int x, int y) {
+    DrawingState& s = b.state;
+    s.leftButtonDown = 1;
+    b.canvas.SetPointerShape(PointerShape::Cross);
+    s.pressX = x;
+    s.pressY = y;
+
+    // The other corner is tested first, so one click never answers both.
+    if (LineIs(b, kOtherCornerQuestion))
+        AnswerWithPoint(b, s.pointerX * s.viewScale * 10, s.pointerY * s.viewScale * 10);
+    if (LineIs(b, kFirstCornerQuestion))
+        AnswerWithPoint(b, s.pointerX * s.viewScale * 10, s.pointerY * s.viewScale * 10);
+    if (LineIs(b, kTextAnchorQuestion)) AnswerWithPoint(b, s.pointerX * 10.0, s.pointerY * 10.0);
+
+    if (auto press = ToolFor(s.pendingCommand).press) press(b, x, y);
+
+    b.canvas.SetPointerShape(PointerShape::Cross);
+    if (s.pendingCommand == pending::kPan) b.canvas.SetPointerShape(PointerShape::Pan);
+    if (s.pendingCommand == pending::kMove) b.canvas.SetPointerShape(PointerShape::Move);
+}
+
+void CanvasPointerMove(Workbench& b, int x, int y) {
+    b.state.pointerX = x;
+    b.state.pointerY = y;
+    b.ports.statusBar.SetPane(0, PointerStatusText(x, y));
+    if (b.state.leftButtonDown != 1) return;
+    if (auto drag = ToolFor(b.state.pendingCommand).drag) drag(b, x, y);
+}
+
+void CanvasLeftRelease(Workbench& b, int x, int y) {
+    DrawingState& s = b.state;
+    if (s.leftButtonDown == 1)
+        if (auto release = ToolFor(s.pendingCommand).release) release(b, x, y);
+    // Every one-shot command ends with the first release.
+    if (s.pendingCommand < pending::kOneShotLimit) {
+        b.Repaint();
+        s.pendingCommand = pending::kIdle;
+    }
+    s.leftButtonDown = 0;
+    b.canvas.SetPointerShape(PointerShape::Cross);
+    CanvasLostFocus(b);
+}
+
+void CanvasRightPress(Workbench& b) {
+    // A pending question is answered with what has been typed so far.
+    if (WithoutBlanks(b.ports.commandBox.Text()) != kCommandPrompt)
+        HandleCommandKey(b, key::kEnter);
+    b.state.pendingCommand = pending::kIdle;
+    b.canvas.SetPointerShape(PointerShape::Arrow);
+    b.ports.commandBox.SetText(kCommandPrompt);
+    b.state.selectionMarks.clear();
+    b.Repaint();
+    b.Panel().RefreshEntityList();
+    b.Panel().ShowEntityProperties();
+}
+
+void CanvasCharacter(Workbench& b, char32_t code) {
+    CommandBoxPort& box = b.ports.commandBox;
+    if (code == key::kEnter || code == key::kSpace) {
+        b.ports.commandLog.Append(box.Text() + "\r\n");
+        box.SetText(kCommandPrompt);
+        return;
+    }
+    if (code == key::kEscape) {
+        b.canvas.SetPointerShape(PointerShape::Arrow);
+        b.state.pendingCommand = pending::kIdle;
+        HandleCommandKey(b, key::kEscape);
+        return;
+    }
+    // Typing on the canvas goes on in the command line. Control characters only move the
+    // focus: they have no place in the line.
+    box.Focus();
+    if (code >= 32) box.SetText(box.Text() + ToUtf8(code));
+    box.MoveCaretToEnd();
+}
+
+void CanvasLostFocus(Workbench& b) { b.Panel().CanvasLostFocus(); }
+
+void BoxSelect(Workbench& b, int ax, int ay, int bx, int by) {
+    const double minX = std::min(ax, bx), maxX = std::max(ax, bx);
+    const double minY = std::min(ay, by), maxY = std::max(ay, by);
+    auto inside = [](double v, double lo, double hi) {
+        return RealGreater(v, lo) && RealLess(v, hi);
+    };
+    std::vector<int>& marks = b.state.selectionMarks;
+    marks.clear();
+    const PenStyle style = b.canvas.CurrentPenStyle();
+    int found = 0;
+    if (style == PenStyle::Solid || style == PenStyle::DashDot) {
+        const EntityTable& t = b.table;
+        for (int r = 1; r < t.RowCount(); ++r) {
+            const bool in = inside(t.ReadReal(r, kX1), minX, maxX) &&
+                            inside(t.ReadReal(r, kX2), minX, maxX) &&
+                            inside(t.ReadReal(r, kY1), minY, maxY) &&
+                            inside(t.ReadReal(r, kY2), minY, maxY);
+            marks.push_back(in ? 1 : 0);
+            found += in ? 1 : 0;
+        }
+    }
+    b.ports.commandLog.Append("命令:找到" + FormatInt(found) + "个\r\n");
+}
+
+}  // namespace kandrel

@@ -1,0 +1,33 @@
+#include "commands/drag_timer.h"
+
+#include "render/view.h"
+
+namespace kandrel {
+
+void MoveStep(Workbench& bench, int dx, int dy) {
+    EntityTable& t = bench.table;
+    const std::vector<int>& marks = bench.state.selectionMarks;
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        if (marks[i] != 1 || row >= t.RowCount()) continue;
+        t.WriteReal(row, kY1, t.ReadReal(row, kY1) - dy);
+        t.WriteReal(row, kY2, t.ReadReal(row, kY2) - dy);
+        t.WriteReal(row, kX1, t.ReadReal(row, kX1) - dx);
+        t.WriteReal(row, kX2, t.ReadReal(row, kX2) - dx);
+    }
+    bench.Repaint();
+}
+
+void DragTimerTick(Workbench& bench) {
+    DrawingState& s = bench.state;
+    // A drag the release has already ended only catches up with the pointer.
+    if (s.pendingCommand == pending::kMove)
+        MoveStep(bench, s.pressX - s.pointerX, s.pressY - s.pointerY);
+    if (s.pendingCommand == pending::kPan)
+        PanStep(bench.table, s, bench.canvas, s.pressX, s.pressY, s.pointerX, s.pointerY);
+    s.pressX = s.pointerX;
+    s.pressY = s.pointerY;
+    bench.ports.dragTimer.SetPeriod(0);
+}
+
+}  // namespace kandrel

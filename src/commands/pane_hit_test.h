@@ -1,0 +1,24 @@
+// Finding the pane under the pointer on the rendered picture, and splitting a whole frame into
+// two spliced frames there.
+#pragma once
+
+#include "commands/workbench.h"
+
+namespace kandrel {
+
+struct PaneRect {
+    bool found = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    int unitNo = 0;
+};
+
+// Scans the canvas pixels outward from (x, y) to the nearest drawn lines, then walks outward
+// from those lines to the bar rows (type below 3) whose coordinates lie on them.
+PaneRect PaneHitTest(const EntityTable& table, const Canvas& canvas, int x, int y);
+
+// Cuts the undivided frame under (x, y) into an upper and a lower frame joined at y.
+void SpliceHorizontal(Workbench& bench, int x, int y);
+// Cuts it into a left and a right frame joined at x.
+void SpliceVertical(Workbench& bench, int x, int y);
+
+}  // namespace kandrel
