@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QComboBox>
 #include <QDate>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "commands/file_commands.h"
 #include "commands/menu_table.h"
 #include "commands/toolbar_table.h"
+#include "properties/property_panel_widget.h"
 #include "render/view.h"
 #include "ui/canvas_widget.h"
 #include "ui/qt_canvas_focus.h"
@@ -67,6 +69,10 @@ MainWindow::MainWindow(const std::string& drawingPath, const ShellSteps& shell, 
 }
 
 MainWindow::~MainWindow() {
+    canvasView_->removeEventFilter(this);
+    // The panel's widgets go while the workbench they report to still exists.
+    bench_->SetPanel(nullptr);
+    delete panelWidget_;
     // The canvas outlives the widget that shows it only by a moment; stop it calling back.
     canvas_.SetChangedCallback({});
 }
@@ -77,18 +83,6 @@ void MainWindow::BuildControls() {
 
     tabs_ = new QTabWidget(central);
     tabs_->setObjectName(QStringLiteral("高级选择夹1"));
-    auto* propertyPage = new QWidget;
-    auto* pageLayout = new QVBoxLayout(propertyPage);
-    pageLayout->setContentsMargins(2, 2, 2, 2);
-    entityList_ = new QComboBox(propertyPage);
-    entityList_->setObjectName(QStringLiteral("组合框1"));
-    propertyTable_ = new QTableWidget(0, 3, propertyPage);
-    propertyTable_->setObjectName(QStringLiteral("属性_高级表格"));
-    propertyTable_->verticalHeader()->hide();
-    propertyTable_->horizontalHeader()->hide();
-    pageLayout->addWidget(entityList_);
-    pageLayout->addWidget(propertyTable_, 1);
-    tabs_->addTab(propertyPage, QStringLiteral("属性"));
 
     canvasView_ = new CanvasWidget(canvas_, central);
     // The wheel zooms about the pointer's last position over the canvas.
@@ -131,6 +125,18 @@ void MainWindow::BuildControls() {
         table_, state_, canvas_,
         Ports{*commandBoxPort_, *commandLogPort_, *statusBarPort_, *timerPort_, *messagePort_,
               *fileDialogPort_});
+
+    auto* propertyPage = new QWidget;
+    auto* pageLayout = new QVBoxLayout(propertyPage);
+    pageLayout->setContentsMargins(2, 2, 2, 2);
+    panelWidget_ = new PropertyPanelWidget(*bench_, propertyPage);
+    entityList_ = panelWidget_->EntityList();
+    propertyTable_ = panelWidget_->Grid();
+    pageLayout->addWidget(panelWidget_);
+    tabs_->addTab(propertyPage, QStringLiteral("属性"));
+    bench_->SetPanel(&panelWidget_->Panel());
+    // The panel follows the canvas: leaving it shows what is selected there.
+    canvasView_->installEventFilter(this);
 }
 
 // The command line, the canvas tools and the drag timer.
@@ -301,6 +307,13 @@ void MainWindow::PlaceControls() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     ApplyResizeLayout();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvasView_ && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        bench_->Panel().CanvasLostFocus();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

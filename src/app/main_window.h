@@ -27,6 +27,7 @@ class QToolBar;
 namespace kandrel {
 
 class CanvasWidget;
+class PropertyPanelWidget;
 class SplitterBar;
 class LineEditCommandBox;
 class TextEditCommandLog;
@@ -70,6 +71,7 @@ public:
     QTimer* DragTimer() const { return dragTimer_; }
     QComboBox* EntityList() const { return entityList_; }
     QTableWidget* PropertyTable() const { return propertyTable_; }
+    PropertyPanelWidget* PanelWidget() const { return panelWidget_; }
     const WindowLayout& Layout() const { return layout_; }
     // Replace the message box and the file dialog (tests answer them); nullptr restores.
     void SetMessagePort(MessagePort* port);
@@ -81,6 +83,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -108,6 +111,7 @@ private:
     QTabWidget* tabs_ = nullptr;
     QComboBox* entityList_ = nullptr;
     QTableWidget* propertyTable_ = nullptr;
+    PropertyPanelWidget* panelWidget_ = nullptr;
     QToolBar* fileToolbar_ = nullptr;
     QToolBar* drawingToolbar_ = nullptr;
     QTimer* dragTimer_ = nullptr;

@@ -67,6 +67,9 @@ public:
     void AppendRow() { table_.AppendRow(); }
     void DeleteRow(int row) { table_.DeleteRow(row); }
     void AppendColumn() { table_.AppendColumn(); }
+    // An identity that follows a row when rows above it are deleted (ElementId does not).
+    std::uint64_t RowSerial(int row) const { return table_.RowSerial(row); }
+    int RowOfSerial(std::uint64_t serial) const { return table_.RowOfSerial(serial); }
     void Reset() { table_.Reset(); }
 
     // 1 + the greatest integer in UnitNo over the entity rows.

@@ -1,6 +1,7 @@
 #include "document/table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "document/number_text.h"
@@ -10,6 +11,11 @@ namespace kandrel {
 namespace {
 const std::string kEmpty;
 constexpr int kDrawingColumns = 11;
+
+std::uint64_t NewRowSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
 }  // namespace
 
 Table::Table() { Reset(); }
@@ -24,6 +30,7 @@ void Table::Reset() {
 void Table::Clear() {
     cells_.clear();
     rowHeights_.clear();
+    rowSerials_.ids.clear();
     columnWidths_.clear();
     columns_ = 0;
     columnTypes_.clear();
@@ -166,12 +173,25 @@ void Table::AppendRow() {
     cells_.back().reserve(columns_);
     for (int c = 0; c < columns_; ++c) cells_.back().push_back(NewCell(row, c));
     rowHeights_.push_back(height);
+    rowSerials_.ids.push_back(NewRowSerial());
 }
 
 void Table::DeleteRow(int row) {
     if (row < 0 || row >= RowCount()) return;
     cells_.erase(cells_.begin() + row);
     rowHeights_.erase(rowHeights_.begin() + row);
+    rowSerials_.ids.erase(rowSerials_.ids.begin() + row);
+}
+
+std::uint64_t Table::RowSerial(int row) const {
+    return row >= 0 && row < RowCount() ? rowSerials_.ids[row] : 0;
+}
+
+int Table::RowOfSerial(std::uint64_t serial) const {
+    auto it = std::find(rowSerials_.ids.begin(), rowSerials_.ids.end(), serial);
+    return serial != 0 && it != rowSerials_.ids.end()
+               ? static_cast<int>(it - rowSerials_.ids.begin())
+               : -1;
 }
 
 void Table::AppendColumn() {
@@ -186,6 +206,7 @@ void Table::SetRowCount(int rows) {
     if (rows < RowCount()) {
         cells_.resize(rows);
         rowHeights_.resize(rows);
+        rowSerials_.ids.resize(rows);
         return;
     }
     while (RowCount() < rows) {
@@ -194,6 +215,7 @@ void Table::SetRowCount(int rows) {
         cells_.back().reserve(columns_);
         for (int c = 0; c < columns_; ++c) cells_.back().push_back(NewCell(row, c));
         rowHeights_.push_back(properties_.rowHeight);
+        rowSerials_.ids.push_back(NewRowSerial());
     }
 }
 

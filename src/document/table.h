@@ -155,6 +155,10 @@ public:
     void AppendRow();
     void DeleteRow(int row);
     void AppendColumn();
+    // A number that names a row for as long as it exists, never reused in this process (not
+    // stored in files, not compared). The row that carries it, or -1 once it is gone.
+    std::uint64_t RowSerial(int row) const;
+    int RowOfSerial(std::uint64_t serial) const;
     // Grows or shrinks the table, giving added rows RowHeight and added columns ColWidth.
     void SetRowCount(int rows);
     void SetColumnCount(int columns);
@@ -208,6 +212,11 @@ private:
     int columns_ = 0;
     std::vector<std::vector<Cell>> cells_;
     std::vector<int> rowHeights_;
+    // Row identities are not part of a table's content.
+    struct Serials {
+        std::vector<std::uint64_t> ids;
+        bool operator==(const Serials&) const { return true; }
+    } rowSerials_;
     std::vector<int> columnWidths_;
     std::vector<ColumnType> columnTypes_;
     std::unordered_map<int, size_t> typeOfColumn_;  // column -> index into columnTypes_

@@ -1,0 +1,242 @@
+#include "properties/property_panel.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "document/number_text.h"
+#include "properties/property_formula.h"
+
+namespace kandrel {
+
+namespace {
+
+constexpr std::string_view kFrame = "外框";
+constexpr std::string_view kTransom = "横梃";
+constexpr std::string_view kMullion = "竖梃";
+constexpr std::string_view kText = "文字";
+constexpr int kGripHalf = 4;
+constexpr std::int32_t kGripColor = 255;
+
+bool BeginsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+double UnitEdge(const EntityTable& table, int unit, int column1, int column2) {
+    const std::string unitText = FormatInt(unit);
+    bool found = false;
+    double edge = 0;
+    for (int i = 1; i < table.RowCount(); ++i) {
+        if (table.Read(i, kUnitNo) != unitText) continue;
+        for (int column : {column1, column2}) {
+            const double v = table.ReadReal(i, column);
+            if (!found || RealLess(v, edge)) edge = v;
+            found = true;
+        }
+    }
+    return edge;
+}
+
+}  // namespace
+
+double UnitTop(const EntityTable& table, int unit) { return UnitEdge(table, unit, kY1, kY2); }
+double UnitLeft(const EntityTable& table, int unit) { return UnitEdge(table, unit, kX1, kX2); }
+
+int PropertyPanel::ChosenRow() const {
+    if (chosen_ < 0 || chosen_ >= static_cast<int>(items_.size())) return -1;
+    return bench_.table.RowOfSerial(items_[chosen_].rowSerial);
+}
+
+std::string PropertyPanel::ChosenText() const {
+    return chosen_ >= 0 && chosen_ < static_cast<int>(items_.size()) ? items_[chosen_].text
+                                                                     : std::string();
+}
+
+void PropertyPanel::RefreshEntityList() {
+    const EntityTable& table = bench_.table;
+    items_.clear();
+    auto take = [&](int row) {
+        const std::string& kind = table.Read(row, kKindName);
+        if (kind.empty()) return;
+        items_.push_back({kind + "_门窗(" + table.Read(row, kUnitNo) + ")", table.RowSerial(row)});
+    };
+    const std::vector<int>& marks = bench_.state.selectionMarks;
+    if (!marks.empty()) {
+        for (int i = 1; i <= static_cast<int>(marks.size()); ++i)
+            if (marks[i - 1] == 1) take(i);
+    } else {
+        for (int i = 1; i < table.RowCount(); ++i) take(i);
+    }
+    chosen_ = static_cast<int>(items_.size()) - 1;
+    view_->ShowList();
+}
+
+void PropertyPanel::ChooseItem(int index) {
+    const int last = static_cast<int>(items_.size()) - 1;
+    chosen_ = index < 0 ? -1 : std::min(index, last);
+    ShowEntityProperties();
+}
+
+void PropertyPanel::ShowEntityProperties() {
+    colourPickerShown_ = false;
+    bench_.Repaint();
+    const int row = ChosenRow();
+    MarkChosenEntity(row);
+    grid_.assign(1, PropertyGridRow{});
+    if (row >= 0) FillSheet(row, ChosenText());
+    view_->ShowGrid();
+}
+
+void PropertyPanel::FillSheet(int row, const std::string& itemText) {
+    const EntityTable& table = bench_.table;
+    const double s = bench_.state.viewScale * 10;
+    auto value = [&](int column) { return FormatReal(table.ReadReal(row, column) * s); };
+    grid_.clear();
+    auto add = [&](const char* name, const char* kind, std::string v) {
+        grid_.push_back({name, std::move(v), kind, std::string_view(kind) == kEditNone});
+    };
+    const double x1 = table.ReadReal(row, kX1), y1 = table.ReadReal(row, kY1);
+    const double x2 = table.ReadReal(row, kX2), y2 = table.ReadReal(row, kY2);
+    if (BeginsWith(itemText, kFrame)) {
+        add("宽", kEditNumber, FormatReal(RoundHalfAway(x2 * s - x1 * s, 3)));
+        add("高", kEditNumber, FormatReal(RoundHalfAway(y2 * s - y1 * s, 3)));
+        add("   角坐标┍", kEditNone, "");
+        add("       x1=", kEditNone, value(kX1));
+        add("       y1=", kEditNone, value(kY1));
+        add("   角坐标┙", kEditNone, "");
+        add("       x2=", kEditNone, value(kX2));
+        add("       y2=", kEditNone, value(kY2));
+    } else if (BeginsWith(itemText, kTransom) || BeginsWith(itemText, kMullion)) {
+        const int unit = table.ReadInt(row, kUnitNo);
+        const double distance = BeginsWith(itemText, kTransom)
+                                    ? y2 * s - UnitTop(table, unit) * s
+                                    : x2 * s - UnitLeft(table, unit) * s;
+        add("距离", kEditNumber, FormatReal(distance));
+        add(" 端点坐标", kEditNone, "");
+        add("       x1=", kEditNone, value(kX1));
+        add("       y1=", kEditNone, value(kY1));
+        add(" 端点坐标", kEditNone, "");
+        add("       x2=", kEditNone, value(kX2));
+        add("       y2=", kEditNone, value(kY2));
+    } else if (BeginsWith(itemText, kText)) {
+        add("内容", kEditTextContent, table.Read(row, kUnitNo));
+        add("字体大小", kEditNumber, table.Read(row, kTextSize));
+        add("字体颜色", kEditColour, "");
+        colourPickerShown_ = true;
+        colourPickerColour_ = table.ReadInt(row, kInkColor);
+    }
+    if (grid_.empty()) grid_.push_back({});
+}
+
+void PropertyPanel::CanvasLostFocus() {
+    RefreshEntityList();
+    ShowEntityProperties();
+    view_->ClearGridCursor();
+}
+
+void PropertyPanel::MarkChosenEntity(int row) {
+    if (row < 0 || row >= bench_.table.RowCount()) return;
+    const EntityTable& table = bench_.table;
+    Canvas& canvas = bench_.canvas;
+    canvas.SetPenStyle(PenStyle::Solid);
+    canvas.SetPenWidth(0);
+    canvas.SetPenColor(kGripColor);
+    canvas.SetBrushColor(kTransparent);
+    const int x1 = table.ReadInt(row, kX1), y1 = table.ReadInt(row, kY1);
+    const int x2 = table.ReadInt(row, kX2), y2 = table.ReadInt(row, kY2);
+    auto grip = [&](int x, int y) {
+        canvas.DrawRectangle(x + kGripHalf, y + kGripHalf, x - kGripHalf, y - kGripHalf);
+    };
+    switch (table.ReadInt(row, kTypeCode)) {
+        case 1:
+        case 2:
+        case -1:
+        case -2:
+            grip(x1, y1);
+            grip(x2, y2);
+            break;
+        case 0:
+            grip(x1, y1);
+            grip(x2, y2);
+            grip(x1, y2);
+            grip(x2, y1);
+            break;
+        default: break;
+    }
+}
+
+void PropertyPanel::GridCursorMoved(int row, int column) {
+    if (row < 0 || row >= static_cast<int>(grid_.size())) return;
+    propertyRow_ = row;
+    if (column != 1) return;
+    const PropertyGridRow& r = grid_[row];
+    if (r.kind == kEditNumber) {
+        view_->ShowEditBox(row, r.value);
+    } else if (r.kind == kEditTextContent) {
+        view_->OpenTextContentWindow();
+    }
+}
+
+void PropertyPanel::CommitEditBox(const std::string& text) {
+    view_->HideEditBox();
+    ApplyPropertyEdit(text);
+    view_->ClearGridCursor();
+}
+
+void PropertyPanel::ApplyPropertyEdit(const std::string& editText) {
+    std::string text;
+    for (char c : editText)
+        if (c != ' ') text += c;
+    if (BeginsWith(text, "=")) text = EvaluatePropertyFormula(text);
+    if (propertyRow_ >= 0 && propertyRow_ < static_cast<int>(grid_.size()))
+        grid_[propertyRow_].value = text;
+    view_->HideEditBox();
+    view_->ShowGrid();
+
+    EntityTable& table = bench_.table;
+    const double v = ReadReal(text) / 10 / bench_.state.viewScale;
+    const int row = ChosenRow();
+    const std::string itemText = ChosenText();
+    // A view scale of 0 or a huge value must not write "inf" into the drawing.
+    if (row >= 0 && std::isfinite(v)) {
+        if (BeginsWith(itemText, kFrame) && propertyRow_ == 0) {
+            table.WriteReal(row, kX2, table.ReadReal(row, kX1) + v);
+        } else if (BeginsWith(itemText, kFrame) && propertyRow_ == 1) {
+            table.WriteReal(row, kY2, table.ReadReal(row, kY1) + v);
+        } else if (BeginsWith(itemText, kTransom) && propertyRow_ == 0) {
+            const double y = UnitTop(table, table.ReadInt(row, kUnitNo)) + v;
+            table.WriteReal(row, kY1, y);
+            table.WriteReal(row, kY2, y);
+        } else if (BeginsWith(itemText, kMullion) && propertyRow_ == 0) {
+            const double x = UnitLeft(table, table.ReadInt(row, kUnitNo)) + v;
+            table.WriteReal(row, kX1, x);
+            table.WriteReal(row, kX2, x);
+        } else if (BeginsWith(itemText, kText) && propertyRow_ == 1) {
+            table.Write(row, kTextSize, text);
+        }
+    }
+    bench_.Repaint();
+}
+
+void PropertyPanel::ColourPicked(std::int32_t colour) {
+    colourPickerColour_ = colour;
+    const int row = ChosenRow();
+    if (row >= 0) bench_.table.WriteInt(row, kInkColor, colour);
+}
+
+std::string PropertyPanel::PropertyRowValue() const {
+    return propertyRow_ >= 0 && propertyRow_ < static_cast<int>(grid_.size())
+               ? grid_[propertyRow_].value
+               : std::string();
+}
+
+void PropertyPanel::ApplyTextContent(const std::string& text) {
+    const int row = ChosenRow();
+    if (row < 0) return;
+    bench_.table.Write(row, kUnitNo, text);
+    if (propertyRow_ >= 0 && propertyRow_ < static_cast<int>(grid_.size()))
+        grid_[propertyRow_].value = text;
+    view_->ShowGrid();
+    bench_.Repaint();
+}
+
+}  // namespace kandrel

@@ -1,0 +1,300 @@
+// The property panel's logic: the list, the sheets, edits with numbers and formulas, the colour
+// row, and edits that must reach the right row after deletions.
+#include "properties/property_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "document/number_text.h"
+#include "support/fake_ports.h"
+
+namespace kandrel {
+namespace {
+
+struct FakePanelView : PropertyPanelView {
+    int listShown = 0, gridShown = 0, cursorCleared = 0, contentWindows = 0;
+    bool editBoxShown = false;
+    int editBoxRow = -1;
+    std::string editBoxText;
+    void ShowList() override { ++listShown; }
+    void ShowGrid() override { ++gridShown; }
+    void ShowEditBox(int row, const std::string& text) override {
+        editBoxShown = true;
+        editBoxRow = row;
+        editBoxText = text;
+    }
+    void HideEditBox() override { editBoxShown = false; }
+    void ClearGridCursor() override { ++cursorCleared; }
+    void OpenTextContentWindow() override { ++contentWindows; }
+};
+
+struct PanelFixture : test::BenchFixture {
+    PropertyPanel panel{bench};
+    FakePanelView view;
+    PanelFixture() { panel.SetView(&view); }
+
+    int Frame(double x1, double y1, double x2, double y2) {
+        table.FillReferenceRowIfEmpty(x1, x2);
+        return table.AppendEntity(EntityType::Frame, x1, y1, x2, y2, table.NextUnitNo());
+    }
+    // Shows the last listed item and types the text into the value of a grid row.
+    void Type(int gridRow, const std::string& text) {
+        panel.GridCursorMoved(gridRow, 1);
+        ASSERT_TRUE(view.editBoxShown);
+        panel.CommitEditBox(text);
+    }
+    std::vector<std::string> GridColumn(std::string PropertyGridRow::*field) const {
+        std::vector<std::string> out;
+        for (const PropertyGridRow& r : panel.Grid()) out.push_back(r.*field);
+        return out;
+    }
+};
+
+using Strings = std::vector<std::string>;
+
+TEST(PropertyPanel, FrameSheetShowsMillimetresAndAWidthEditMovesTheRightEdge) {
+    PanelFixture f;
+    const int row = f.Frame(100, 50, 300, 200);
+    f.panel.CanvasLostFocus();
+    ASSERT_EQ(f.panel.Items().size(), 1u);
+    EXPECT_EQ(f.panel.Items()[0].text, "外框_门窗(1)");
+    EXPECT_EQ(f.panel.ChosenIndex(), 0);
+    EXPECT_EQ(f.GridColumn(&PropertyGridRow::name),
+              (Strings{"宽", "高", "   角坐标┍", "       x1=", "       y1=", "   角坐标┙",
+                       "       x2=", "       y2="}));
+    EXPECT_EQ(f.GridColumn(&PropertyGridRow::value),
+              (Strings{"2000", "1500", "", "1000", "500", "", "3000", "2000"}));
+    EXPECT_EQ(f.GridColumn(&PropertyGridRow::kind),
+              (Strings{"0", "0", "3", "3", "3", "3", "3", "3"}));
+    for (int r = 0; r < 8; ++r) EXPECT_EQ(f.panel.Grid()[r].grey, r >= 2) << r;
+    EXPECT_FALSE(f.panel.ColourPickerShown());
+    EXPECT_GE(f.view.cursorCleared, 1);
+
+    f.panel.GridCursorMoved(0, 1);
+    EXPECT_TRUE(f.view.editBoxShown);
+    EXPECT_EQ(f.view.editBoxRow, 0);
+    EXPECT_EQ(f.view.editBoxText, "2000");
+    f.panel.CommitEditBox("2500");
+    EXPECT_FALSE(f.view.editBoxShown);
+    EXPECT_EQ(f.table.Read(row, kX2), "350");
+    EXPECT_EQ(f.table.Read(row, kY2), "200");
+    EXPECT_EQ(f.panel.Grid()[0].value, "2500");
+
+    f.Type(1, "1000");
+    EXPECT_EQ(f.table.Read(row, kY2), "150");
+}
+
+TEST(PropertyPanel, ValuesFollowTheViewScaleAndRoundTheFrameSizeToThreePlaces) {
+    PanelFixture f;
+    // Row 0 says the reference width is 300 units while it spans 200 pixels: 1.5 units a pixel.
+    f.table.WriteReal(0, kRefWidth, 300);
+    f.table.WriteReal(0, kRefX1, 0);
+    f.table.WriteReal(0, kRefX2, 200);
+    const int row = f.table.AppendEntity(EntityType::Frame, 10, 10, 10.00013, 40, 1);
+    f.panel.CanvasLostFocus();
+    ASSERT_DOUBLE_EQ(f.state.viewScale, 1.5);
+    EXPECT_EQ(f.panel.Grid()[0].value, "0.002");  // 0.00195 rounded half away
+    EXPECT_EQ(f.panel.Grid()[1].value, "450");
+    EXPECT_EQ(f.panel.Grid()[3].value, "150");
+    // 3000 mm at 1.5 units a pixel is 200 pixels.
+    f.Type(0, "3000");
+    EXPECT_EQ(f.table.Read(row, kX2), "210");
+}
+
+TEST(PropertyPanel, FormulasSpacesAndNonNumbers) {
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* x2;
+    } cases[] = {
+        {"=(1200-200)/2", "500", "150"},
+        {"={1200-200}/2", "500", "150"},
+        {"=<1200-200>/2", "500", "150"},
+        {"= 1 2 0 0 / 2 + 50", "650", "165"},
+        {" 2 5 0 0 ", "2500", "350"},
+        {"abc", "abc", "100"},         // not a number: counts 0
+        {"=1/0", "", "100"},           // the evaluator gives nothing
+        {"=RUD(2.5)", "", "100"},      // no functions
+        {"３５０", "３５０", "135"},   // full-width digits read as digits
+    };
+    for (const auto& c : cases) {
+        PanelFixture f;
+        const int row = f.Frame(100, 50, 300, 200);
+        f.panel.CanvasLostFocus();
+        f.Type(0, c.typed);
+        EXPECT_EQ(f.panel.Grid()[0].value, c.shown) << c.typed;
+        EXPECT_EQ(f.table.Read(row, kX2), c.x2) << c.typed;
+    }
+}
+
+TEST(PropertyPanel, TransomAndMullionDistancesCountFromTheirUnit) {
+    PanelFixture f;
+    f.Frame(100, 50, 300, 200);
+    const int other = f.Frame(400, 20, 500, 300);  // unit 2 reaches higher; must not count
+    const int transom = f.table.AppendEntity(EntityType::Transom, 100, 120, 300, 120, 1);
+    const int mullion = f.table.AppendEntity(EntityType::Mullion, 180, 50, 180, 200, 1);
+    ASSERT_EQ(f.table.Read(other, kUnitNo), "2");
+    EXPECT_DOUBLE_EQ(UnitTop(f.table, 1), 50);
+    EXPECT_DOUBLE_EQ(UnitLeft(f.table, 1), 100);
+    EXPECT_DOUBLE_EQ(UnitTop(f.table, 2), 20);
+    EXPECT_DOUBLE_EQ(UnitTop(f.table, 7), 0);
+
+    f.state.selectionMarks = {0, 0, 1, 0};
+    f.panel.CanvasLostFocus();
+    EXPECT_EQ(f.panel.Items()[0].text, "横梃_门窗(1)");
+    EXPECT_EQ(f.GridColumn(&PropertyGridRow::name),
+              (Strings{"距离", " 端点坐标", "       x1=", "       y1=", " 端点坐标",
+                       "       x2=", "       y2="}));
+    EXPECT_EQ(f.GridColumn(&PropertyGridRow::value),
+              (Strings{"700", "", "1000", "1200", "", "3000", "1200"}));
+    f.Type(0, "=1200/2+50");
+    EXPECT_EQ(f.panel.Grid()[0].value, "650");
+    EXPECT_EQ(f.table.Read(transom, kY1), "115");
+    EXPECT_EQ(f.table.Read(transom, kY2), "115");
+
+    f.state.selectionMarks = {0, 0, 0, 1};
+    f.panel.CanvasLostFocus();
+    EXPECT_EQ(f.panel.Grid()[0].value, "800");
+    f.Type(0, "500");
+    EXPECT_EQ(f.table.Read(mullion, kX1), "150");
+    EXPECT_EQ(f.table.Read(mullion, kX2), "150");
+}
+
+TEST(PropertyPanel, BoxSelectionListsOnlyTheSelectedNamedRowsAndShowsTheLast) {
+    PanelFixture f;
+    f.Frame(10, 10, 100, 100);
+    f.Frame(110, 10, 200, 100);
+    f.table.AppendEntity(EntityType::ApexLeft, 10, 10, 100, 100, 1);  // not named
+    f.table.AppendEntity(EntityType::Mullion, 50, 10, 50, 100, 1);
+    f.table.AppendText(300, 300, "Note", 0xFF, 12);
+    f.state.selectionMarks = {1, 0, 1, 1, 1};
+    f.panel.CanvasLostFocus();
+    std::vector<std::string> texts;
+    for (const auto& item : f.panel.Items()) texts.push_back(item.text);
+    EXPECT_EQ(texts, (Strings{"外框_门窗(1)", "竖梃_门窗(1)", "文字_门窗(Note)"}));
+    EXPECT_EQ(f.panel.ChosenIndex(), 2);
+    EXPECT_EQ(f.panel.ChosenRow(), 5);
+    EXPECT_EQ(f.panel.Grid()[0].name, "内容");
+
+    f.panel.ChooseItem(0);
+    EXPECT_EQ(f.panel.ChosenRow(), 1);
+    EXPECT_EQ(f.panel.Grid()[0].name, "宽");
+    // Without a selection every named row is listed.
+    f.state.selectionMarks.clear();
+    f.panel.RefreshEntityList();
+    EXPECT_EQ(f.panel.Items().size(), 4u);
+    EXPECT_EQ(f.panel.ChosenIndex(), 3);
+}
+
+TEST(PropertyPanel, NothingListedLeavesOneEmptyRowAndNoPicker) {
+    PanelFixture f;
+    f.table.AppendFreeShape(EntityType::FreeLine, 0, 0, 50, 50);
+    f.panel.CanvasLostFocus();
+    EXPECT_TRUE(f.panel.Items().empty());
+    EXPECT_EQ(f.panel.ChosenIndex(), -1);
+    ASSERT_EQ(f.panel.Grid().size(), 1u);
+    EXPECT_EQ(f.panel.Grid()[0].name, "");
+    EXPECT_FALSE(f.panel.ColourPickerShown());
+    f.panel.ApplyPropertyEdit("500");  // nothing chosen: nothing written
+    EXPECT_EQ(f.table.Read(1, kX2), "50");
+}
+
+TEST(PropertyPanel, TextSheetAndItsColourPickerThatDoesNotRepaint) {
+    PanelFixture f;
+    const int row = f.table.AppendText(200, 150, "Hello: World", 0x0000FF, 12);
+    f.panel.CanvasLostFocus();
+    EXPECT_EQ(f.GridColumn(&PropertyGridRow::name), (Strings{"内容", "字体大小", "字体颜色"}));
+    EXPECT_EQ(f.GridColumn(&PropertyGridRow::value), (Strings{"Hello: World", "12", ""}));
+    EXPECT_EQ(f.GridColumn(&PropertyGridRow::kind), (Strings{"4", "0", "5"}));
+    EXPECT_TRUE(f.panel.ColourPickerShown());
+    EXPECT_EQ(f.panel.ColourPickerColour(), 0x0000FF);
+
+    // A dot the renderer would wipe out tells whether anything repainted.
+    f.canvas.SetPenWidth(1);
+    f.canvas.SetPenColor(0x00FF00);
+    f.canvas.DrawLine(700, 500, 701, 500);
+    f.panel.ColourPicked(0x123456);
+    EXPECT_EQ(f.table.Read(row, kInkColor), FormatInt(0x123456));
+    EXPECT_EQ(f.canvas.ReadPixel(700, 500), 0x00FF00);
+
+    f.Type(1, "2 4");
+    EXPECT_EQ(f.table.Read(row, kTextSize), "24");
+
+    // The content row opens the content window, which starts from the row's value.
+    f.panel.GridCursorMoved(0, 1);
+    EXPECT_EQ(f.view.contentWindows, 1);
+    EXPECT_EQ(f.panel.PropertyRowValue(), "Hello: World");
+    f.panel.ApplyTextContent("New: Text");
+    EXPECT_EQ(f.table.Read(row, kUnitNo), "New: Text");
+    EXPECT_EQ(f.panel.Grid()[0].value, "New: Text");
+
+    // Other columns and read-only rows open nothing.
+    f.panel.GridCursorMoved(2, 1);
+    f.panel.GridCursorMoved(0, 0);
+    EXPECT_EQ(f.view.contentWindows, 1);
+    EXPECT_FALSE(f.view.editBoxShown);
+}
+
+TEST(PropertyPanel, ChosenFrameGetsRedGripsAtItsCorners) {
+    PanelFixture f;
+    f.Frame(100, 50, 300, 200);
+    f.panel.CanvasLostFocus();
+    for (auto [x, y] : {std::pair{96, 46}, {304, 46}, {96, 204}, {304, 204}})
+        EXPECT_EQ(f.canvas.ReadPixel(x, y), 255) << x << "," << y;
+}
+
+// Deleting rows above an element shifts it up while its ElementId stays: the listed item must
+// still reach that element and no other.
+TEST(PropertyPanel, EditAfterRowsAboveWereDeletedReachesTheListedElement) {
+    PanelFixture f;
+    f.Frame(10, 10, 60, 60);    // row 1, id 1
+    f.Frame(70, 10, 120, 60);   // row 2, id 2
+    f.Frame(130, 10, 180, 60);  // row 3, id 3
+    f.table.DeleteRow(1);
+    const int fresh = f.Frame(200, 10, 250, 60);  // row 3, id 3 again
+    ASSERT_EQ(f.table.Read(2, kElementId), "3");
+    ASSERT_EQ(f.table.Read(fresh, kElementId), "3");
+
+    f.panel.CanvasLostFocus();
+    ASSERT_EQ(f.panel.Items().size(), 3u);
+    f.panel.ChooseItem(1);  // the older frame with id 3, now at row 2
+    EXPECT_EQ(f.panel.Grid()[3].value, "1300");
+    f.Type(0, "1000");
+    EXPECT_EQ(f.table.Read(2, kX2), "230");
+    EXPECT_EQ(f.table.Read(fresh, kX2), "250");
+    EXPECT_EQ(f.table.Read(1, kX2), "120");
+
+    // The list can also be older than the deletion: the chosen element still moves up with it.
+    f.panel.ChooseItem(2);  // the fresh frame, row 3
+    f.table.DeleteRow(1);   // now it sits at row 2
+    f.Type(1, "800");
+    EXPECT_EQ(f.table.Read(2, kY2), "90");
+    EXPECT_EQ(f.table.Read(1, kY2), "60");
+
+    // And a deleted element takes no edits at all.
+    f.panel.ChooseItem(1);  // the older frame with id 3, now at row 1
+    const int gone = f.panel.ChosenRow();
+    ASSERT_EQ(gone, 1);
+    f.table.DeleteRow(gone);
+    EXPECT_EQ(f.panel.ChosenRow(), -1);
+    const std::string before = f.table.Read(1, kX2) + f.table.Read(2, kX2);
+    f.panel.ApplyPropertyEdit("5000");
+    f.panel.ColourPicked(0xFF);
+    f.panel.ApplyTextContent("x");
+    EXPECT_EQ(f.table.Read(1, kX2) + f.table.Read(2, kX2), before);
+    EXPECT_EQ(f.table.Read(1, kInkColor), "");
+}
+
+TEST(PropertyPanel, RowIdentityIsNotPartOfTheTableContent) {
+    EntityTable a, b;
+    a.AppendRow();
+    b.AppendRow();
+    EXPECT_NE(a.RowSerial(1), b.RowSerial(1));
+    EXPECT_TRUE(a.table() == b.table());
+    const auto serial = a.RowSerial(1);
+    a.Reset();
+    EXPECT_EQ(a.RowOfSerial(serial), -1);
+    EXPECT_EQ(a.RowOfSerial(0), -1);
+}
+
+}  // namespace
+}  // namespace kandrel
