@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <algorithm>
 #include <QComboBox>
@@ -20,11 +21,13 @@
 
 #include "app/command_box_keys.h"
 #include "app/config.h"
+#include "app/middle_button_watch.h"
 #include "app/drawing_handover.h"
 #include "app/file_drop_target.h"
 #include "commands/canvas_tools.h"
 #include "commands/command_line.h"
 #include "commands/drag_timer.h"
+#include "commands/drawing_tools.h"
 #include "commands/file_commands.h"
 #include "commands/menu_table.h"
 #include "commands/toolbar_table.h"
@@ -145,6 +148,7 @@ void MainWindow::WireCommands() {
     bench_->SetCanvasFocus(canvasFocusPort_.get());
     commandInput_->installEventFilter(new CommandBoxKeys(*bench_, commandInput_));
     RegisterCommandLineActions(*bench_);
+    RegisterDrawingToolActions(*bench_);
 
     Workbench& b = *bench_;
     CanvasHandlers& canvas = canvasView_->Handlers();
@@ -214,6 +218,8 @@ void MainWindow::BuildToolbars() {
     } bars[] = {{fileToolbar_, "工具条1", FileToolbarTable()},
                 {drawingToolbar_, "工具条2", DrawingToolbarTable()}};
     for (const auto& spec : bars) {
+        // The drawing tools get a row of their own below the file toolbar.
+        if (&spec.bar == &drawingToolbar_) addToolBarBreak();
         spec.bar = addToolBar(QString::fromUtf8(spec.name));
         spec.bar->setObjectName(QString::fromUtf8(spec.name));
         spec.bar->setMovable(false);
@@ -236,7 +242,7 @@ void MainWindow::Start(const std::string& drawingPath, const ShellSteps& shell) 
     state_.viewScale = 1.0;
     state_.pendingCommand = pending::kIdle;
     state_.drawingPath = drawingPath;
-    // (middle-button pan filter: installed here)
+    qApp->installEventFilter(new MiddleButtonWatch(*bench_, this));
     entityList_->setEditable(false);
     if (shell.startSkin) shell.startSkin();
     statusBar()->addWidget(statusPanes_[0]);

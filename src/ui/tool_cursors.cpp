@@ -28,9 +28,8 @@ void DrawGlyph(QPainter& p, PointerShape shape) {
         p.setPen(QPen(Qt::black, 1));
         p.drawRect(r);
     };
+    // Bars sit inside the outline, whose white rim already sets them off.
     auto bar = [&p](int x1, int y1, int x2, int y2) {
-        p.setPen(QPen(Qt::white, 3));
-        p.drawLine(x1, y1, x2, y2);
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(x1, y1, x2, y2);
     };
@@ -41,13 +40,13 @@ void DrawGlyph(QPainter& p, PointerShape shape) {
             break;
         case PointerShape::Mullion:
             outline(box);
-            bar(20, 13, 20, 29);
-            bar(22, 13, 22, 29);
+            bar(19, 13, 19, 29);
+            bar(23, 13, 23, 29);
             break;
         case PointerShape::Transom:
             outline(box);
-            bar(13, 20, 29, 20);
-            bar(13, 22, 29, 22);
+            bar(13, 19, 29, 19);
+            bar(13, 23, 29, 23);
             break;
         case PointerShape::HSplice:
             outline(QRect(12, 12, 18, 7));

@@ -4,10 +4,19 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "ui/drawing_tool_icons.h"
+
 namespace kandrel {
 
 QIcon ToolbarIcon(const ToolbarRow& row) {
-    if (!row.icon.empty()) return QIcon(QString::fromStdString(row.icon));
+    // "paint:<action>" names a picture painted at start.
+    constexpr std::string_view kPainted = "paint:";
+    if (row.icon.starts_with(kPainted)) {
+        QPixmap painted = DrawingToolPicture(row.icon.substr(kPainted.size()));
+        if (!painted.isNull()) return QIcon(painted);
+    } else if (!row.icon.empty()) {
+        return QIcon(QString::fromStdString(row.icon));
+    }
     QPixmap picture(20, 20);
     picture.fill(Qt::transparent);
     QPainter p(&picture);

@@ -1,0 +1,74 @@
+#include "commands/drawing_tools.h"
+
+#include <optional>
+
+#include "commands/command_line.h"
+#include "document/number_text.h"
+
+namespace kandrel {
+
+std::string tool_action::Symbol(int code) { return "tool-symbol-" + FormatInt(code); }
+
+namespace {
+
+// The 删除 button sets the delete tool even when something is selected, so a box dragged while
+// the confirmation shows selects anew.
+void DeleteButton(Workbench& b) {
+    b.state.pendingCommand = pending::kDelete;
+    b.canvas.SetPointerShape(PointerShape::Delete);
+    CommandBoxPort& box = b.ports.commandBox;
+    if (SelectedCount(b.state) != 0) {
+        b.ports.commandLog.Append(box.Text() + "│删除│\r\n");
+        box.SetText(std::string(kDeleteConfirmQuestion) + " ");
+    } else {
+        box.SetText(std::string(kDeleteBoxQuestion) + " ");
+    }
+}
+
+void TextButton(Workbench& b) {
+    b.state.pendingCommand = pending::kText;
+    b.canvas.SetPointerShape(PointerShape::Text);
+    b.ports.commandBox.SetText(kTextAnchorQuestion);
+}
+
+struct ToolChoice {
+    const char* key;
+    int pending;
+    std::optional<PointerShape> pointer;  // nullopt: unchanged
+};
+
+}  // namespace
+
+void RegisterDrawingToolActions(Workbench& bench) {
+    using P = PointerShape;
+    namespace a = tool_action;
+    static const ToolChoice kChoices[] = {
+        {a::kSelect, pending::kIdle, P::Arrow},
+        {a::kFrame, pending::kFrameDrag, P::Frame},
+        {a::kTransom, pending::kTransom, P::Transom},
+        {a::kMullion, pending::kMullion, P::Mullion},
+        {a::kHSplice, pending::kHorizontalSplice, P::HSplice},
+        {a::kVSplice, pending::kVerticalSplice, P::VSplice},
+        {a::kCopy, 81, std::nullopt},
+        {a::kMirror, 82, std::nullopt},
+        {a::kMove, pending::kMove, P::Move},
+        {a::kLine, pending::kFreeLine, P::Move},
+        {a::kRectangle, pending::kFreeRectangle, P::Move},
+        {a::kArc, 35, P::Move},
+        {a::kCircle, 36, P::Move},
+    };
+    Workbench* b = &bench;
+    for (const ToolChoice& c : kChoices) {
+        bench.actions.Register(c.key, [b, c] {
+            b->state.pendingCommand = c.pending;
+            if (c.pointer) b->canvas.SetPointerShape(*c.pointer);
+        });
+    }
+    for (int code = 3; code <= 10; ++code)
+        bench.actions.Register(a::Symbol(code), [b, code] { b->state.pendingCommand = code; });
+    bench.actions.Register(a::kDelete, [b] { DeleteButton(*b); });
+    bench.actions.Register(a::kText, [b] { TextButton(*b); });
+    bench.actions.Register(a::kDimensionMode, [b] { ToggleDimensionLabels(*b); });
+}
+
+}  // namespace kandrel
