@@ -37,7 +37,7 @@ public:
             if (Family(name) == baseline_) continue;
             auto it = base.find(Argument(name));
             if (it == base.end() || it->second <= 0) continue;
-            std::printf("  %-40s %8.2fx\n", name.c_str(), time / it->second);
+            std::printf("  %-40s %9.3gx\n", name.c_str(), time / it->second);
         }
     }
 

@@ -8,6 +8,7 @@
 #include "commands/middle_button_pan.h"
 #include "commands/pane_hit_test.h"
 #include "support/fake_workbench_ports.h"
+#include "support/plain_pane_hit_test.h"
 
 namespace kandrel {
 namespace {
@@ -310,56 +311,6 @@ TEST(CanvasTools, StatusBarShowsThePointer) {
     EXPECT_EQ(f.state.pointerY, 45);
 }
 
-// The hit test as first written: every search position reads and parses every row.
-PaneRect PlainPaneHitTest(const EntityTable& t, const kandrel::Canvas& c, int x, int y) {
-    const int w = c.Width(), h = c.Height();
-    auto stops = [&](int px, int py) {
-        auto v = c.ReadPixel(px, py);
-        return v != 0xFFFFFF && v != 0x808080;
-    };
-    int left = x, top = y, right = x, bottom = y;
-    bool leftStopped = false, rightStopped = false;
-    for (int k = 0; k < w && !leftStopped; ++k) leftStopped = stops(--left, y);
-    if (leftStopped)
-        for (int k = 0; k < w; ++k)
-            if (stops(x, --top)) break;
-    for (int k = 0; k < w && !rightStopped; ++k) rightStopped = stops(++right, y);
-    if (rightStopped)
-        for (int k = 0; k < w; ++k)
-            if (stops(x, ++bottom)) break;
-    auto bar = [&](int r) { return t.ReadInt(r, kTypeCode) < 3; };
-    auto at = [&](int r, int col) { return static_cast<int>(t.ReadReal(r, col)); };
-    int lp = left, tp = top, rp = right, bp = bottom, ls = 0, ts = 0, rs = 0, bs = 0;
-    while (ls++ < w) {
-        --lp;
-        for (int r1 = 1; r1 < t.RowCount(); ++r1) {
-            if (!bar(r1) || at(r1, kX1) != lp) continue;
-            while (ts++ < h) {
-                --tp;
-                for (int r2 = 1; r2 < t.RowCount(); ++r2) {
-                    if (!bar(r2) || at(r2, kY1) != tp) continue;
-                    while (rs++ < w) {
-                        ++rp;
-                        for (int r3 = 1; r3 < t.RowCount(); ++r3) {
-                            if (!bar(r3) || at(r3, kX2) != rp) continue;
-                            while (bs++ < h) {
-                                ++bp;
-                                for (int r4 = 1; r4 < t.RowCount(); ++r4) {
-                                    if (!bar(r4) || at(r4, kY2) != bp) continue;
-                                    return {true, t.ReadReal(r1, kX1), t.ReadReal(r2, kY1),
-                                            t.ReadReal(r3, kX2), t.ReadReal(r4, kY2),
-                                            t.ReadInt(r4, kUnitNo)};
-                                }
-                            }
-                        }
-                    }
-                }
-            }
-        }
-    }
-    return {};
-}
-
 TEST(PaneHitTest, IndexedRowsGiveThePlainPassResults) {
     Canvas f;
     // Three units side by side, divided irregularly, plus free shapes and a text that the
@@ -380,7 +331,7 @@ TEST(PaneHitTest, IndexedRowsGiveThePlainPassResults) {
     for (int y = 5; y < f.canvas.Height(); y += 23) {
         for (int x = 3; x < f.canvas.Width(); x += 17) {
             PaneRect fast = PaneHitTest(f.table, f.canvas, x, y);
-            PaneRect plain = PlainPaneHitTest(f.table, f.canvas, x, y);
+            PaneRect plain = test::PlainPaneHitTest(f.table, f.canvas, x, y);
             ASSERT_EQ(fast.found, plain.found) << x << "," << y;
             EXPECT_EQ(fast.left, plain.left);
             EXPECT_EQ(fast.top, plain.top);
