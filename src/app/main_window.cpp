@@ -30,6 +30,7 @@
 #include "commands/drawing_tools.h"
 #include "commands/file_commands.h"
 #include "commands/menu_table.h"
+#include "commands/modal_windows.h"
 #include "commands/toolbar_table.h"
 #include "properties/property_panel_widget.h"
 #include "render/view.h"
@@ -75,6 +76,7 @@ MainWindow::~MainWindow() {
     canvasView_->removeEventFilter(this);
     // The panel's widgets go while the workbench they report to still exists.
     bench_->SetPanel(nullptr);
+    bench_->SetWindows(nullptr);
     delete panelWidget_;
     // The canvas outlives the widget that shows it only by a moment; stop it calling back.
     canvas_.SetChangedCallback({});
@@ -138,6 +140,8 @@ void MainWindow::BuildControls() {
     pageLayout->addWidget(panelWidget_);
     tabs_->addTab(propertyPage, QStringLiteral("属性"));
     bench_->SetPanel(&panelWidget_->Panel());
+    windowsPort_ = std::make_unique<DialogWindows>(*bench_, this);
+    bench_->SetWindows(windowsPort_.get());
     // The panel follows the canvas: leaving it shows what is selected there.
     canvasView_->installEventFilter(this);
 }

@@ -27,6 +27,7 @@ class QToolBar;
 namespace kandrel {
 
 class CanvasWidget;
+class DialogWindows;
 class PropertyPanelWidget;
 class SplitterBar;
 class LineEditCommandBox;
@@ -125,6 +126,7 @@ private:
     std::unique_ptr<Overridable<FileDialogPort, QtFileDialogPort>> fileDialogPort_;
     std::unique_ptr<WidgetCanvasFocus> canvasFocusPort_;
     std::unique_ptr<Workbench> bench_;
+    std::unique_ptr<DialogWindows> windowsPort_;
 
     WindowLayout layout_;
     bool laidOut_ = false;
