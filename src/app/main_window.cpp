@@ -29,6 +29,7 @@
 #include "commands/drag_timer.h"
 #include "commands/drawing_tools.h"
 #include "commands/file_commands.h"
+#include "cutting/cutting_window.h"
 #include "commands/menu_table.h"
 #include "commands/modal_windows.h"
 #include "commands/toolbar_table.h"
@@ -202,6 +203,7 @@ void MainWindow::RegisterOwnActions() {
     });
     b.actions.Register(action::kSaveDrawing,
                        [&b] { SaveDrawing(b.table, b.state, b.ports.fileDialog); });
+    b.actions.Register(action::kCuttingWindow, [this] { OpenCuttingWindow(this); });
     b.actions.Register(action::kSaveDrawingAs,
                        [&b] { SaveDrawingAs(b.table, b.state, b.ports.fileDialog); });
     for (const SkinMenuRow& skin : SkinMenuTable()) {
