@@ -6,6 +6,7 @@
 #include <QPolygon>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "commands/drawing_tools.h"
 
@@ -48,6 +49,16 @@ void Arrow(QPainter& p, QPoint from, QPoint to) {
 // The sash box of the pane symbols, with the symbol's own lines inside.
 const QRect kSash(3, 2, 13, 15);
 const int L = 3, T = 2, R = 16, B = 17, MX = 9, MY = 9;
+
+// The sash outline of a pane symbol with the symbol's own lines inside it.
+Painter Sash(std::vector<QLine> lines) {
+    return [lines](QPainter& p) {
+        Pen(p, kInk);
+        p.drawRect(kSash);
+        Pen(p, kAccent);
+        for (const QLine& line : lines) p.drawLine(line);
+    };
+}
 
 const std::map<std::string, Painter>& Pictures() {
     namespace a = tool_action;
@@ -167,47 +178,12 @@ const std::map<std::string, Painter>& Pictures() {
              p.drawLine(2, 16, 17, 16);
          }},
         // Pane symbols, in the shapes the canvas draws them.
-        {a::Symbol(3),
-         [](QPainter& p) {
-             Pen(p, kInk);
-             p.drawRect(kSash);
-             Pen(p, kAccent);
-             p.drawLine(L, MY, R, T);
-             p.drawLine(L, MY, R, B);
-         }},
-        {a::Symbol(4),
-         [](QPainter& p) {
-             Pen(p, kInk);
-             p.drawRect(kSash);
-             Pen(p, kAccent);
-             p.drawLine(L, T, R, MY);
-             p.drawLine(L, B, R, MY);
-         }},
+        {a::Symbol(3), Sash({{L, MY, R, T}, {L, MY, R, B}})},
+        {a::Symbol(4), Sash({{L, T, R, MY}, {L, B, R, MY}})},
         {a::Symbol(5),
-         [](QPainter& p) {
-             Pen(p, kInk);
-             p.drawRect(kSash);
-             Pen(p, kAccent);
-             p.drawLine(MX + 5, MY, MX, MY - 5);
-             p.drawLine(MX + 4, MY + 4, MX - 4, MY - 4);
-             p.drawLine(MX - 5, MY, MX, MY + 5);
-         }},
-        {a::Symbol(6),
-         [](QPainter& p) {
-             Pen(p, kInk);
-             p.drawRect(kSash);
-             Pen(p, kAccent);
-             p.drawLine(L, T, MX, B);
-             p.drawLine(R, T, MX, B);
-         }},
-        {a::Symbol(7),
-         [](QPainter& p) {
-             Pen(p, kInk);
-             p.drawRect(kSash);
-             Pen(p, kAccent);
-             p.drawLine(MX, T, L, B);
-             p.drawLine(MX, T, R, B);
-         }},
+         Sash({{MX + 5, MY, MX, MY - 5}, {MX + 4, MY + 4, MX - 4, MY - 4}, {MX - 5, MY, MX, MY + 5}})},
+        {a::Symbol(6), Sash({{L, T, MX, B}, {R, T, MX, B}})},
+        {a::Symbol(7), Sash({{MX, T, L, B}, {MX, T, R, B}})},
         {a::Symbol(8),
          [](QPainter& p) {
              Pen(p, kInk);
@@ -226,16 +202,7 @@ const std::map<std::string, Painter>& Pictures() {
              Arrow(p, {18, 9}, {15, 9});
          }},
         {a::Symbol(10),
-         [](QPainter& p) {
-             Pen(p, kInk);
-             p.drawRect(kSash);
-             p.drawLine(MX, T, MX, B);
-             Pen(p, kAccent);
-             p.drawLine(L, MY, MX, T);
-             p.drawLine(L, MY, MX, B);
-             p.drawLine(R, MY, MX, T);
-             p.drawLine(R, MY, MX, B);
-         }},
+         Sash({{MX, T, MX, B}, {L, MY, MX, T}, {L, MY, MX, B}, {R, MY, MX, T}, {R, MY, MX, B}})},
     };
     return pictures;
 }
