@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <QComboBox>
 #include <QDate>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,7 +73,6 @@ MainWindow::MainWindow(const std::string& drawingPath, const ShellSteps& shell, 
 }
 
 MainWindow::~MainWindow() {
-    canvasView_->removeEventFilter(this);
     // The panel's widgets go while the workbench they report to still exists.
     bench_->SetPanel(nullptr);
     bench_->SetWindows(nullptr);
@@ -143,8 +141,6 @@ void MainWindow::BuildControls() {
     bench_->SetPanel(&panelWidget_->Panel());
     windowsPort_ = std::make_unique<DialogWindows>(*bench_, this);
     bench_->SetWindows(windowsPort_.get());
-    // The panel follows the canvas: leaving it shows what is selected there.
-    canvasView_->installEventFilter(this);
 }
 
 // The command line, the canvas tools and the drag timer.
@@ -319,13 +315,6 @@ void MainWindow::PlaceControls() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     ApplyResizeLayout();
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == canvasView_ && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        bench_->Panel().CanvasLostFocus();
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

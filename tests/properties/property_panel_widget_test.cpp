@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "app/main_window.h"
+#include "commands/canvas_tools.h"
+#include "commands/command_line.h"
 #include "support/fake_ports.h"
 #include "ui/canvas_widget.h"
 #include "ui/colour_picker_button.h"
@@ -138,6 +140,45 @@ TEST(PropertyPanelWidget, MainWindowShowsTheSelectionWhenTheCanvasLosesTheFocus)
     w.Table().AppendEntity(EntityType::Mullion, 200, 50, 200, 200, 1);
     w.Bench().Panel().RefreshEntityList();
     EXPECT_EQ(w.EntityList()->count(), 2);
+}
+
+// A frame typed on the command line, selected by a box on the canvas, made wider in the panel.
+TEST(PropertyPanelWidget, BoxSelectedFrameTakesANewWidthAtOnce) {
+    MainWindow w("");
+    w.show();
+    QApplication::setActiveWindow(&w);
+    Workbench& b = w.Bench();
+    for (const char* answer : {"命令:w", "指定外框第一角点坐标:1000,500",
+                               "指定外框另一角点坐标:@2000,1500"}) {
+        w.CommandInput()->setText(QString::fromUtf8(answer));
+        HandleCommandKey(b, key::kEnter);
+    }
+    ASSERT_EQ(w.Table().RowCount(), 2);
+    // Inked pixels down a column through the frame's side (a selected frame is drawn dotted).
+    auto inked = [&w](int x) {
+        int n = 0;
+        for (int y = 60; y < 190; ++y) n += w.Canvas().ReadPixel(x, y) != 0xFFFFFF;
+        return n;
+    };
+    EXPECT_GT(inked(303), 0);  // the outer line of the right edge
+
+    CanvasLeftPress(b, 90, 40);
+    CanvasPointerMove(b, 310, 210);
+    CanvasLeftRelease(b, 310, 210);
+    ASSERT_EQ(w.EntityList()->count(), 1);
+    EXPECT_EQ(w.EntityList()->currentText(), QStringLiteral("外框_门窗(1)"));
+    EXPECT_EQ(w.PropertyTable()->item(0, 1)->text(), QStringLiteral("2000"));
+    EXPECT_EQ(w.PropertyTable()->item(1, 1)->text(), QStringLiteral("1500"));
+
+    w.PropertyTable()->setCurrentCell(0, 1);
+    QLineEdit* edit = w.PanelWidget()->EditBox();
+    ASSERT_TRUE(edit->isVisible());
+    edit->setText(QStringLiteral("=2000+500"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    EXPECT_EQ(w.Table().Read(1, kX2), "350");
+    EXPECT_GT(inked(353), 0);
+    EXPECT_EQ(inked(303), 0);
 }
 
 }  // namespace
