@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "ui/drawing_tool_icons.h"
+#include "ui/file_tool_icons.h"
 
 namespace kandrel {
 
@@ -16,6 +17,8 @@ QIcon ToolbarIcon(const ToolbarRow& row) {
         if (!painted.isNull()) return QIcon(painted);
     } else if (!row.icon.empty()) {
         return QIcon(QString::fromStdString(row.icon));
+    } else if (QPixmap byHint = FileToolPicture(row.hint); !byHint.isNull()) {
+        return QIcon(byHint);
     }
     QPixmap picture(20, 20);
     picture.fill(Qt::transparent);
