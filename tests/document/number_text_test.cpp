@@ -77,8 +77,9 @@ TEST(NumberText, FullWidthFoldFollowsTheGbkPairs) {
 TEST(NumberText, IgnoresACommaDecimalLocale) {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no comma-decimal locale installed";
+    // scripts/setup generates this locale.
+    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8")) << "run scripts/setup";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(FormatReal(12.5), "12.5");
     EXPECT_DOUBLE_EQ(ReadReal("12.5"), 12.5);
     EXPECT_EQ(FormatFixed(0.25, 2), "0.25");
