@@ -28,7 +28,6 @@
 #include "commands/drag_timer.h"
 #include "commands/drawing_tools.h"
 #include "commands/file_commands.h"
-#include "cutting/cutting_window.h"
 #include "commands/menu_table.h"
 #include "commands/modal_windows.h"
 #include "commands/toolbar_table.h"
@@ -199,7 +198,7 @@ void MainWindow::RegisterOwnActions() {
     });
     b.actions.Register(action::kSaveDrawing,
                        [&b] { SaveDrawing(b.table, b.state, b.ports.fileDialog); });
-    b.actions.Register(action::kCuttingWindow, [this] { OpenCuttingWindow(this); });
+    b.actions.Register(action::kCuttingWindow, [&b] { b.Windows().OpenCuttingWindow(); });
     b.actions.Register(action::kSaveDrawingAs,
                        [&b] { SaveDrawingAs(b.table, b.state, b.ports.fileDialog); });
     for (const SkinMenuRow& skin : SkinMenuTable()) {

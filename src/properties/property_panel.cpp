@@ -1,5 +1,6 @@
 #include "properties/property_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 

@@ -32,6 +32,7 @@ struct ScriptedWindows : WindowsPort {
         EXPECT_EQ(window.SizeBox()->currentText(), QStringLiteral("12"));
         EXPECT_EQ(window.OkButton()->text(), QStringLiteral("确定"));
         window.show();
+        EXPECT_EQ(window.focusWidget(), window.TextBox());
         if (act) act(window);
         if (window.isVisible()) window.close();
     }
