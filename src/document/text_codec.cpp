@@ -4,42 +4,54 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
 
 namespace kandrel {
 
 namespace {
 
-// Runs iconv over the whole input; returns nullopt on invalid input unless skipInvalid.
-std::optional<std::string> Convert(const char* to, const char* from, std::string_view input,
-                                   bool skipInvalid) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out;
-    std::vector<char> buffer(input.size() * 2 + 16);
-    char* in = const_cast<char*>(input.data());
-    size_t inLeft = input.size();
-    bool ok = true;
-    while (inLeft > 0) {
-        char* outPtr = buffer.data();
-        size_t outLeft = buffer.size();
-        size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer.data(), outPtr - buffer.data());
-        if (rc == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) continue;
-            if (!skipInvalid) {
-                ok = false;
-                break;
-            }
-            // Skip one byte of an invalid or truncated sequence.
-            ++in;
-            --inLeft;
-        }
+// One converter per direction and thread, opened on first use: opening one costs far more
+// than converting a cell text.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (Valid()) iconv_close(cd_);
     }
-    iconv_close(cd);
-    if (!ok) return std::nullopt;
-    return out;
-}
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts the whole input; nullopt on invalid input unless skipInvalid, which drops the
+    // bytes of an invalid or truncated sequence one at a time.
+    std::optional<std::string> Run(std::string_view input, bool skipInvalid) {
+        if (!Valid()) return std::nullopt;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        std::string out(input.size() * 2 + 16, '\0');
+        size_t used = 0;
+        char* in = const_cast<char*>(input.data());
+        size_t inLeft = input.size();
+        while (inLeft > 0) {
+            char* outPtr = out.data() + used;
+            size_t outLeft = out.size() - used;
+            size_t rc = iconv(cd_, &in, &inLeft, &outPtr, &outLeft);
+            used = outPtr - out.data();
+            if (rc != static_cast<size_t>(-1)) continue;
+            if (errno == E2BIG) {
+                out.resize(out.size() * 2);
+            } else if (skipInvalid) {
+                ++in;
+                --inLeft;
+            } else {
+                return std::nullopt;
+            }
+        }
+        out.resize(used);
+        return out;
+    }
+
+private:
+    bool Valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t cd_;
+};
 
 bool IsAscii(std::string_view text) {
     for (char c : text)
@@ -60,12 +72,14 @@ size_t Gb18030CharLength(std::string_view bytes, size_t i) {
 // Most cell texts are numbers: ASCII is the same in both encodings and needs no converter.
 std::optional<std::string> DecodeGbk(std::string_view bytes) {
     if (IsAscii(bytes)) return std::string(bytes);
-    return Convert("UTF-8", "GB18030", bytes, false);
+    thread_local Converter decoder("UTF-8", "GB18030");
+    return decoder.Run(bytes, false);
 }
 
 std::string EncodeGbk(std::string_view utf8) {
     if (IsAscii(utf8)) return std::string(utf8);
-    return Convert("GB18030", "UTF-8", utf8, true).value_or(std::string());
+    thread_local Converter encoder("GB18030", "UTF-8");
+    return encoder.Run(utf8, true).value_or(std::string());
 }
 
 std::string EncodeGbkLimited(std::string_view utf8, size_t maxBytes) {

@@ -239,6 +239,25 @@ TEST(KdbFile, ReadsFilesOfEveryVersion) {
     }
 }
 
+// The fuzzer's seeds come from a separate script that lays out the same tables in Python.
+TEST(KdbFile, ReadsTheScriptBuiltSeeds) {
+    const QString seeds = qEnvironmentVariable("KANDREL_SOURCE_DIR") + "/fuzz/seeds/load_table/";
+    for (int version = 1; version <= 6; ++version) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        Table t;
+        ASSERT_EQ(LoadTable(t, (seeds + QString("v%1.kdb").arg(version)).toStdString()), 1);
+        EXPECT_EQ(t.RowCount(), 3);
+        EXPECT_EQ(t.Text(1, 0), "外框");
+        EXPECT_EQ(t.Text(2, 7), "推拉窗");
+        EXPECT_EQ(t.CellAt(1, 2)->font.face, "黑体");
+        EXPECT_EQ(t.CellAt(1, 8)->mask, 1);
+        EXPECT_EQ(t.CellAt(2, 2)->state, kStateCovered);
+        EXPECT_EQ(t.ColumnTypes().at(0).choices, (std::vector<std::string>{"是", "否"}));
+        EXPECT_EQ(t.Totals().size(), version >= 4 ? 1u : 0u);
+        EXPECT_EQ(t.Properties().printTitle, version >= 5 ? "门窗" : "");
+    }
+}
+
 TEST(KdbFile, HeightMinimumFollowsLineWidth) {
     Table t;
     t.Properties().lineWidth = 2;  // not in the file: the table's own setting applies
