@@ -40,6 +40,7 @@ void FileSave(benchmark::State& state) {
     const kandrel::Table& table = Drawing();
     const std::string path = Path("save.kdb");
     for (auto _ : state) benchmark::DoNotOptimize(kandrel::SaveTable(table, path));
+    state.SetBytesProcessed(state.iterations() * kandrel::TableToBytes(table).size());
 }
 
 void RawSave(benchmark::State& state) {
@@ -50,13 +51,15 @@ void RawSave(benchmark::State& state) {
         f.open(QIODevice::WriteOnly);
         benchmark::DoNotOptimize(f.write(bytes.data(), static_cast<qint64>(bytes.size())));
     }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
 void FileLoad(benchmark::State& state) {
     const std::string path = Path("load.kdb");
     kandrel::SaveTable(Drawing(), path);
-    kandrel::Table table;
+    kandrel::Table table = Drawing();  // opening replaces a drawing already open
     for (auto _ : state) benchmark::DoNotOptimize(kandrel::LoadTable(table, path));
+    state.SetBytesProcessed(state.iterations() * kandrel::TableToBytes(table).size());
 }
 
 void RawLoad(benchmark::State& state) {
@@ -67,6 +70,7 @@ void RawLoad(benchmark::State& state) {
         f.open(QIODevice::ReadOnly);
         benchmark::DoNotOptimize(f.readAll());
     }
+    state.SetBytesProcessed(state.iterations() * kandrel::TableToBytes(Drawing()).size());
 }
 
 }  // namespace

@@ -78,9 +78,7 @@ class ByteWriter {
 public:
     void Int(std::int32_t v) {
         auto u = static_cast<std::uint32_t>(v);
-        char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16),
-                     static_cast<char>(u >> 24)};
-        out_.append(b, 4);
+        for (int shift = 0; shift < 32; shift += 8) out_.push_back(static_cast<char>(u >> shift));
     }
     void Byte(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
     void Raw(std::string_view bytes) { out_.append(bytes); }
@@ -91,12 +89,10 @@ public:
         out_.append(width - bytes.size(), '\0');
     }
     void PutIntAt(size_t offset, std::int32_t v) {
-        ByteWriter w;
-        w.Int(v);
-        out_.replace(offset, 4, w.out_);
+        auto u = static_cast<std::uint32_t>(v);
+        for (int i = 0; i < 4; ++i) out_[offset + i] = static_cast<char>(u >> (8 * i));
     }
     std::string& Bytes() { return out_; }
-    size_t Size() const { return out_.size(); }
 
 private:
     std::string out_;
@@ -121,54 +117,66 @@ std::string CellTextBytes(const std::string& utf8) {
     return bytes;
 }
 
-struct CellRecords {
-    ByteWriter section[kCellSections];
-    std::int32_t count[kCellSections] = {};
-
-    ByteWriter& Add(CellSection s, int row, int column) {
-        ++count[s];
-        section[s].Int(row);
-        section[s].Int(column);
-        return section[s];
-    }
-};
-
-CellRecords CollectCellRecords(const Table& table) {
-    CellRecords records;
+// Appends the records of one cell section, rows from 0 up and columns from 0 up within a row;
+// returns how many were written.
+std::int32_t WriteCellSection(ByteWriter& w, const Table& table, CellSection section) {
     const TableProperties& p = table.Properties();
     const CellFont& defaultFont = table.DefaultFont();
+    std::int32_t count = 0;
     for (int r = 0; r < table.RowCount(); ++r) {
         for (int c = 0; c < table.ColumnCount(); ++c) {
             const Cell& cell = *table.CellAt(r, c);
-            if (!cell.text.empty() || cell.check != 0 || !cell.picture.empty()) {
+            // A selection is a passing view state, never part of the drawing.
+            const std::uint32_t state = cell.state & ~kStateSelected;
+            bool wanted = false;
+            std::int32_t value = 0;
+            switch (section) {
+                case kText:
+                    wanted = !cell.text.empty() || cell.check != 0 || !cell.picture.empty();
+                    break;
+                case kFont: wanted = !cell.font.SameLook(defaultFont); break;
+                case kBackground:
+                    wanted = IsRealColor(cell.background) && cell.background != p.bkColor;
+                    value = cell.background;
+                    break;
+                case kTextColor:
+                    wanted = IsRealColor(cell.textColor) && cell.textColor != p.textColor;
+                    value = cell.textColor;
+                    break;
+                case kAlignment:
+                    wanted = cell.alignment != kDefaultAlignment;
+                    value = static_cast<std::int32_t>(cell.alignment);
+                    break;
+                case kDiagonal: wanted = cell.diagonal != 0, value = cell.diagonal; break;
+                case kMargin: wanted = cell.margin != kDefaultTextMargin, value = cell.margin; break;
+                case kMask: wanted = cell.mask != 0, value = cell.mask; break;
+                case kState: wanted = state != 0, value = static_cast<std::int32_t>(state); break;
+                default: break;
+            }
+            if (!wanted) continue;
+            ++count;
+            w.Int(r);
+            w.Int(c);
+            if (section == kText) {
                 std::string text = CellTextBytes(cell.text);
-                ByteWriter& w = records.Add(kText, r, c);
                 w.Int(static_cast<std::int32_t>(text.size() + 1));
                 w.Raw(text);
                 w.Byte(0);
                 w.Int(cell.check);
                 w.Int(static_cast<std::int32_t>(cell.picture.size()));
                 w.Raw(cell.picture);
+            } else if (section == kFont) {
+                WriteFont(w, cell.font);
+            } else {
+                w.Int(value);
             }
-            if (!cell.font.SameLook(defaultFont)) WriteFont(records.Add(kFont, r, c), cell.font);
-            if (IsRealColor(cell.background) && cell.background != p.bkColor)
-                records.Add(kBackground, r, c).Int(cell.background);
-            if (IsRealColor(cell.textColor) && cell.textColor != p.textColor)
-                records.Add(kTextColor, r, c).Int(cell.textColor);
-            if (cell.alignment != kDefaultAlignment)
-                records.Add(kAlignment, r, c).Int(static_cast<std::int32_t>(cell.alignment));
-            if (cell.diagonal != 0) records.Add(kDiagonal, r, c).Int(cell.diagonal);
-            if (cell.margin != kDefaultTextMargin) records.Add(kMargin, r, c).Int(cell.margin);
-            if (cell.mask != 0) records.Add(kMask, r, c).Int(cell.mask);
-            // A selection is a passing view state, never part of the drawing.
-            std::uint32_t state = cell.state & ~kStateSelected;
-            if (state != 0) records.Add(kState, r, c).Int(static_cast<std::int32_t>(state));
         }
     }
-    return records;
+    return count;
 }
 
-void WriteBlock(ByteWriter& w, const Table& table, const CellRecords& records) {
+// The cell record counts are written as 0 here and set once the sections are written.
+void WriteBlock(ByteWriter& w, const Table& table) {
     const TableProperties& p = table.Properties();
     w.Int(table.RowCount());
     w.Int(table.ColumnCount());
@@ -180,7 +188,7 @@ void WriteBlock(ByteWriter& w, const Table& table, const CellRecords& records) {
         w.Int(v);
     w.Int(static_cast<std::int32_t>(table.ColumnTypes().size()));
     w.Int(static_cast<std::int32_t>(table.Merges().size()));
-    for (std::int32_t count : records.count) w.Int(count);
+    for (int s = 0; s < kCellSections; ++s) w.Int(0);
     w.Int(static_cast<std::int32_t>(table.Formulas().size()));
     w.Int(static_cast<std::int32_t>(table.Totals().size()));
     w.Fixed(p.printTitle, kTitleField);
@@ -461,12 +469,14 @@ std::optional<Table> ReadTable(const Table& current, std::string_view bytes) {
 }  // namespace
 
 std::string TableToBytes(const Table& table) {
-    CellRecords records = CollectCellRecords(table);
     ByteWriter w;
+    // Most cells of a drawing hold a short text: room for that avoids regrowing the buffer.
+    const std::int64_t cells = std::int64_t{table.RowCount()} * table.ColumnCount();
+    w.Bytes().reserve(static_cast<size_t>(std::min<std::int64_t>(1024 + 24 * cells, 1 << 26)));
     w.Raw(std::string_view(kMagic, 4));
     w.Int(kWrittenVersion);
     w.Int(0);  // two reserved u16
-    WriteBlock(w, table, records);
+    WriteBlock(w, table);
     for (int r = 0; r < table.RowCount(); ++r) w.Int(table.RowHeight(r));
     for (int c = 0; c < table.ColumnCount(); ++c) w.Int(table.ColumnWidth(c));
     for (const ColumnType& type : table.ColumnTypes()) {
@@ -482,7 +492,10 @@ std::string TableToBytes(const Table& table) {
     for (const MergeRange& m : table.Merges())
         for (std::int32_t v : {m.masterRow, m.masterColumn, m.top, m.left, m.bottom, m.right})
             w.Int(v);
-    for (ByteWriter& section : records.section) w.Raw(section.Bytes());
+    for (int s = 0; s < kCellSections; ++s) {
+        std::int32_t count = WriteCellSection(w, table, static_cast<CellSection>(s));
+        w.PutIntAt(kHeaderSize + block::kCellCounts + 4 * s, count);
+    }
     for (const ColumnFormula& f : table.Formulas())
         for (std::int32_t v : {f.first, f.second, f.operation, f.result}) w.Int(v);
     for (const ColumnTotal& t : table.Totals())

@@ -32,6 +32,7 @@ void Table::Clear() {
     rowHeights_.clear();
     rowSerials_.ids.clear();
     columnWidths_.clear();
+    rows_ = 0;
     columns_ = 0;
     columnTypes_.clear();
     typeOfColumn_.clear();
@@ -54,13 +55,13 @@ const std::string& Table::Text(int row, int column) const {
 }
 
 const Cell* Table::CellAt(int row, int column) const {
-    if (row < 0 || column < 0 || row >= RowCount() || column >= columns_) return nullptr;
-    return &cells_[row][column];
+    if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
+    return &cells_[Index(row, column)];
 }
 
 Cell* Table::MutableCellAt(int row, int column) {
-    if (row < 0 || column < 0 || row >= RowCount() || column >= columns_) return nullptr;
-    return &cells_[row][column];
+    if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
+    return &cells_[Index(row, column)];
 }
 
 const ColumnType* Table::TypeOfColumn(int column) const {
@@ -155,36 +156,42 @@ void Table::ApplyTotals(int row, int changedColumn) {
     }
 }
 
-Cell Table::NewCell(int row, int column) const {
+Cell Table::NewCell(int row, int column, const Cell* above) const {
     Cell cell;
     cell.font = defaultFont_;
-    if (row > 0) {
-        if (const Cell* above = CellAt(row - 1, column)) cell.alignment = above->alignment;
-    }
+    if (above) cell.alignment = above->alignment;
     if (row < properties_.headRowCount || column < properties_.headColCount)
         cell.state |= kStateHeader;
     return cell;
 }
 
-void Table::AppendRow() {
-    int height = rowHeights_.empty() ? 24 : rowHeights_.front();
-    int row = RowCount();
-    cells_.emplace_back();
-    cells_.back().reserve(columns_);
-    for (int c = 0; c < columns_; ++c) cells_.back().push_back(NewCell(row, c));
-    rowHeights_.push_back(height);
-    rowSerials_.ids.push_back(NewRowSerial());
+void Table::AddRows(int count, int height) {
+    // Room for all at once (cells of a row refer to the row above while it is built), growing
+    // geometrically so that appending rows one by one stays linear.
+    const size_t needed = cells_.size() + static_cast<size_t>(count) * columns_;
+    if (needed > cells_.capacity()) cells_.reserve(std::max(needed, 2 * cells_.capacity()));
+    for (int i = 0; i < count; ++i) {
+        const int row = rows_;
+        for (int c = 0; c < columns_; ++c)
+            cells_.push_back(NewCell(row, c, row > 0 ? &cells_[Index(row - 1, c)] : nullptr));
+        rowHeights_.push_back(height);
+        rowSerials_.ids.push_back(NewRowSerial());
+        ++rows_;
+    }
 }
 
+void Table::AppendRow() { AddRows(1, rowHeights_.empty() ? 24 : rowHeights_.front()); }
+
 void Table::DeleteRow(int row) {
-    if (row < 0 || row >= RowCount()) return;
-    cells_.erase(cells_.begin() + row);
+    if (row < 0 || row >= rows_) return;
+    cells_.erase(cells_.begin() + Index(row, 0), cells_.begin() + Index(row + 1, 0));
     rowHeights_.erase(rowHeights_.begin() + row);
     rowSerials_.ids.erase(rowSerials_.ids.begin() + row);
+    --rows_;
 }
 
 std::uint64_t Table::RowSerial(int row) const {
-    return row >= 0 && row < RowCount() ? rowSerials_.ids[row] : 0;
+    return row >= 0 && row < rows_ ? rowSerials_.ids[row] : 0;
 }
 
 int Table::RowOfSerial(std::uint64_t serial) const {
@@ -194,40 +201,36 @@ int Table::RowOfSerial(std::uint64_t serial) const {
                : -1;
 }
 
-void Table::AppendColumn() {
-    int column = columns_;
-    ++columns_;
-    columnWidths_.push_back(properties_.colWidth);
-    for (int r = 0; r < RowCount(); ++r) cells_[r].push_back(NewCell(r, column));
-}
+void Table::AppendColumn() { SetColumnCount(columns_ + 1); }
 
 void Table::SetRowCount(int rows) {
     rows = std::max(rows, 0);
-    if (rows < RowCount()) {
-        cells_.resize(rows);
+    if (rows < rows_) {
+        cells_.resize(Index(rows, 0));
         rowHeights_.resize(rows);
         rowSerials_.ids.resize(rows);
+        rows_ = rows;
         return;
     }
-    while (RowCount() < rows) {
-        int row = RowCount();
-        cells_.emplace_back();
-        cells_.back().reserve(columns_);
-        for (int c = 0; c < columns_; ++c) cells_.back().push_back(NewCell(row, c));
-        rowHeights_.push_back(properties_.rowHeight);
-        rowSerials_.ids.push_back(NewRowSerial());
-    }
+    AddRows(rows - rows_, properties_.rowHeight);
 }
 
 void Table::SetColumnCount(int columns) {
     columns = std::max(columns, 0);
-    if (columns < columns_) {
-        for (auto& row : cells_) row.resize(columns);
-        columnWidths_.resize(columns);
-        columns_ = columns;
-        return;
-    }
-    while (columns_ < columns) AppendColumn();
+    if (columns == columns_) return;
+    // Cells are stored row after row: a new column count lays the whole grid out anew.
+    std::vector<Cell> next;
+    next.reserve(static_cast<size_t>(rows_) * columns);
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < columns; ++c) {
+            if (c < columns_)
+                next.push_back(std::move(cells_[Index(r, c)]));
+            else
+                next.push_back(NewCell(r, c, r > 0 ? &next[(r - 1) * size_t(columns) + c] : nullptr));
+        }
+    cells_ = std::move(next);
+    columnWidths_.resize(columns, properties_.colWidth);
+    columns_ = columns;
 }
 
 int Table::RowHeight(int row) const {
@@ -282,7 +285,7 @@ void Table::AddMerges(const std::vector<MergeRange>& ranges) {
             // A cell is covered unless every range over it is one it is the master of.
             auto master = masterInside.find(i);
             if (master != masterInside.end()) covering -= master->second;
-            if (covering > 0) cells_[r][c].state |= kStateCovered;
+            if (covering > 0) cells_[Index(r, c)].state |= kStateCovered;
         }
 }
 
@@ -290,8 +293,7 @@ void Table::AddFormula(const ColumnFormula& formula) { formulas_.push_back(formu
 void Table::AddTotal(const ColumnTotal& total) { totals_.push_back(total); }
 
 void Table::ClearSelection() {
-    for (auto& row : cells_)
-        for (Cell& cell : row) cell.state &= ~kStateSelected;
+    for (Cell& cell : cells_) cell.state &= ~kStateSelected;
 }
 
 }  // namespace kandrel

@@ -139,7 +139,7 @@ public:
 
     void Reset();
 
-    int RowCount() const { return static_cast<int>(cells_.size()); }
+    int RowCount() const { return rows_; }
     int ColumnCount() const { return columns_; }
 
     // Empty text outside the table.
@@ -200,7 +200,13 @@ public:
     bool operator==(const Table&) const = default;
 
 private:
-    Cell NewCell(int row, int column) const;
+    // A created cell: the default font, the alignment of the cell above (if any), the header
+    // state in a header row or column.
+    Cell NewCell(int row, int column, const Cell* above) const;
+    void AddRows(int count, int height);
+    size_t Index(int row, int column) const {
+        return static_cast<size_t>(row) * columns_ + column;
+    }
     bool IsNumberCell(int row, int column) const;
     // The text a computed value gets in a cell: the column's decimal places in a number column.
     std::string ComputedText(int row, int column, double value) const;
@@ -209,8 +215,9 @@ private:
 
     TableProperties properties_;
     CellFont defaultFont_;
+    int rows_ = 0;
     int columns_ = 0;
-    std::vector<std::vector<Cell>> cells_;
+    std::vector<Cell> cells_;  // row after row
     std::vector<int> rowHeights_;
     // Row identities are not part of a table's content.
     struct Serials {
