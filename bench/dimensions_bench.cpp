@@ -3,12 +3,10 @@
 // repaint draws, on the same image.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 
-#include "bench/ratio_reporter.h"
+#include "bench/canvas_bench.h"
 #include "document/entity_table.h"
 #include "render/dimensions.h"
-#include "render/fonts.h"
 #include "render/image_canvas.h"
 #include "render/repaint.h"
 
@@ -114,9 +112,5 @@ BENCHMARK(BM_ComputeDimensions)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)
 }  // namespace kandrel
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    kandrel::InstallFontSubstitutions();
-    kandrel::bench::RunWithRatios(argc, argv, "BM_RawLines");
-    return 0;
+    return kandrel::bench::RunCanvasBenchmarks(argc, argv, "BM_RawLines");
 }

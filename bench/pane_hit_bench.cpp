@@ -3,12 +3,10 @@
 // measured too, to show what indexing the rows once per test saves.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 
-#include "bench/ratio_reporter.h"
+#include "bench/canvas_bench.h"
 #include "commands/pane_hit_test.h"
 #include "document/drawing_state.h"
-#include "render/fonts.h"
 #include "render/image_canvas.h"
 #include "render/repaint.h"
 #include "tests/support/plain_pane_hit_test.h"
@@ -78,9 +76,5 @@ BENCHMARK(BM_PlainPaneHitTestMiss)->Arg(100)->Arg(1000)->Unit(benchmark::kMicros
 }  // namespace kandrel
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    kandrel::InstallFontSubstitutions();
-    kandrel::bench::RunWithRatios(argc, argv, "BM_Repaint");
-    return 0;
+    return kandrel::bench::RunCanvasBenchmarks(argc, argv, "BM_Repaint");
 }

@@ -2,11 +2,9 @@
 // lines on the same image; the ratio is what to watch.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 
-#include "bench/ratio_reporter.h"
+#include "bench/canvas_bench.h"
 #include "document/entity_table.h"
-#include "render/fonts.h"
 #include "render/image_canvas.h"
 #include "render/repaint.h"
 
@@ -57,9 +55,5 @@ BENCHMARK(BM_Repaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 }  // namespace kandrel
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    kandrel::InstallFontSubstitutions();
-    kandrel::bench::RunWithRatios(argc, argv, "BM_RawLines");
-    return 0;
+    return kandrel::bench::RunCanvasBenchmarks(argc, argv, "BM_RawLines");
 }

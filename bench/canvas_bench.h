@@ -1,0 +1,20 @@
+// The main of the benchmarks that draw: fonts need a GUI application, the offscreen platform
+// keeps them off any display.
+#pragma once
+
+#include <QGuiApplication>
+
+#include "bench/ratio_reporter.h"
+#include "render/fonts.h"
+
+namespace kandrel::bench {
+
+inline int RunCanvasBenchmarks(int argc, char** argv, const std::string& baseline) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    InstallFontSubstitutions();
+    RunWithRatios(argc, argv, baseline);
+    return 0;
+}
+
+}  // namespace kandrel::bench
