@@ -23,6 +23,7 @@
 #include "app/middle_button_watch.h"
 #include "app/drawing_handover.h"
 #include "app/file_drop_target.h"
+#include "app/output_actions.h"
 #include "commands/canvas_tools.h"
 #include "commands/command_line.h"
 #include "commands/drag_timer.h"
@@ -201,6 +202,8 @@ void MainWindow::RegisterOwnActions() {
     b.actions.Register(action::kCuttingWindow, [&b] { b.Windows().OpenCuttingWindow(); });
     b.actions.Register(action::kSaveDrawingAs,
                        [&b] { SaveDrawingAs(b.table, b.state, b.ports.fileDialog); });
+    output_ = std::make_unique<OutputActions>(*bench_, this);
+    output_->Register();
     for (const SkinMenuRow& skin : SkinMenuTable()) {
         const int number = skin.skinNumber;
         bench_->actions.Register(action::SkinAction(number), [this, number] {

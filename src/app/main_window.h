@@ -37,6 +37,7 @@ class QtTimerPort;
 class QtMessagePort;
 class QtFileDialogPort;
 class WidgetCanvasFocus;
+class OutputActions;
 template <class Port, class Impl>
 class Overridable;
 
@@ -77,6 +78,8 @@ public:
     // Replace the message box and the file dialog (tests answer them); nullptr restores.
     void SetMessagePort(MessagePort* port);
     void SetFileDialogPort(FileDialogPort* port);
+    // The picture, printing and export entries (tests reach the print dialog through it).
+    OutputActions& Output() { return *output_; }
 
     // The window's rectangles and the splitter, in window coordinates.
     void ApplyResizeLayout();
@@ -126,6 +129,7 @@ private:
     std::unique_ptr<WidgetCanvasFocus> canvasFocusPort_;
     std::unique_ptr<Workbench> bench_;
     std::unique_ptr<DialogWindows> windowsPort_;
+    std::unique_ptr<OutputActions> output_;
 
     WindowLayout layout_;
     bool laidOut_ = false;

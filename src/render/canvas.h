@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kandrel {
 
@@ -27,6 +28,14 @@ enum class PointerShape {
 };
 
 constexpr std::int32_t kTransparent = static_cast<std::int32_t>(0xFF000000u);
+
+// Pixels copied out of a canvas: row-major 0x00BBGGRR colours.
+struct PixelBlock {
+    int width = 0;
+    int height = 0;
+    std::vector<std::int32_t> pixels;
+    std::int32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
 
 class Canvas {
 public:
@@ -57,6 +66,22 @@ public:
 
     virtual std::int32_t ReadPixel(int x, int y) const = 0;
     virtual void SetPointerShape(PointerShape shape) = 0;
+
+    // A plain copy of the rectangle; pixels outside the canvas come out white. Canvases that
+    // hold their picture in memory override this with a faster copy.
+    virtual PixelBlock CopyRectangle(int left, int top, int width, int height) const {
+        PixelBlock block;
+        block.width = width > 0 ? width : 0;
+        block.height = height > 0 ? height : 0;
+        block.pixels.resize(static_cast<std::size_t>(block.width) * block.height);
+        for (int y = 0; y < block.height; ++y)
+            for (int x = 0; x < block.width; ++x) {
+                const std::int32_t c = ReadPixel(left + x, top + y);
+                block.pixels[static_cast<std::size_t>(y) * block.width + x] =
+                    c < 0 ? 0xFFFFFF : c;
+            }
+        return block;
+    }
 };
 
 }  // namespace kandrel

@@ -123,6 +123,40 @@ std::int32_t ImageCanvas::ReadPixel(int x, int y) const {
     return FromQRgb(image_.pixel(x, y));
 }
 
+PixelBlock ImageCanvas::CopyRectangle(int left, int top, int width, int height) const {
+    PixelBlock block;
+    block.width = std::max(width, 0);
+    block.height = std::max(height, 0);
+    block.pixels.assign(static_cast<std::size_t>(block.width) * block.height, 0xFFFFFF);
+    const QRect inside = QRect(left, top, block.width, block.height) & image_.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+        std::int32_t* out = &block.pixels[static_cast<std::size_t>(y - top) * block.width];
+        for (int x = inside.left(); x <= inside.right(); ++x) out[x - left] = FromQRgb(line[x]);
+    }
+    return block;
+}
+
+void ImageCanvas::DrawPixels(const PixelBlock& block, int x, int y) {
+    const QRect inside = QRect(x, y, block.width, block.height) & image_.rect();
+    for (int row = inside.top(); row <= inside.bottom(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(row));
+        for (int col = inside.left(); col <= inside.right(); ++col) {
+            const auto c = static_cast<std::uint32_t>(block.At(col - x, row - y));
+            line[col] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        }
+    }
+    Changed();
+}
+
+void ImageCanvas::DrawImage(const QImage& image, int x, int y) {
+    QPainter p(&image_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(x, y, image);
+    p.end();
+    Changed();
+}
+
 void ImageCanvas::SetPointerShape(PointerShape shape) {
     pointer_ = shape;
     Changed();

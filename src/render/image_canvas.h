@@ -35,6 +35,12 @@ public:
 
     std::int32_t ReadPixel(int x, int y) const override;
     void SetPointerShape(PointerShape shape) override;
+    PixelBlock CopyRectangle(int left, int top, int width, int height) const override;
+
+    // Plain copies onto this canvas with their top-left corner at (x, y); what falls outside
+    // is dropped.
+    void DrawPixels(const PixelBlock& block, int x, int y);
+    void DrawImage(const QImage& image, int x, int y);
 
     // Keeps the picture where it overlaps; new area is background.
     void Resize(int width, int height);

@@ -1,0 +1,45 @@
+#include "commands/help_box.h"
+
+#include "document/number_text.h"
+
+namespace kandrel {
+
+const char* const kHelpText =
+    "有什么问题欢迎 大家联系我\r\n"
+    "-----------------------------\r\n"
+    "目前这软件还有很多地方没有写好，\r\n"
+    "但是使用得当，还是足够快速画出门窗图。\r\n"
+    "------------------------------------\r\n"
+    "命令行 目前支持一些命令\r\n"
+    "\r\n"
+    "w   外框     p   拖动 pan   wh  标注变化  \r\n"
+    "----------------------------------------\r\n"
+    "h   横梃     re  刷新       xcyh 型材优化 \r\n"
+    "----------------------------------------\r\n"
+    "s   竖梃     t   文字       y 反色\r\n"
+    "----------------------------------------\r\n"
+    "hh  横拼     e   删除       m 移动\r\n"
+    "----------------------------------------\r\n"
+    "ss  竖拼     open 打开      j 居中\r\n"
+    "----------------------------------------\r\n"
+    "as  另存为   save 保存\r\n"
+    "----------------------------------------\r\n"
+    "\r\n";
+
+std::string AboutText(int year) {
+    return "Kandrel_CAD " + FormatInt(year) + " 门窗绘图 V2.01测试版\r\n"
+           "-----------------------------\r\n"
+           "作者：Varlo\r\n"
+           "电子邮件：varlo@kandrel-cad.example\r\n"
+           "网站：https://kandrel-cad.example\r\n";
+}
+
+void ShowHelpBox(MessagePort& messages) {
+    messages.Show(kHelpTitle, kHelpText, MessageButtons::Ok, MessageIcon::None);
+}
+
+void ShowAboutBox(MessagePort& messages, int year) {
+    messages.Show(kAboutTitle, AboutText(year), MessageButtons::Ok, MessageIcon::None);
+}
+
+}  // namespace kandrel

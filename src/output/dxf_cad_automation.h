@@ -1,0 +1,80 @@
+// The CAD automation on Linux: the application is a DXF document the user has named. It is
+// always "installed" (the writer is built in) and "running" under both identifiers once the
+// file is named; the calls build the figure in memory and Save writes it with dxflib.
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "commands/workbench.h"
+#include "output/cad_automation.h"
+
+namespace kandrel {
+
+class DxfCadAutomation : public CadAutomation {
+public:
+    struct Line {
+        CadPoint start, end;
+    };
+    // A dimension's own settings, in the order they were set; the DXF writes them as
+    // overrides of the dimension style.
+    struct Dimension {
+        CadPoint first, second, textPosition;
+        std::vector<std::pair<std::string, int>> properties;
+    };
+    struct Text {
+        std::string text;  // UTF-8
+        CadPoint insertion;
+        double height = 0;
+    };
+    using Entity = std::variant<Line, Dimension, Text>;
+
+    CadHandle CreateObject(const std::string& progId) override;
+    CadHandle GetActiveObject(const std::string& progId) override;
+    CadHandle GetProperty(CadHandle object, const std::string& name) override;
+    std::optional<CadPoint> CreateTypedArray(CadHandle utility, int elementType, double x,
+                                             double y, double z) override;
+    CadHandle AddLine(CadHandle modelSpace, const std::optional<CadPoint>& start,
+                      const std::optional<CadPoint>& end) override;
+    CadHandle AddDimAligned(CadHandle modelSpace, const CadPoint& first, const CadPoint& second,
+                            const CadPoint& textPosition) override;
+    CadHandle AddText(CadHandle modelSpace, const std::string& text, const CadPoint& insertion,
+                      double height) override;
+    void SetProperty(CadHandle object, const std::string& name, int value) override;
+    void Update(CadHandle object) override;
+    void Release(CadHandle object) override;
+
+    // The model space in the order the entities were added.
+    const std::vector<Entity>& Entities() const { return entities_; }
+    // Handles not yet released.
+    std::size_t OpenHandles() const { return objects_.size(); }
+
+    // Writes the drawing as DXF (AutoCAD 2000); false when the file cannot be written.
+    bool Save(const std::string& path) const;
+
+private:
+    enum class Kind { Application, Document, ModelSpace, Utility, Entity };
+    struct Object {
+        Kind kind;
+        std::size_t entity = 0;  // index into entities_ for Kind::Entity
+    };
+    CadHandle New(Kind kind, std::size_t entity = 0);
+    const Object* Find(CadHandle handle, Kind kind) const;
+
+    std::map<CadHandle, Object> objects_;
+    CadHandle next_ = 1;
+    std::vector<Entity> entities_;
+};
+
+inline constexpr const char* kDxfFilter = "DXF 图形（*.dxf）|*.dxf";
+
+// "另存为DWG(autoCAD)" here: asks for the .dxf file, draws the test figure into it through the
+// automation and saves it. Cancelling the dialog does nothing.
+void ExportCadDrawing(Workbench& bench);
+
+// A text for the file's code page 936: GBK bytes, characters GBK lacks as \U+XXXX.
+std::string DxfText(const std::string& utf8);
+
+}  // namespace kandrel
