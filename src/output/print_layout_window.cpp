@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,12 +95,15 @@ PrintLayoutWindow::PrintLayoutWindow(const QByteArray& picture, ImageCanvas& pic
 }
 
 void PrintLayoutWindow::BuildControls() {
-    area_ = new QWidget(this);
+    // A sunken grey box, so the white picture stands out on it.
+    auto* area = new QFrame(this);
+    area->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    area_ = area;
     area_->setObjectName(QStringLiteral("图片框1"));
     area_->setGeometry(11, 13, kPreviewAreaWidth, kPreviewAreaHeight);
     area_->setAutoFillBackground(true);
     QPalette pal = area_->palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, QColor(200, 200, 200));
     area_->setPalette(pal);
     area_->setMouseTracking(true);
     area_->installEventFilter(this);
