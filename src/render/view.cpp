@@ -1,6 +1,7 @@
 #include "render/view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/number_text.h"
 #include "render/repaint.h"
@@ -12,6 +13,32 @@ namespace {
 // Four notches towards the user already shrink by 0.2; a fifth would collapse the drawing
 // onto the pointer (and the next scale divide by zero), more would mirror it.
 constexpr int kMostNotchesTowardsUser = 4;
+
+// The coordinates are the drawing: a view smaller than a pixel or far beyond any screen
+// rounds them in their 13 digits until the shapes are gone for good, so such a step is
+// refused.
+constexpr double kSmallestExtent = 1.0;
+constexpr double kLargestCoordinate = 1e12;
+
+// Whether scaling every entity coordinate by `factor` about (px, py) keeps the drawing at
+// least a pixel across (when it had an extent) and within kLargestCoordinate.
+bool ZoomKeepsDrawing(const EntityTable& table, double factor, int px, int py) {
+    double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL}, largest = 0;
+    for (int i = 1; i < table.RowCount(); ++i) {
+        for (int column : {kX1, kY1, kX2, kY2}) {
+            const int axis = column == kX1 || column == kX2 ? 0 : 1;
+            const double p = axis == 0 ? px : py;
+            const double v = p + factor * (table.ReadReal(i, column) - p);
+            lo[axis] = std::min(lo[axis], v);
+            hi[axis] = std::max(hi[axis], v);
+            largest = std::max(largest, std::abs(v));
+        }
+    }
+    if (table.RowCount() < 2) return true;
+    if (factor > 1) return largest <= kLargestCoordinate;
+    const double extent = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    return extent == 0 || extent >= kSmallestExtent;
+}
 
 // Every coordinate of every entity row, read and written back as a real, column by column in
 // the order given.
@@ -33,6 +60,10 @@ void WheelZoom(EntityTable& table, DrawingState& state, Canvas& canvas, int notc
                int py) {
     notches = std::max(notches, -kMostNotchesTowardsUser);
     const double b = -0.2 * notches;
+    if (!ZoomKeepsDrawing(table, 1 - b, px, py)) {
+        Repaint(table, state, canvas);
+        return;
+    }
     RewriteRows(table, {kX1, kY1, kX2, kY2},
                 [&](double v, bool isX) { return v + b * ((isX ? px : py) - v); });
     // The reference span follows, so the scale (and with it every label) keeps real sizes.

@@ -12,7 +12,8 @@ namespace kandrel {
 int WheelNotches(int angleDelta);
 // Scales every coordinate and the reference row about (px, py) by 1 + 0.2 x notches, then
 // repaints. More than four notches towards the user count as four: a factor of zero or less
-// would collapse or mirror the drawing.
+// would collapse or mirror the drawing. A step that would shrink the drawing below a pixel
+// across or push a coordinate beyond 1e12 only repaints: the rounding would lose the drawing.
 void WheelZoom(EntityTable& table, DrawingState& state, Canvas& canvas, int notches, int px,
                int py);
 // Moves every entity row by the pointer's movement from -> to, then repaints.

@@ -101,6 +101,24 @@ TEST(WheelZoom, LabelsKeepRealSizesAcrossZooms) {
     }
 }
 
+TEST(WheelZoom, ManyNotchesOneAtATimeNeverLoseTheDrawing) {
+    // The coordinates are the drawing: a long spin out must not round the frame to a point,
+    // nor a long spin in run them to infinity, and spinning back gives the drawing back.
+    for (int notch : {-1, 1}) {
+        Scene s;
+        s.table.AppendEntity(EntityType::Mullion, 70, 0, 70, 100, 1);
+        Repaint(s.table, s.state, s.canvas);
+        const std::vector<std::string> before = s.Labels();
+        for (int i = 0; i < 400; ++i) WheelZoom(s.table, s.state, s.canvas, notch, 130, 70);
+        EXPECT_EQ(s.Labels(), before) << notch;
+        const double width = s.table.ReadReal(1, kX2) - s.table.ReadReal(1, kX1);
+        EXPECT_GE(width, notch < 0 ? 0.5 : 1e10) << notch;
+        EXPECT_LE(std::abs(s.table.ReadReal(1, kX1)), 1e12) << notch;
+        for (int i = 0; i < 400; ++i) WheelZoom(s.table, s.state, s.canvas, -notch, 130, 70);
+        EXPECT_EQ(s.Labels(), before) << notch;
+    }
+}
+
 TEST(PanStep, MovesEveryRowByThePointerMovementAndLeavesRowZero) {
     Scene s;
     PanStep(s.table, s.state, s.canvas, 50, 50, 60, 45);
