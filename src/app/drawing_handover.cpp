@@ -14,7 +14,10 @@ bool OpenCommandLineDrawing(Workbench& bench) {
 }
 
 bool OpenDroppedDrawing(Workbench& bench, const std::string& path) {
-    if (LoadTable(bench.table.table(), path) != 1) return false;
+    if (LoadTable(bench.table.table(), path) != 1) {
+        ReportUnreadableDrawing(bench.ports.messages, path);
+        return false;
+    }
     bench.state.drawingPath = path;
     bench.table.PadColumnsAfterOpen();
     // Also for an empty drawing: the pane hit test reads the canvas, which must not keep

@@ -195,7 +195,7 @@ void MainWindow::RegisterOwnActions() {
     Workbench& b = *bench_;
     auto repaint = [&b] { b.Repaint(); };
     b.actions.Register(action::kOpenDrawing, [&b, repaint] {
-        OpenDrawing(b.table, b.state, b.ports.fileDialog, repaint);
+        OpenDrawing(b.table, b.state, b.ports.fileDialog, repaint, &b.ports.messages);
     });
     b.actions.Register(action::kSaveDrawing,
                        [&b] { SaveDrawing(b.table, b.state, b.ports.fileDialog); });

@@ -70,7 +70,7 @@ void Regenerate(Workbench& bench) {
 }
 
 void Open(Workbench& b) {
-    OpenDrawing(b.table, b.state, b.ports.fileDialog, [&b] { b.Repaint(); });
+    OpenDrawing(b.table, b.state, b.ports.fileDialog, [&b] { b.Repaint(); }, &b.ports.messages);
 }
 void Save(Workbench& b) { SaveDrawing(b.table, b.state, b.ports.fileDialog); }
 void SaveAs(Workbench& b) { SaveDrawingAs(b.table, b.state, b.ports.fileDialog); }

@@ -5,15 +5,24 @@
 
 namespace kandrel {
 
+void ReportUnreadableDrawing(MessagePort& messages, const std::string& path) {
+    messages.Show("Kandrel_CAD",
+                  "无法打开图形文件：\r\n" + path + "\r\n文件已损坏，或不是本程序的图形文件（*.kdb）。",
+                  MessageButtons::Ok, MessageIcon::Warning);
+}
+
 bool OpenDrawing(EntityTable& table, DrawingState& state, FileDialogPort& dialog,
-                 const std::function<void()>& repaint) {
+                 const std::function<void()>& repaint, MessagePort* messages) {
     FileDialogRequest request;
     request.mode = FileDialogRequest::Open;
     request.filter = kDrawingFilter;
     std::optional<std::string> path = dialog.Show(request);
     if (!path) return false;
+    if (LoadTable(table.table(), *path) != 1) {
+        if (messages) ReportUnreadableDrawing(*messages, *path);
+        return false;
+    }
     state.drawingPath = *path;
-    if (LoadTable(table.table(), state.drawingPath) != 1) return false;
     if (repaint) repaint();
     table.PadColumnsAfterOpen();
     return true;

@@ -1,5 +1,5 @@
-// The file commands of the main window: open, save and save as a drawing file. They show no
-// message; the caller repaints through the callback it passes.
+// The file commands of the main window: open, save and save as a drawing file. Only a failed
+// open shows a message; the caller repaints through the callback it passes.
 #pragma once
 
 #include <functional>
@@ -14,11 +14,15 @@ inline constexpr const char* kDrawingFilter = "图形（*.kdb）|*.kdb";
 inline constexpr const char* kDrawingExtension = "kdb";
 inline constexpr const char* kDrawingDefaultName = "Drawing_kd";
 
-// Asks for a drawing file and replaces the drawing by it. DrawingPath takes the chosen path
-// even when the file cannot be read; the drawing and the canvas then stay as they were.
-// Returns true when a drawing was loaded.
+// Asks for a drawing file and replaces the drawing by it. Returns true when a drawing was
+// loaded. A file that cannot be read leaves the drawing, the canvas and DrawingPath as they
+// were (a later save must not overwrite the file that failed to open) and, given `messages`,
+// says so.
 bool OpenDrawing(EntityTable& table, DrawingState& state, FileDialogPort& dialog,
-                 const std::function<void()>& repaint);
+                 const std::function<void()>& repaint, MessagePort* messages = nullptr);
+
+// "无法打开图形文件…" naming the file, for the commands that open a drawing the user chose.
+void ReportUnreadableDrawing(MessagePort& messages, const std::string& path);
 
 // Saves to DrawingPath, or asks for a path when the drawing has none. Returns true when the
 // file was written. Saving never repaints; the callback is taken only so that the three

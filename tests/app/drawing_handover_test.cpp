@@ -113,8 +113,13 @@ TEST_F(Handover, DroppedFileThatIsNoDrawingChangesNothing) {
         f.write("JFIF not a drawing");
     }
     MainWindow w(door);
+    test::FakeMessages messages;
+    w.SetMessagePort(&messages);
     ASSERT_EQ(w.Table().RowCount(), 2);
     Drop(&w, {QUrl::fromLocalFile(photo)});
+    // The user hears why nothing opened.
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find(photo.toStdString()), std::string::npos);
     // A later save still goes to the drawing's own file and leaves the photo alone.
     EXPECT_EQ(w.State().drawingPath, door);
     EXPECT_EQ(w.Table().RowCount(), 2);

@@ -7,6 +7,7 @@
 
 #include "commands/file_commands.h"
 #include "document/kdb_file.h"
+#include "support/fake_ports.h"
 
 namespace kandrel {
 namespace {
@@ -117,8 +118,12 @@ TEST(FileCommands, CancelledOrFailedOpenChangesNoDrawing) {
     bad.write(QByteArray(600, 'x'));
     bad.close();
     f.dialog.answer = f.Path("bad.kdb");
-    EXPECT_FALSE(OpenDrawing(f.table, f.state, f.dialog, f.repaint));
-    EXPECT_EQ(f.state.drawingPath, f.Path("bad.kdb"));  // the chosen path is kept
+    test::FakeMessages messages;
+    EXPECT_FALSE(OpenDrawing(f.table, f.state, f.dialog, f.repaint, &messages));
+    // The path stays: a following save must not write over the file that failed to open.
+    EXPECT_EQ(f.state.drawingPath, "/earlier/drawing.kdb");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find(f.Path("bad.kdb")), std::string::npos);
     EXPECT_EQ(f.repaints, 0);
     EXPECT_TRUE(f.table.table() == before.table());
 }

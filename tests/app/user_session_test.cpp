@@ -1,0 +1,148 @@
+// A user's session through the real main window: typed drawing, save and reopen, damaged
+// files, and every menu entry and toolbar button once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/main_window.h"
+#include "commands/action_registry.h"
+#include "document/kdb_file.h"
+#include "support/fake_ports.h"
+
+namespace kandrel {
+namespace {
+
+void Type(MainWindow& w, const QString& line) {
+    w.CommandInput()->setFocus();
+    QTest::keyClicks(w.CommandInput(), line);
+    QTest::keyClick(w.CommandInput(), Qt::Key_Return);
+}
+
+// A window with a typed frame split by a mullion, a transom and a text.
+void DrawSample(MainWindow& w) {
+    Type(w, "w");
+    Type(w, "0,0");
+    Type(w, "@1500,1200");
+    Type(w, "j");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(UserSession, TypedFrameSavesAndReopensCellForCell) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("窗.kdb").toStdString();
+    MainWindow w("");
+    test::FakeFileDialog dialog;
+    w.SetFileDialogPort(&dialog);
+    DrawSample(w);
+    ASSERT_EQ(w.Table().RowCount(), 2);
+    dialog.answers.push_back(path);
+    w.Bench().actions.Trigger(action::kSaveDrawingAs);
+    const std::string saved = TableToBytes(w.Table().table());
+
+    MainWindow other("");
+    other.SetFileDialogPort(&dialog);
+    dialog.answers.push_back(path);
+    other.Bench().actions.Trigger(action::kOpenDrawing);
+    EXPECT_EQ(TableToBytes(other.Table().table()), saved);
+}
+
+TEST(UserSession, DamagedFilesChangeNothing) {
+    QTemporaryDir dir;
+    MainWindow w("");
+    test::FakeFileDialog dialog;
+    test::FakeMessages messages;
+    w.SetFileDialogPort(&dialog);
+    w.SetMessagePort(&messages);
+    DrawSample(w);
+    const std::string good = dir.filePath("good.kdb").toStdString();
+    ASSERT_EQ(SaveTable(w.Table().table(), good), 1);
+    QFile gf(QString::fromStdString(good));
+    ASSERT_TRUE(gf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = gf.readAll();
+
+    QByteArray random(4096, '\0');
+    for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
+    QByteArray magicRandom = random;
+    magicRandom.replace(0, 4, "EGRD");
+    const struct {
+        const char* name;
+        QByteArray content;
+    } files[] = {
+        {"truncated.kdb", bytes.left(bytes.size() - 7)},
+        {"half.kdb", bytes.left(bytes.size() / 2)},
+        {"random.kdb", random},
+        {"magic.kdb", magicRandom},
+        {"empty.kdb", QByteArray()},
+    };
+    std::vector<std::string> paths;
+    for (const auto& f : files) {
+        WriteFile(dir.filePath(f.name), f.content);
+        paths.push_back(dir.filePath(f.name).toStdString());
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.kdb"));
+    paths.push_back(dir.filePath("folder.kdb").toStdString());
+    paths.push_back(dir.filePath("missing.kdb").toStdString());
+
+    w.State().drawingPath = good;
+    const std::string before = TableToBytes(w.Table().table());
+    const QImage picture = w.Canvas().Image();
+    for (const std::string& p : paths) {
+        dialog.answers.push_back(p);
+        messages.shown.clear();
+        w.Bench().actions.Trigger(action::kOpenDrawing);
+        EXPECT_EQ(TableToBytes(w.Table().table()), before) << p;
+        EXPECT_EQ(w.Canvas().Image(), picture) << p;
+        // Saving next must not overwrite the file that failed to open.
+        EXPECT_EQ(w.State().drawingPath, good);
+        ASSERT_EQ(messages.shown.size(), 1u) << p;
+        EXPECT_NE(messages.shown[0].text.find(p), std::string::npos);
+    }
+}
+
+// Closes whatever modal window a handler opened, so that each entry can be tried in turn.
+void CloseModalsSoon() {
+    QTimer::singleShot(50, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        CloseModalsSoon();
+    });
+}
+
+TEST(UserSession, EveryMenuEntryAndToolbarButtonOnce) {
+    MainWindow w("");
+    test::FakeFileDialog dialog;
+    test::FakeMessages messages;
+    w.SetFileDialogPort(&dialog);
+    w.SetMessagePort(&messages);
+    w.show();
+    DrawSample(w);
+    CloseModalsSoon();
+    std::vector<QAction*> actions;
+    for (QAction* menu : w.menuBar()->actions())
+        for (QAction* a : menu->menu()->actions()) actions.push_back(a);
+    for (QToolBar* bar : {w.FileToolbar(), w.DrawingToolbar()})
+        for (QAction* a : bar->actions()) actions.push_back(a);
+    for (QAction* a : actions) {
+        if (a->isSeparator()) continue;
+        SCOPED_TRACE(a->text().toStdString());
+        a->trigger();
+        QTest::keyClick(w.CommandInput(), Qt::Key_Escape);
+    }
+}
+
+}  // namespace
+}  // namespace kandrel
+
