@@ -143,6 +143,34 @@ TEST(UserSession, EveryMenuEntryAndToolbarButtonOnce) {
     }
 }
 
+TEST(UserSession, BitmapAndCadExportOfATypedDrawing) {
+    QTemporaryDir dir;
+    MainWindow w("");
+    test::FakeFileDialog dialog;
+    test::FakeMessages messages;
+    w.SetFileDialogPort(&dialog);
+    w.SetMessagePort(&messages);
+    w.show();
+    DrawSample(w);
+    const QString bmp = dir.filePath("窗.bmp"), dxf = dir.filePath("窗.dxf");
+    dialog.answers.push_back(bmp.toStdString());
+    w.Bench().actions.Trigger(action::kSaveBitmap);
+    QImage picture(bmp);
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_GT(picture.width(), 100);
+    dialog.answers.push_back(dxf.toStdString());
+    w.Bench().actions.Trigger(action::kExportCad);
+    EXPECT_TRUE(QFile::exists(dxf));
+    EXPECT_TRUE(messages.shown.empty());
+    // A path that cannot be written: a message or nothing, never a crash.
+    dialog.answers.push_back(dir.filePath("no/such/dir/a.bmp").toStdString());
+    w.Bench().actions.Trigger(action::kSaveBitmap);
+    dialog.answers.push_back(dir.filePath("no/such/dir/a.dxf").toStdString());
+    w.Bench().actions.Trigger(action::kExportCad);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_NE(messages.shown[0].text.find("a.bmp"), std::string::npos);
+    EXPECT_NE(messages.shown[1].text.find("a.dxf"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kandrel
-
