@@ -1,8 +1,6 @@
 // "另存为BMP(图片)": the drawing picture written to a file the user names.
 #pragma once
 
-#include <string>
-
 #include "commands/workbench.h"
 #include "render/image_canvas.h"
 
@@ -13,11 +11,5 @@ inline constexpr const char* kBitmapFilter = "图片（*.bmp）|*.bmp";
 // Asks for the file, builds the picture into the picture canvas and writes it. Cancelling
 // writes nothing; a picture too large to build or a file that cannot be written is reported.
 void ExportBitmap(Workbench& bench, ImageCanvas& pictureCanvas);
-
-// Creates or replaces the file with the bytes; false when that fails.
-bool WriteBytesToFile(const std::string& path, const QByteArray& bytes);
-
-// "无法写入文件：<path>"
-std::string CannotWriteMessage(const std::string& path);
 
 }  // namespace kandrel

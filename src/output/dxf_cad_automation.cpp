@@ -1,13 +1,14 @@
 #include "output/dxf_cad_automation.h"
 
+#include <QList>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "dl_dxf.h"
-#include "output/bitmap_export.h"
 #include "output/cad_export.h"
+#include "output/save_file.h"
 #include "document/number_text.h"
 #include "document/text_codec.h"
 
@@ -362,12 +363,9 @@ bool DxfCadAutomation::Save(const std::string& path) const {
 }
 
 void ExportCadDrawing(Workbench& bench) {
-    FileDialogRequest request;
-    request.mode = FileDialogRequest::Save;
-    request.filter = kDxfFilter;
-    request.defaultExtension = "dxf";
-    const std::optional<std::string> path = bench.ports.fileDialog.Show(request);
-    if (!path || path->empty()) return;
+    const std::optional<std::string> path =
+        AskSavePath(bench.ports.fileDialog, kDxfFilter, "dxf");
+    if (!path) return;
     DxfCadAutomation cad;
     ExportCadTestFigure(cad, bench.ports.messages);
     if (!cad.Save(*path))

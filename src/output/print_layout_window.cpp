@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <type_traits>
 
 #include "output/picture_printer.h"
 #include "output/rotate_picture.h"
@@ -46,29 +47,29 @@ private:
     bool landscape_;
 };
 
+// A control of the form: its name, place and (for those that have one) caption.
+template <class W>
+W* Control(const char* name, QWidget* parent, QRect at, const char* text = nullptr) {
+    W* w = nullptr;
+    if constexpr (std::is_constructible_v<W, QString, QWidget*>)
+        w = text ? new W(QString::fromUtf8(text), parent) : new W(parent);
+    else
+        w = new W(parent);
+    w->setObjectName(QString::fromUtf8(name));
+    w->setGeometry(at);
+    return w;
+}
+
 QComboBox* UnitCombo(const char* name, QWidget* parent, int x, int y) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromUtf8(name));
+    auto* combo = Control<QComboBox>(name, parent, {x, y, 103, 22});
     combo->addItems({QStringLiteral("厘米"), QStringLiteral("点"), QStringLiteral("毫米")});
-    combo->setGeometry(x, y, 103, 22);
     return combo;
 }
 
 QLineEdit* Edit(const char* name, const char* label, QWidget* parent, QRect at) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromUtf8(name));
-    edit->setGeometry(at);
-    auto* caption = new QLabel(QString::fromUtf8(label), parent);
-    caption->setGeometry(8, at.y() + 3, at.x() - 12, 16);
-    caption->setBuddy(edit);
+    auto* edit = Control<QLineEdit>(name, parent, at);
+    Control<QLabel>("", parent, {8, at.y() + 3, at.x() - 12, 16}, label)->setBuddy(edit);
     return edit;
-}
-
-QLabel* Label(const char* name, const char* text, QWidget* parent, int x, int y) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromUtf8(name));
-    label->setGeometry(x, y, 140, 16);
-    return label;
 }
 
 }  // namespace
@@ -130,67 +131,40 @@ void PrintLayoutWindow::BuildControls() {
         handles_[h] = handle;
     }
 
-    auto* position = new QGroupBox(QStringLiteral("位置"), this);
-    position->setObjectName(QStringLiteral("分组框1"));
-    position->setGeometry(286, 13, 280, 99);
+    auto* position = Control<QGroupBox>("分组框1", this, {286, 13, 280, 99}, "位置");
     topEdit_ = Edit("编辑框顶", "顶(&T)", position, QRect(62, 18, 55, 22));
     leftEdit_ = Edit("编辑框左", "左(&L)", position, QRect(62, 48, 55, 22));
     UnitCombo("组合框2", position, 121, 18);
     UnitCombo("组合框3", position, 121, 48);
-    centre_ = new QCheckBox(QStringLiteral("图像居中"), position);
-    centre_->setObjectName(QStringLiteral("选择框3"));
-    centre_->setGeometry(144, 76, 76, 16);
-    auto* topLeft = new QCheckBox(QStringLiteral("图像居左上"), position);
-    topLeft->setObjectName(QStringLiteral("选择框4"));
-    topLeft->setGeometry(63, 76, 84, 16);
+    centre_ = Control<QCheckBox>("选择框3", position, {144, 76, 76, 16}, "图像居中");
+    Control<QCheckBox>("选择框4", position, {63, 76, 84, 16}, "图像居左上");
 
-    auto* size = new QGroupBox(QStringLiteral("缩放后的打印尺寸"), this);
-    size->setObjectName(QStringLiteral("分组框2"));
-    size->setGeometry(286, 121, 280, 135);
+    auto* size = Control<QGroupBox>("分组框2", this, {286, 121, 280, 135}, "缩放后的打印尺寸");
     scaleEdit_ = Edit("编辑框缩放", "缩放(&S)", size, QRect(64, 20, 178, 20));
     heightEdit_ = Edit("编辑框高度", "高度(&H)", size, QRect(64, 48, 72, 22));
     widthEdit_ = Edit("编辑框宽度", "宽度(&W)", size, QRect(64, 80, 72, 22));
     UnitCombo("组合框5", size, 139, 48);
     UnitCombo("组合框4", size, 139, 79);
-    auto* keepRatio = new QCheckBox(QStringLiteral("等比缩放"), size);
-    keepRatio->setObjectName(QStringLiteral("选择框2"));
-    keepRatio->setGeometry(67, 106, 76, 16);
-    auto* fit = new QCheckBox(QStringLiteral("缩放以适合介质"), size);
-    fit->setObjectName(QStringLiteral("选择框1"));
-    fit->setGeometry(144, 106, 120, 16);
+    Control<QCheckBox>("选择框2", size, {67, 106, 76, 16}, "等比缩放");
+    Control<QCheckBox>("选择框1", size, {144, 106, 120, 16}, "缩放以适合介质");
 
-    auto* paper = new QGroupBox(QStringLiteral("纸张"), this);
-    paper->setObjectName(QStringLiteral("分组框3"));
-    paper->setGeometry(286, 265, 280, 86);
-    auto* paperSize = new QComboBox(paper);
-    paperSize->setObjectName(QStringLiteral("组合框1"));
+    auto* paper = Control<QGroupBox>("分组框3", this, {286, 265, 280, 86}, "纸张");
+    auto* paperSize = Control<QComboBox>("组合框1", paper, {63, 20, 208, 22});
     paperSize->addItems({QStringLiteral("A4纸"), QStringLiteral("A3纸"), QStringLiteral("A5纸")});
-    paperSize->setGeometry(63, 20, 208, 22);
-    auto* sizeCaption = new QLabel(QStringLiteral("大小(&Z)"), paper);
-    sizeCaption->setGeometry(8, 23, 50, 16);
-    sizeCaption->setBuddy(paperSize);
-    auto* direction = new QLabel(QStringLiteral("方向(&S)"), paper);
-    direction->setGeometry(8, 48, 50, 16);
-    portrait_ = new QRadioButton(QStringLiteral("纵向(&O)"), paper);
-    portrait_->setObjectName(QStringLiteral("单选框1"));
-    portrait_->setGeometry(72, 45, 78, 20);
+    Control<QLabel>("", paper, {8, 23, 50, 16}, "大小(&Z)")->setBuddy(paperSize);
+    Control<QLabel>("", paper, {8, 48, 50, 16}, "方向(&S)");
+    portrait_ = Control<QRadioButton>("单选框1", paper, {72, 45, 78, 20}, "纵向(&O)");
     portrait_->setChecked(true);
-    landscape_ = new QRadioButton(QStringLiteral("横向(&A)"), paper);
-    landscape_->setObjectName(QStringLiteral("单选框2"));
-    landscape_->setGeometry(154, 46, 78, 20);
+    landscape_ = Control<QRadioButton>("单选框2", paper, {154, 46, 78, 20}, "横向(&A)");
 
-    auto* print = new QPushButton(QStringLiteral("打印(&P)"), this);
-    print->setObjectName(QStringLiteral("按钮1"));
-    print->setGeometry(592, 24, 96, 24);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("按钮2"));
-    cancel->setGeometry(592, 67, 96, 24);
+    auto* print = Control<QPushButton>("按钮1", this, {592, 24, 96, 24}, "打印(&P)");
+    auto* cancel = Control<QPushButton>("按钮2", this, {592, 67, 96, 24}, "取消");
     // Enter in a field belongs to the field, not to a default button.
     print->setAutoDefault(false);
     cancel->setAutoDefault(false);
 
-    pictureWidthLabel_ = Label("标签3", "画宽:", this, 576, 120);
-    pictureHeightLabel_ = Label("标签4", "画高:", this, 577, 137);
+    pictureWidthLabel_ = Control<QLabel>("标签3", this, {576, 120, 140, 16}, "画宽:");
+    pictureHeightLabel_ = Control<QLabel>("标签4", this, {577, 137, 140, 16}, "画高:");
     portraitPicture_ = new OrientationPicture(false, this);
     portraitPicture_->setObjectName(QStringLiteral("图片框3"));
     portraitPicture_->setGeometry(574, 190, 136, 112);
@@ -198,8 +172,8 @@ void PrintLayoutWindow::BuildControls() {
     landscapePicture_->setObjectName(QStringLiteral("图片框2"));
     landscapePicture_->setGeometry(576, 187, 136, 112);
     landscapePicture_->hide();
-    paperWidthLabel_ = Label("标签1", "纸宽:", this, 576, 311);
-    paperHeightLabel_ = Label("标签2", "纸高:", this, 577, 328);
+    paperWidthLabel_ = Control<QLabel>("标签1", this, {576, 311, 140, 16}, "纸宽:");
+    paperHeightLabel_ = Control<QLabel>("标签2", this, {577, 328, 140, 16}, "纸高:");
 
     for (QLineEdit* edit : {topEdit_, leftEdit_, widthEdit_, heightEdit_})
         connect(edit, &QLineEdit::returnPressed, this, [this] {

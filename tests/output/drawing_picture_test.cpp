@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "output/bitmap_export.h"
+#include "output/save_file.h"
 #include "output/drawing_picture.h"
 #include "render/repaint.h"
 #include "support/fake_ports.h"
