@@ -2,19 +2,18 @@
 #include "app/drawing_handover.h"
 
 #include "commands/file_commands.h"
-#include "document/kdb_file.h"
 
 namespace kandrel {
 
 bool OpenCommandLineDrawing(Workbench& bench) {
-    if (LoadTable(bench.table.table(), bench.state.drawingPath) != 1) return false;
+    if (LoadDrawing(bench.table, bench.state, bench.state.drawingPath) != 1) return false;
     bench.Repaint();
     bench.table.PadColumnsAfterOpen();
     return true;
 }
 
 bool OpenDroppedDrawing(Workbench& bench, const std::string& path) {
-    if (LoadTable(bench.table.table(), path) != 1) {
+    if (LoadDrawing(bench.table, bench.state, path) != 1) {
         ReportUnreadableDrawing(bench.ports.messages, path);
         return false;
     }

@@ -11,6 +11,12 @@ void ReportUnreadableDrawing(MessagePort& messages, const std::string& path) {
                   MessageButtons::Ok, MessageIcon::Warning);
 }
 
+int LoadDrawing(EntityTable& table, DrawingState& state, const std::string& path) {
+    if (LoadTable(table.table(), path) != 1) return 0;
+    state.selectionMarks.clear();
+    return 1;
+}
+
 bool OpenDrawing(EntityTable& table, DrawingState& state, FileDialogPort& dialog,
                  const std::function<void()>& repaint, MessagePort* messages) {
     FileDialogRequest request;
@@ -18,7 +24,7 @@ bool OpenDrawing(EntityTable& table, DrawingState& state, FileDialogPort& dialog
     request.filter = kDrawingFilter;
     std::optional<std::string> path = dialog.Show(request);
     if (!path) return false;
-    if (LoadTable(table.table(), *path) != 1) {
+    if (LoadDrawing(table, state, *path) != 1) {
         if (messages) ReportUnreadableDrawing(*messages, *path);
         return false;
     }

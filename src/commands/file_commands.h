@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "document/drawing_state.h"
 #include "document/entity_table.h"
@@ -13,6 +14,10 @@ namespace kandrel {
 inline constexpr const char* kDrawingFilter = "图形（*.kdb）|*.kdb";
 inline constexpr const char* kDrawingExtension = "kdb";
 inline constexpr const char* kDrawingDefaultName = "Drawing_kd";
+
+// Replaces the drawing by the file at path; 1 on success. A selection made in the replaced
+// drawing is dropped: its marks would otherwise fall on the new drawing's rows.
+int LoadDrawing(EntityTable& table, DrawingState& state, const std::string& path);
 
 // Asks for a drawing file and replaces the drawing by it. Returns true when a drawing was
 // loaded. A file that cannot be read leaves the drawing, the canvas and DrawingPath as they

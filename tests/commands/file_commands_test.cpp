@@ -85,7 +85,10 @@ TEST(FileCommands, OpenReplacesTheDrawingAndRepaints) {
     other.AppendText(5, 5, "文字内容", 0, 9);
     ASSERT_EQ(SaveTable(other.table(), f.Path("other.kdb")), 1);
     f.dialog.answer = f.Path("other.kdb");
+    // A selection of the replaced drawing must not fall on the new drawing's rows.
+    f.state.selectionMarks = {1};
     EXPECT_TRUE(OpenDrawing(f.table, f.state, f.dialog, f.repaint));
+    EXPECT_TRUE(f.state.selectionMarks.empty());
     ASSERT_EQ(f.dialog.requests.size(), 1u);
     EXPECT_EQ(f.dialog.requests[0].mode, FileDialogRequest::Open);
     EXPECT_EQ(f.dialog.requests[0].filter, "图形（*.kdb）|*.kdb");
@@ -119,11 +122,13 @@ TEST(FileCommands, CancelledOrFailedOpenChangesNoDrawing) {
     bad.close();
     f.dialog.answer = f.Path("bad.kdb");
     test::FakeMessages messages;
+    f.state.selectionMarks = {1};
     EXPECT_FALSE(OpenDrawing(f.table, f.state, f.dialog, f.repaint, &messages));
     // The path stays: a following save must not write over the file that failed to open.
     EXPECT_EQ(f.state.drawingPath, "/earlier/drawing.kdb");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].text.find(f.Path("bad.kdb")), std::string::npos);
+    EXPECT_EQ(f.state.selectionMarks, std::vector<int>{1});
     EXPECT_EQ(f.repaints, 0);
     EXPECT_TRUE(f.table.table() == before.table());
 }
