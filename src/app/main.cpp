@@ -1,5 +1,7 @@
 // Entry point: the application object, the main window, the event loop.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "app/config.h"
 #include "app/main_window.h"
@@ -11,6 +13,12 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kandrel::InstallFontSubstitutions();
+    // Qt's own dialogs (file, print, colour, message buttons) speak the program's language.
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                            QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTranslations);
     QApplication::setWindowIcon(QPixmap::fromImage(kandrel::ProgramIcon()));
     QGuiApplication::setDesktopFileName(QStringLiteral("kandrel-cad"));
     kandrel::ShellSteps shell;

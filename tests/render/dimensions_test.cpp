@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <algorithm>
 
 #include "document/number_text.h"
@@ -327,8 +329,8 @@ TEST(Dimensions, GroupedPassDrawsExactlyWhatTheScanPerNumberDraws) {
     }
 }
 
-// A window with a mullion, a transom and a casement: the picture is saved beside the test
-// (dimensions_demo.png) so it can be looked at.
+// A window with a mullion, a transom and a casement: the picture is saved in the temporary
+// folder (dimensions_demo.png) so it can be looked at.
 TEST(Dimensions, WindowWithBarsShowsItsChainsOnScreen) {
     Drawing d;
     d.table.AppendEntity(EntityType::Frame, 100, 60, 400, 300, 1);
@@ -339,7 +341,7 @@ TEST(Dimensions, WindowWithBarsShowsItsChainsOnScreen) {
     d.table.AppendEntity(EntityType::SlidingPair, 100, 140, 250, 300, 1);
     ImageCanvas canvas(600, 460);
     Repaint(d.table, d.state, canvas);
-    canvas.Image().save("dimensions_demo.png");
+    canvas.Image().save(QDir::temp().filePath(QStringLiteral("dimensions_demo.png")));
     EXPECT_EQ(d.Labels(), (Labels{"2400", "3000", "800", "1600", "1500", "1500"}));
     // Overall height 60 right of the frame, its chain 30 right; widths likewise below.
     EXPECT_EQ(canvas.ReadPixel(460, 100), kBlue);
