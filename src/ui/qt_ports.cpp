@@ -82,6 +82,8 @@ QString ToQtFilter(const std::string& filter) {
 std::optional<std::string> QtFileDialogPort::Show(const FileDialogRequest& request) {
     QFileDialog dialog(parent_, QString::fromStdString(request.title));
     dialog.setNameFilter(ToQtFilter(request.filter));
+    // The filter's own text already names its pattern, as in "图形（*.kdb）".
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (request.mode == FileDialogRequest::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
