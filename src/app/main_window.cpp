@@ -221,19 +221,19 @@ void MainWindow::BuildToolbars() {
         const std::vector<ToolbarRow>& rows;
     } bars[] = {{fileToolbar_, "工具条1", FileToolbarTable()},
                 {drawingToolbar_, "工具条2", DrawingToolbarTable()}};
-    for (const auto& spec : bars) {
+    for (const auto& toolbar : bars) {
         // The drawing tools get a row of their own below the file toolbar.
-        if (&spec.bar == &drawingToolbar_) addToolBarBreak();
-        spec.bar = addToolBar(QString::fromUtf8(spec.name));
-        spec.bar->setObjectName(QString::fromUtf8(spec.name));
-        spec.bar->setMovable(false);
-        spec.bar->setIconSize(QSize(20, 20));
-        for (const ToolbarRow& row : spec.rows) {
+        if (&toolbar.bar == &drawingToolbar_) addToolBarBreak();
+        toolbar.bar = addToolBar(QString::fromUtf8(toolbar.name));
+        toolbar.bar->setObjectName(QString::fromUtf8(toolbar.name));
+        toolbar.bar->setMovable(false);
+        toolbar.bar->setIconSize(QSize(20, 20));
+        for (const ToolbarRow& row : toolbar.rows) {
             if (row.separator) {
-                spec.bar->addSeparator();
+                toolbar.bar->addSeparator();
                 continue;
             }
-            QAction* a = spec.bar->addAction(ToolbarIcon(row), QString::fromStdString(row.hint));
+            QAction* a = toolbar.bar->addAction(ToolbarIcon(row), QString::fromStdString(row.hint));
             a->setToolTip(QString::fromStdString(row.hint));
             const std::string key = row.action;
             connect(a, &QAction::triggered, this, [this, key] { bench_->actions.Trigger(key); });
