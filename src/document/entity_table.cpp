@@ -33,52 +33,42 @@ void EntityTable::WriteReal(int row, int column, double value) {
     Write(row, column, FormatReal(value));
 }
 
-// Coordinates are whole pixels almost always; "%.13g" writes those without a point anyway.
-void EntityTable::WriteCoordinate(int row, int column, double value) { WriteReal(row, column, value); }
-
 int EntityTable::NextUnitNo() const {
     int highest = 0;
     for (int r = 1; r < RowCount(); ++r) highest = std::max(highest, ReadInt(r, kUnitNo));
     return highest + 1;
 }
 
-int EntityTable::AppendEntity(EntityType type, double x1, double y1, double x2, double y2,
-                              int unitNo) {
+// The cells every drawn row starts with, in the conventional order: KindName (when the type
+// has one), TypeCode, X1, Y1, X2, Y2.
+int EntityTable::AppendShapeRow(EntityType type, double x1, double y1, double x2, double y2) {
     AppendRow();
     int row = RowCount() - 1;
     std::string_view kind = KindNameOf(type);
     if (!kind.empty()) Write(row, kKindName, std::string(kind));
     Write(row, kTypeCode, TypeCodeText(type));
-    WriteCoordinate(row, kX1, x1);
-    WriteCoordinate(row, kY1, y1);
-    WriteCoordinate(row, kX2, x2);
-    WriteCoordinate(row, kY2, y2);
+    WriteReal(row, kX1, x1);
+    WriteReal(row, kY1, y1);
+    WriteReal(row, kX2, x2);
+    WriteReal(row, kY2, y2);
+    return row;
+}
+
+int EntityTable::AppendEntity(EntityType type, double x1, double y1, double x2, double y2,
+                              int unitNo) {
+    int row = AppendShapeRow(type, x1, y1, x2, y2);
     WriteReal(row, kElementId, row);
     WriteInt(row, kUnitNo, unitNo);
     return row;
 }
 
 int EntityTable::AppendFreeShape(EntityType type, double x1, double y1, double x2, double y2) {
-    AppendRow();
-    int row = RowCount() - 1;
-    Write(row, kTypeCode, TypeCodeText(type));
-    WriteCoordinate(row, kX1, x1);
-    WriteCoordinate(row, kY1, y1);
-    WriteCoordinate(row, kX2, x2);
-    WriteCoordinate(row, kY2, y2);
-    return row;
+    return AppendShapeRow(type, x1, y1, x2, y2);
 }
 
 int EntityTable::AppendText(double x, double y, const std::string& text, int inkColor,
                             double textSize) {
-    AppendRow();
-    int row = RowCount() - 1;
-    Write(row, kKindName, std::string(KindNameOf(EntityType::Text)));
-    Write(row, kTypeCode, TypeCodeText(EntityType::Text));
-    WriteCoordinate(row, kX1, x);
-    WriteCoordinate(row, kY1, y);
-    WriteCoordinate(row, kX2, x);
-    WriteCoordinate(row, kY2, y);
+    int row = AppendShapeRow(EntityType::Text, x, y, x, y);
     WriteReal(row, kElementId, row);
     Write(row, kUnitNo, text);
     WriteInt(row, kInkColor, inkColor);

@@ -94,7 +94,7 @@ public:
     const Table& table() const { return table_; }
 
 private:
-    void WriteCoordinate(int row, int column, double value);
+    int AppendShapeRow(EntityType type, double x1, double y1, double x2, double y2);
     Table table_;
 };
 
