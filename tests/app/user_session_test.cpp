@@ -27,13 +27,26 @@ void Type(MainWindow& w, const QString& line) {
     QTest::keyClick(w.CommandInput(), Qt::Key_Return);
 }
 
-// A window with a typed frame split by a mullion, a transom and a text.
+// A window with a typed, centred frame.
 void DrawSample(MainWindow& w) {
     Type(w, "w");
     Type(w, "0,0");
     Type(w, "@1500,1200");
     Type(w, "j");
 }
+
+// The main window with its dialogs and message boxes answered by fakes, holding the sample.
+struct Session {
+    test::FakeFileDialog dialog;
+    test::FakeMessages messages;
+    MainWindow w{""};
+    explicit Session(bool shown) {
+        w.SetFileDialogPort(&dialog);
+        w.SetMessagePort(&messages);
+        if (shown) w.show();
+        DrawSample(w);
+    }
+};
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -62,12 +75,8 @@ TEST(UserSession, TypedFrameSavesAndReopensCellForCell) {
 
 TEST(UserSession, DamagedFilesChangeNothing) {
     QTemporaryDir dir;
-    MainWindow w("");
-    test::FakeFileDialog dialog;
-    test::FakeMessages messages;
-    w.SetFileDialogPort(&dialog);
-    w.SetMessagePort(&messages);
-    DrawSample(w);
+    Session session(false);
+    auto& [dialog, messages, w] = session;
     const std::string good = dir.filePath("good.kdb").toStdString();
     ASSERT_EQ(SaveTable(w.Table().table(), good), 1);
     QFile gf(QString::fromStdString(good));
@@ -122,13 +131,8 @@ void CloseModalsSoon() {
 }
 
 TEST(UserSession, EveryMenuEntryAndToolbarButtonOnce) {
-    MainWindow w("");
-    test::FakeFileDialog dialog;
-    test::FakeMessages messages;
-    w.SetFileDialogPort(&dialog);
-    w.SetMessagePort(&messages);
-    w.show();
-    DrawSample(w);
+    Session session(true);
+    MainWindow& w = session.w;
     CloseModalsSoon();
     std::vector<QAction*> actions;
     for (QAction* menu : w.menuBar()->actions())
@@ -145,13 +149,8 @@ TEST(UserSession, EveryMenuEntryAndToolbarButtonOnce) {
 
 TEST(UserSession, BitmapAndCadExportOfATypedDrawing) {
     QTemporaryDir dir;
-    MainWindow w("");
-    test::FakeFileDialog dialog;
-    test::FakeMessages messages;
-    w.SetFileDialogPort(&dialog);
-    w.SetMessagePort(&messages);
-    w.show();
-    DrawSample(w);
+    Session session(true);
+    auto& [dialog, messages, w] = session;
     const QString bmp = dir.filePath("窗.bmp"), dxf = dir.filePath("窗.dxf");
     dialog.answers.push_back(bmp.toStdString());
     w.Bench().actions.Trigger(action::kSaveBitmap);
