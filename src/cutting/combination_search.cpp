@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cutting/plan_input.h"
+#include "cutting/quick_optimisation.h"
 #include "document/number_text.h"
 
 namespace kandrel {
@@ -81,7 +82,17 @@ std::string CombinationSearch(const CutList& list, const std::string& stockLengt
         best = static_cast<float>(*score);
         chosen = k;
     }
-    if (!chosen) return out;
+    if (!chosen) {
+        // No order met the rule; rather than leave the user with nothing, show the quick plan.
+        if (reversed.empty()) return out;
+        std::optional<std::vector<std::string>> bars =
+            QuickOptimisationBars(BuildPieceList(list), stockLength, kerfWidth);
+        if (!bars) return out;
+        out += "\r\n没有符合条件的组合方案，以下是快速计算[1]的方案：";
+        for (size_t k = 0; k < bars->size(); ++k)
+            out += "\r\n第" + FormatInt(static_cast<long long>(k) + 1) + "根: " + (*bars)[k];
+        return out;
+    }
 
     std::rotate_copy(reversed.begin(), reversed.begin() + *chosen, reversed.end(),
                      candidate.begin());
@@ -94,7 +105,7 @@ std::string CombinationSearch(const CutList& list, const std::string& stockLengt
 
 std::string RunCombinationSearch(const CutList& list, const CuttingFields& fields,
                                  MessagePort& messages) {
-    if (std::string problem = CheckPlanInput(list, fields.stockLength, kMaxSearchPieces);
+    if (std::string problem = CheckPlanInput(list, fields, kMaxSearchPieces);
         !problem.empty()) {
         messages.Show(kErrorTitle, problem, MessageButtons::Ok, MessageIcon::Critical);
         return {};

@@ -11,8 +11,9 @@
 namespace kandrel {
 
 // The text the search appends to "计算后": the cut list lines, then the chosen plan, lines
-// ended by "\r\n". The input must have passed CheckPlanInput; a piece that fits on no bar
-// ends the search without a plan.
+// ended by "\r\n". When no order meets the rule, a line saying so and the quick plan's bars
+// instead. The input must have passed CheckPlanInput; a piece that fits on no bar ends the
+// search without a plan.
 std::string CombinationSearch(const CutList& list, const std::string& stockLength,
                               const std::string& kerfWidth);
 

@@ -50,7 +50,7 @@ void RunQuickCalculation(const CutList& list, const CuttingFields& fields, Repor
     auto refuse = [&](const std::string& text) {
         messages.Show(kErrorTitle, text, MessageButtons::Ok, MessageIcon::Critical);
     };
-    if (std::string problem = CheckPlanInput(list, fields.stockLength, kMaxQuickPieces);
+    if (std::string problem = CheckPlanInput(list, fields, kMaxQuickPieces);
         !problem.empty())
         return refuse(problem);
     std::optional<QuickPlan> plan =

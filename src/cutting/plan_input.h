@@ -32,9 +32,8 @@ long long CountPieces(const CutList& list);
 std::string RemoveBlanks(const std::string& text);
 
 // Empty when a plan may start; otherwise the message that tells the user why not: the stock
-// length is not positive, a row's length is longer than the stock, or there are more pieces
-// than maxPieces.
-std::string CheckPlanInput(const CutList& list, const std::string& stockLength,
-                           long long maxPieces);
+// length is not positive, the kerf is negative, a row that asks for pieces has a length that is
+// not positive or is longer than the stock, or there are more pieces than maxPieces.
+std::string CheckPlanInput(const CutList& list, const CuttingFields& fields, long long maxPieces);
 
 }  // namespace kandrel

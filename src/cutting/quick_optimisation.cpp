@@ -58,11 +58,17 @@ std::vector<std::string> SplitAtBlanks(const std::string& pattern) {
 
 }  // namespace
 
+std::optional<std::vector<std::string>> QuickOptimisationBars(const std::vector<std::string>& pieces,
+                                                              const std::string& stockLength,
+                                                              const std::string& kerfWidth) {
+    return FillBars(pieces, ReadInt(stockLength), ReadInt(kerfWidth));
+}
+
 std::optional<QuickPlan> QuickOptimisation(const std::vector<std::string>& pieces,
                                            const std::string& stockLength,
                                            const std::string& kerfWidth) {
     std::optional<std::vector<std::string>> bars =
-        FillBars(pieces, ReadInt(stockLength), ReadInt(kerfWidth));
+        QuickOptimisationBars(pieces, stockLength, kerfWidth);
     if (!bars) return std::nullopt;
 
     QuickPlan plan;

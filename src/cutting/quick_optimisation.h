@@ -21,6 +21,12 @@ struct QuickPlan {
     int barCount = 0;
 };
 
+// The bars of the quick optimisation in the order they were filled, each the pieces as placed
+// followed by a blank; nullopt when a piece can never be placed.
+std::optional<std::vector<std::string>> QuickOptimisationBars(const std::vector<std::string>& pieces,
+                                                              const std::string& stockLength,
+                                                              const std::string& kerfWidth);
+
 // Plans the piece length texts onto bars of stockLength (integer value) with kerfWidth
 // (integer value for the fit, real value for the used length). Returns nullopt when a piece
 // can never be placed; check the input first so that this does not happen.

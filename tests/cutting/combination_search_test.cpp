@@ -35,8 +35,17 @@ TEST(CombinationSearch, ChoosesTheFirstBestCandidate) {
     EXPECT_EQ(CombinationSearch(ListOf({{"500", "1"}, {"2000", "1"}, {"500", "1"}}), "6000", "10"),
               "500*1\r\n2000*1\r\n500*1\r\n"
               "\r\n第1根: 2000 500 500 ");
-    // Every order scores 2 (0.917 + 0.833 + 0.75 on one bar): none is chosen, no plan.
-    EXPECT_EQ(CombinationSearch(ListOf({{"500", "3"}}), "6000", "10"), "500*3\r\n");
+}
+
+TEST(CombinationSearch, ShowsTheQuickPlanWhenNoCandidateMeetsTheRule) {
+    // Every order scores 2 (0.917 + 0.833 + 0.75 on one bar): none is chosen, so the box says
+    // so and shows the quick plan instead.
+    EXPECT_EQ(CombinationSearch(ListOf({{"500", "3"}}), "6000", "10"),
+              "500*3\r\n\r\n没有符合条件的组合方案，以下是快速计算[1]的方案："
+              "\r\n第1根: 500 500 500 ");
+    EXPECT_EQ(CombinationSearch(ListOf({{"1000", "10"}}), "6000", "10"),
+              "1000*10\r\n\r\n没有符合条件的组合方案，以下是快速计算[1]的方案："
+              "\r\n第1根: 1000 1000 1000 1000 1000 \r\n第2根: 1000 1000 1000 1000 1000 ");
 }
 
 TEST(CombinationSearch, HandlesSingleAndOddPieces) {
@@ -68,6 +77,8 @@ TEST(CombinationSearch, RefusesInputThatCannotBePlanned) {
         {ListOf({{"0", "1"}}), "0", "原材料长度必须大于0，请修改后再计算！"},
         {ListOf({{"100", "1001"}}), "6000",
          "下料总根数1001超过了一次最多能计算的1000根，请分批计算！"},
+        {ListOf({{"100", "1"}, {"-100", "1"}}), "6000",
+         "第2行的下料尺寸-100必须大于0，请修改后再计算！"},
     };
     for (const Case& c : cases) {
         FakeMessages messages;

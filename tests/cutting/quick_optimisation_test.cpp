@@ -160,6 +160,49 @@ TEST(QuickOptimisation, NeverStartsAPlanThatCannotEnd) {
     }
 }
 
+TEST(QuickOptimisation, RefusesNegativeKerfAndPiecesThatAreNoLength) {
+    struct Case {
+        CutList list;
+        std::string kerf;
+        std::string message;
+    };
+    const Case cases[] = {
+        {ListOf({{"3000", "2"}}), "-50", "锯口长度-50不能小于0，请修改后再计算！"},
+        {ListOf({{"3000", "2"}}), "-0.5", "锯口长度-0.5不能小于0，请修改后再计算！"},
+        {ListOf({{"2000", "1"}, {"-100", "2"}}), "10",
+         "第2行的下料尺寸-100必须大于0，请修改后再计算！"},
+        {ListOf({{"0", "1"}}), "10", "第1行的下料尺寸0必须大于0，请修改后再计算！"},
+        {ListOf({{"1500", "1"}, {"abc", "1"}}), "10",
+         "第2行的下料尺寸abc必须大于0，请修改后再计算！"},
+    };
+    for (const Case& c : cases) {
+        RecordingBackend backend;
+        FakeMessages messages;
+        CuttingFields fields;
+        fields.kerfWidth = c.kerf;
+        RunQuickCalculation(c.list, fields, backend, messages);
+        EXPECT_EQ(backend.documents, 0) << c.message;
+        ASSERT_EQ(messages.shown.size(), 1u) << c.message;
+        EXPECT_EQ(messages.shown[0].text, c.message);
+        EXPECT_EQ(messages.shown[0].title, "错误");
+    }
+}
+
+TEST(QuickOptimisation, ChecksOnlyRowsThatAddPieces) {
+    // A row that asks for no piece cannot make a plan impossible, whatever its length.
+    for (const char* quantity : {"0", "x", "-2", ""}) {
+        RecordingBackend backend;
+        FakeMessages messages;
+        RunQuickCalculation(ListOf({{"1500", "2"}, {"9000", quantity}, {"-5", quantity}}),
+                            CuttingFields{}, backend, messages);
+        EXPECT_TRUE(messages.shown.empty()) << quantity;
+        ASSERT_FALSE(backend.calls.empty()) << quantity;
+        EXPECT_EQ(backend.calls.back(), "finish");
+        EXPECT_NE(std::find(backend.calls.begin(), backend.calls.end(), "type 用1根 "),
+                  backend.calls.end());
+    }
+}
+
 TEST(QuickOptimisation, ReportsABackendThatFails) {
     CutList list = ListOf({{"1000", "1"}});
     FakeMessages messages;
