@@ -137,15 +137,21 @@ std::vector<Dimension> ComputeDimensions(const EntityTable& table, double viewSc
     const int n = table.RowCount();
     if (n < 2) return out;
 
-    // The greatest UnitNo read as a real, truncated, bounds the unit numbers (a Text row's
-    // text takes part too).
-    double greatest = ReadReal(table.Read(1, kUnitNo));
-    for (int i = 2; i < n; ++i) greatest = std::max(greatest, ReadReal(table.Read(i, kUnitNo)));
+    // A Text row keeps its words in the UnitNo column; whatever they say, it belongs to no
+    // unit, or a label "1" under a window would stretch that window's dimensions.
+    const std::string textCode = TypeCodeText(EntityType::Text);
+    auto isText = [&](int row) { return table.Read(row, kTypeCode) == textCode; };
+
+    // The greatest UnitNo read as a real, truncated, bounds the unit numbers.
+    double greatest = 0;
+    for (int i = 1; i < n; ++i)
+        if (!isText(i)) greatest = std::max(greatest, ReadReal(table.Read(i, kUnitNo)));
     const long long lastUnit = TruncToInt(greatest);
     if (lastUnit < 1) return out;
 
     std::vector<std::pair<long long, int>> members;  // (unit, row), rows in table order
     for (int i = 1; i < n; ++i) {
+        if (isText(i)) continue;
         std::optional<long long> unit = UnitOfText(table.Read(i, kUnitNo));
         if (unit && *unit <= lastUnit) members.emplace_back(*unit, i);
     }

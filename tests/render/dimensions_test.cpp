@@ -20,20 +20,22 @@ constexpr std::int32_t kBlue = 0xFF0000;
 constexpr std::int32_t kWhite = 0xFFFFFF;
 
 // The pass exactly as the drawing rules word it: for every number up to the greatest UnitNo,
-// scan the whole table for the box (twice) and for each chain. Kept only to check the real
-// pass against.
+// scan the whole table for the box (twice) and for each chain; Text rows belong to no unit.
+// Kept only to check the real pass against.
 void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& canvas) {
     const int n = t.RowCount();
     const double s = state.viewScale;
     const bool digits = state.dimensionMode == kDigitDimensions;
-    double greatest = t.ReadReal(1, kUnitNo);
-    for (int i = 2; i < n; ++i) greatest = std::max(greatest, t.ReadReal(i, kUnitNo));
+    auto isText = [&](int i) { return t.Read(i, kTypeCode) == "17"; };
+    double greatest = 0;
+    for (int i = 1; i < n; ++i)
+        if (!isText(i)) greatest = std::max(greatest, t.ReadReal(i, kUnitNo));
     const int last = TruncToInt(greatest);
     auto box = [&](int u, double& xmin, double& ymin, double& xmax, double& ymax) {
         xmin = ymin = xmax = ymax = 0;
         bool first = true;
         for (int i = 1; i < n; ++i) {
-            if (t.Read(i, kUnitNo) != FormatInt(u)) continue;
+            if (t.Read(i, kUnitNo) != FormatInt(u) || isText(i)) continue;
             double x1 = t.ReadReal(i, kX1), y1 = t.ReadReal(i, kY1);
             double x2 = t.ReadReal(i, kX2), y2 = t.ReadReal(i, kY2);
             if (first) {
@@ -231,12 +233,22 @@ TEST(Dimensions, UnitsAreTheRowsNamingTheirNumberExactly) {
         Labels labels;
     };
     const Case cases[] = {
-        {"a Text row reading 2 widens unit 2",
+        {"a Text row reading 2 leaves unit 2 as its frame is",
          [](EntityTable& t) {
              t.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 2);
              t.AppendText(300, 200, "2", 0, 10);
          },
-         {"1500", "2000"}},
+         {"1000", "1500"}},
+        {"a label 1 below a window does not stretch it",
+         [](EntityTable& t) {
+             t.AppendEntity(EntityType::Frame, 100, 50, 250, 170, 1);
+             t.AppendEntity(EntityType::Mullion, 175, 50, 175, 170, 1);
+             t.AppendText(120, 210, "1", 0, 10);
+         },
+         {"1200", "1500", "750", "750"}},
+        {"a text alone makes no unit",
+         [](EntityTable& t) { t.AppendText(120, 210, "1", 0, 10); },
+         {}},
         {"a reversed frame gives a negative width",
          [](EntityTable& t) { t.AppendEntity(EntityType::Frame, 250, 50, 100, 150, 1); },
          {"1000", "-1500"}},
@@ -249,12 +261,12 @@ TEST(Dimensions, UnitsAreTheRowsNamingTheirNumberExactly) {
              t.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 3);
          },
          {"1000", "1500"}},
-        {"a text row reading 100000 adds only its own point",
+        {"a text row reading 100000 adds nothing",
          [](EntityTable& t) {
              t.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 1);
              t.AppendText(300, 200, "100000", 0, 10);
          },
-         {"1000", "1500", "0", "0"}},
+         {"1000", "1500"}},
         {"coordinates equal in value but not in text make a zero segment",
          [](EntityTable& t) {
              t.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 1);
@@ -270,8 +282,8 @@ TEST(Dimensions, UnitsAreTheRowsNamingTheirNumberExactly) {
     }
 }
 
-// Drawings that exercise every rule of the pass: gaps in the unit numbers, Text rows that
-// count as units, texts that only look like numbers, reversed boxes, seams, equal values in
+// Drawings that exercise every rule of the pass: gaps in the unit numbers, Text rows whose
+// words are unit numbers, texts that only look like numbers, reversed boxes, seams, equal values in
 // different texts, fractional coordinates and a scale other than 1.
 std::vector<Drawing> VariedDrawings() {
     std::vector<Drawing> all;
