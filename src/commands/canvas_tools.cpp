@@ -140,14 +140,13 @@ void SelectForDeletion(Workbench& b, int x, int y) {
         box.SetText(kCommandPrompt);
         for (int& flag : b.state.selectionMarks) flag = 0;
     }
+    // The marks just found are the ones the question asks about: a second selection after
+    // the repaint would depend on the pen the last row was drawn with and could lose them.
     b.state.pendingCommand = pending::kIdle;
-    SelectInBox(b, x, y);
 }
 
 void AddDraggedFrame(Workbench& b, int x, int y) {
-    const int px = b.state.pressX, py = b.state.pressY;
-    b.table.AppendEntity(EntityType::Frame, px, py, x, y, b.table.NextUnitNo());
-    b.table.FillReferenceRowIfEmpty(px, x);
+    AddOuterFrame(b, b.state.pressX, b.state.pressY, x, y);
 }
 
 const CanvasTool& ToolFor(int pendingCommand) {

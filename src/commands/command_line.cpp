@@ -2,6 +2,7 @@
 #include "commands/command_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -115,11 +116,33 @@ const std::vector<CommandWord>& CommandWords() {
 
 // --- answers to the questions ----------------------------------------------------------------
 
+void StoreText(Workbench& bench, const std::string& line, const std::string& text) {
+    Echo(bench, line, "\r\n");
+    const TypedPoint& anchor = bench.state.typedCorner1;
+    bench.table.AppendText(anchor.x, anchor.y, text, bench.state.pendingTextColour,
+                           bench.state.pendingTextSize);
+    bench.Repaint();
+    SetLine(bench, kCommandPrompt);
+    bench.state.pendingCommand = pending::kIdle;
+}
+
 // Two comma-separated values of a corner answer, or nullopt when there are not exactly two.
+// A Chinese input method types the comma, the digits and "@" full-width; they count as typed
+// in ASCII.
 std::optional<std::pair<std::string, std::string>> TwoValues(const std::string& answer) {
-    std::vector<std::string> values = SplitAtCommas(TrimBlanks(answer));
+    std::vector<std::string> values = SplitAtCommas(TrimBlanks(FoldFullWidth(answer)));
     if (values.size() != 2) return std::nullopt;
     return std::make_pair(values[0], values[1]);
+}
+
+bool UsableCoordinate(double v) { return std::isfinite(v) && std::fabs(v) <= kLargestCoordinate; }
+
+// A point that would put "inf" or a coordinate no view can hold into the drawing is refused;
+// the question stays so that the user can type the corner again.
+bool RefuseUnusablePoint(Workbench& bench, const std::string& answer, const TypedPoint& p) {
+    if (UsableCoordinate(p.x) && UsableCoordinate(p.y)) return false;
+    bench.ports.commandLog.Append("坐标│" + TrimBlanks(answer) + "│超出范围，请重新输入。\r\n");
+    return true;
 }
 
 bool AnswerTextAnchor(Workbench& bench, const std::string& line,
@@ -131,28 +154,29 @@ bool AnswerTextAnchor(Workbench& bench, const std::string& line,
         return false;
     }
     // Text anchors are not divided by the view scale, unlike frame corners.
-    bench.state.typedCorner1 = {ReadReal(values->first) / 10, ReadReal(values->second) / 10};
-    bench.state.typedCorner2 = {0, 0};
+    const TypedPoint anchor{ReadReal(values->first) / 10, ReadReal(values->second) / 10};
     Echo(bench, line, "\r\n");
+    if (RefuseUnusablePoint(bench, parts[1], anchor)) {
+        SetLine(bench, kTextAnchorQuestion);
+        return true;
+    }
+    bench.state.typedCorner1 = anchor;
+    bench.state.typedCorner2 = {0, 0};
     SetLine(bench, kTextQuestion);
     bench.Windows().OpenTextWindow();
     return true;
 }
 
 bool AnswerText(Workbench& bench, const std::string& line, const std::vector<std::string>& parts) {
-    Echo(bench, line, "\r\n");
-    const TypedPoint& anchor = bench.state.typedCorner1;
-    bench.table.AppendText(anchor.x, anchor.y, parts[1], bench.state.pendingTextColour,
-                           bench.state.pendingTextSize);
-    bench.Repaint();
-    SetLine(bench, kCommandPrompt);
-    bench.state.pendingCommand = pending::kIdle;
+    StoreText(bench, line, parts[1]);
     return true;
 }
 
 bool AnswerDeleteConfirmation(Workbench& bench, const std::string& line,
                               const std::vector<std::string>& parts) {
-    if (WithoutBlanks(parts[1]) != "n") {
+    // Enter alone takes the default the question states.
+    const std::string answer = parts.size() > 1 ? WithoutBlanks(parts[1]) : std::string();
+    if (answer != "n") {
         DeleteSelectedRows(bench);
         Echo(bench, line, "\r\n");
         SetLine(bench, kCommandPrompt);
@@ -175,7 +199,12 @@ bool AnswerFirstCorner(Workbench& bench, const std::string& line,
     Echo(bench, line, "\r\n");
     auto values = TwoValues(parts[1]);
     if (!values) return false;
-    bench.state.typedCorner1 = TypedFramePoint(bench, values->first, values->second);
+    const TypedPoint corner = TypedFramePoint(bench, values->first, values->second);
+    if (RefuseUnusablePoint(bench, parts[1], corner)) {
+        SetLine(bench, kFirstCornerQuestion);
+        return true;
+    }
+    bench.state.typedCorner1 = corner;
     SetLine(bench, kOtherCornerQuestion);
     return true;
 }
@@ -188,17 +217,22 @@ bool AnswerOtherCorner(Workbench& bench, const std::string& line,
     auto [x, y] = *values;
     DrawingState& state = bench.state;
     const bool relative = (!x.empty() && x[0] == '@') || (!y.empty() && y[0] == '@');
+    TypedPoint corner;
     if (relative) {
         std::erase(x, '@');
         std::erase(y, '@');
         TypedPoint offset = TypedFramePoint(bench, x, y);
-        state.typedCorner2 = {state.typedCorner1.x + offset.x, state.typedCorner1.y + offset.y};
+        corner = {state.typedCorner1.x + offset.x, state.typedCorner1.y + offset.y};
     } else {
-        state.typedCorner2 = TypedFramePoint(bench, x, y);
+        corner = TypedFramePoint(bench, x, y);
     }
+    if (RefuseUnusablePoint(bench, parts[1], corner)) {
+        SetLine(bench, kOtherCornerQuestion);
+        return true;
+    }
+    state.typedCorner2 = corner;
     const TypedPoint a = state.typedCorner1, b = state.typedCorner2;
-    bench.table.AppendEntity(EntityType::Frame, a.x, a.y, b.x, b.y, bench.table.NextUnitNo());
-    bench.table.FillReferenceRowIfEmpty(a.x, b.x);
+    AddOuterFrame(bench, a.x, a.y, b.x, b.y);
     bench.Repaint();
     SetLine(bench, kCommandPrompt);
     return true;
@@ -253,6 +287,8 @@ void ToggleDimensionLabels(Workbench& bench) {
 
 bool RunCommandLine(Workbench& bench, const std::string& line) {
     const std::vector<std::string> parts = SplitCommandLine(line);
+    if (parts.size() == 1 && WithoutBlanks(line) == kDeleteConfirmQuestion)
+        return AnswerDeleteConfirmation(bench, line, parts);
     if (parts.size() < 2) return false;
 
     const std::string compact = WithoutBlanks(line);
@@ -308,11 +344,32 @@ bool HandleCommandKey(Workbench& bench, int keyCode) {
     return submit;
 }
 
+void StoreTypedText(Workbench& bench, const std::string& question, const std::string& text) {
+    StoreText(bench, question + text, text);
+}
+
 void NewDrawing(Workbench& bench) {
     bench.canvas.Clear();
     for (int k = bench.table.RowCount() - 1; k > 0; --k) bench.table.DeleteRow(1);
     bench.table.Reset();
     bench.state.drawingPath.clear();
+    // A new drawing starts as the program does: typed millimetres come out as typed, and no
+    // mark of the old rows can fall on the new ones.
+    bench.state.viewScale = DrawingState{}.viewScale;
+    bench.state.selectionMarks.clear();
+    bench.Panel().ShowNoElement();
+}
+
+bool AddOuterFrame(Workbench& bench, double x1, double y1, double x2, double y2) {
+    // A frame without width or height has no panes and, as the first frame, would leave row 0
+    // with a zero reference width that no later frame can mend.
+    if (RealEqual(x1, x2) || RealEqual(y1, y2)) {
+        bench.ports.commandLog.Append("外框的宽度或高度为0，未添加。\r\n");
+        return false;
+    }
+    bench.table.AppendEntity(EntityType::Frame, x1, y1, x2, y2, bench.table.NextUnitNo());
+    bench.table.FillReferenceRowIfEmpty(x1, x2);
+    return true;
 }
 
 void DeleteSelectedRows(Workbench& bench) {
@@ -325,6 +382,7 @@ void DeleteSelectedRows(Workbench& bench) {
         if (row < bench.table.RowCount()) bench.table.DeleteRow(row);
     bench.state.selectionMarks.clear();
     bench.Repaint();
+    bench.Panel().ShowNoElement();
 }
 
 void RegisterCommandLineActions(Workbench& bench) {

@@ -35,8 +35,16 @@ bool HandleCommandKey(Workbench& bench, int key);
 // Interprets one line; true when a command word or a question's answer handled it.
 bool RunCommandLine(Workbench& bench, const std::string& line);
 
-// Empties the drawing (row 0 reset too) and forgets its file; does not repaint.
+// The text window's answer to "输入文字:": echoed after the question and stored whole, as typed.
+void StoreTypedText(Workbench& bench, const std::string& question, const std::string& text);
+
+// Empties the drawing (row 0 reset too), forgets its file, its selection and its view scale;
+// does not repaint.
 void NewDrawing(Workbench& bench);
+
+// Appends a frame that opens a new unit and fills row 0 when it is the first; a frame of zero
+// width or height is refused with a line in the log. True when the frame was added.
+bool AddOuterFrame(Workbench& bench, double x1, double y1, double x2, double y2);
 
 // Deletes every marked row, highest first, empties the marks and repaints.
 void DeleteSelectedRows(Workbench& bench);

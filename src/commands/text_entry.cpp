@@ -10,8 +10,15 @@ void SubmitTextWindow(Workbench& bench, const std::string& sizeText, std::int32_
     bench.state.pendingTextSize = static_cast<float>(ReadReal(sizeText));
     bench.state.pendingTextColour = colour;
     CommandBoxPort& box = bench.ports.commandBox;
-    box.SetText(box.Text() + text);
     box.Focus();
+    if (!text.empty() && WithoutBlanks(box.Text()) == kTextQuestion) {
+        // The window's text is stored as typed: the line's lower-casing and its split at ":"
+        // are for command words, not for a label such as "LC-01 备注:外开".
+        StoreTypedText(bench, box.Text(), text);
+        box.MoveCaretToEnd();
+        return;
+    }
+    box.SetText(box.Text() + text);
     HandleCommandKey(bench, key::kEnter);
 }
 

@@ -22,12 +22,17 @@ bool BeginsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
+bool IsTextRow(const EntityTable& table, int row) {
+    return table.Read(row, kTypeCode) == TypeCodeText(EntityType::Text);
+}
+
+// A text whose content is a unit number is not part of that unit.
 double UnitEdge(const EntityTable& table, int unit, int column1, int column2) {
     const std::string unitText = FormatInt(unit);
     bool found = false;
     double edge = 0;
     for (int i = 1; i < table.RowCount(); ++i) {
-        if (table.Read(i, kUnitNo) != unitText) continue;
+        if (table.Read(i, kUnitNo) != unitText || IsTextRow(table, i)) continue;
         for (int column : {column1, column2}) {
             const double v = table.ReadReal(i, column);
             if (!found || RealLess(v, edge)) edge = v;
@@ -35,6 +40,43 @@ double UnitEdge(const EntityTable& table, int unit, int column1, int column2) {
         }
     }
     return edge;
+}
+
+// The frame `row` gets the far edge `newEnd` on one axis (X2 or Y2). Bars, seams and symbols of
+// its unit that lie inside the frame keep their place relative to its edges: their coordinates
+// on that axis scale about the near edge. A coordinate on an edge becomes that edge's exact
+// value, so that the chain finds one stop there and not two.
+void ResizeFrame(EntityTable& table, int row, bool horizontal, double newEnd) {
+    const int nearColumn = horizontal ? kX1 : kY1, farColumn = horizontal ? kX2 : kY2;
+    const double nearEdge = table.ReadReal(row, nearColumn);
+    const double oldEnd = table.ReadReal(row, farColumn);
+    // Spliced frames share the unit; only what lies inside this frame's old box moves.
+    const double fx1 = table.ReadReal(row, kX1), fx2 = table.ReadReal(row, kX2);
+    const double fy1 = table.ReadReal(row, kY1), fy2 = table.ReadReal(row, kY2);
+    auto between = [](double v, double a, double b) {
+        return !RealLess(v, std::min(a, b)) && !RealGreater(v, std::max(a, b));
+    };
+    auto inside = [&](int r) {
+        return between(table.ReadReal(r, kX1), fx1, fx2) &&
+               between(table.ReadReal(r, kX2), fx1, fx2) &&
+               between(table.ReadReal(r, kY1), fy1, fy2) && between(table.ReadReal(r, kY2), fy1, fy2);
+    };
+
+    table.WriteReal(row, farColumn, newEnd);
+    if (RealEqual(oldEnd, nearEdge)) return;
+    const std::string& unit = table.Read(row, kUnitNo);
+    const std::string frameCode = TypeCodeText(EntityType::Frame);
+    const double factor = (newEnd - nearEdge) / (oldEnd - nearEdge);
+    for (int r = 1; r < table.RowCount(); ++r) {
+        if (r == row || table.Read(r, kUnitNo) != unit || IsTextRow(table, r) ||
+            table.Read(r, kTypeCode) == frameCode || !inside(r))
+            continue;
+        for (int c : {nearColumn, farColumn}) {
+            const double v = table.ReadReal(r, c);
+            if (RealEqual(v, nearEdge)) continue;
+            table.WriteReal(r, c, RealEqual(v, oldEnd) ? newEnd : nearEdge + (v - nearEdge) * factor);
+        }
+    }
 }
 
 }  // namespace
@@ -128,6 +170,17 @@ void PropertyPanel::FillSheet(int row, const std::string& itemText) {
     if (grid_.empty()) grid_.push_back({});
 }
 
+void PropertyPanel::ShowNoElement() {
+    RefreshEntityList();
+    chosen_ = -1;
+    grid_.assign(1, PropertyGridRow{});
+    propertyRow_ = 0;
+    colourPickerShown_ = false;
+    view_->HideEditBox();
+    view_->ShowList();
+    view_->ShowGrid();
+}
+
 void PropertyPanel::CanvasLostFocus() {
     RefreshEntityList();
     ShowEntityProperties();
@@ -191,7 +244,6 @@ void PropertyPanel::ApplyPropertyEdit(const std::string& editText) {
     if (propertyRow_ >= 0 && propertyRow_ < static_cast<int>(grid_.size()))
         grid_[propertyRow_].value = text;
     view_->HideEditBox();
-    view_->ShowGrid();
 
     EntityTable& table = bench_.table;
     const double v = ReadReal(text) / 10 / bench_.state.viewScale;
@@ -200,9 +252,9 @@ void PropertyPanel::ApplyPropertyEdit(const std::string& editText) {
     // A view scale of 0 or a huge value must not write "inf" into the drawing.
     if (row >= 0 && std::isfinite(v)) {
         if (BeginsWith(itemText, kFrame) && propertyRow_ == 0) {
-            table.WriteReal(row, kX2, table.ReadReal(row, kX1) + v);
+            ResizeFrame(table, row, true, table.ReadReal(row, kX1) + v);
         } else if (BeginsWith(itemText, kFrame) && propertyRow_ == 1) {
-            table.WriteReal(row, kY2, table.ReadReal(row, kY1) + v);
+            ResizeFrame(table, row, false, table.ReadReal(row, kY1) + v);
         } else if (BeginsWith(itemText, kTransom) && propertyRow_ == 0) {
             const double y = UnitTop(table, table.ReadInt(row, kUnitNo)) + v;
             table.WriteReal(row, kY1, y);
@@ -214,7 +266,10 @@ void PropertyPanel::ApplyPropertyEdit(const std::string& editText) {
         } else if (BeginsWith(itemText, kText) && propertyRow_ == 1) {
             table.Write(row, kTextSize, text);
         }
+        // The sheet shows what was just written, the coordinate rows included.
+        FillSheet(row, itemText);
     }
+    view_->ShowGrid();
     bench_.Repaint();
 }
 

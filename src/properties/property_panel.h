@@ -49,6 +49,7 @@ public:
     void RefreshEntityList() override;
     void ShowEntityProperties() override;
     void CanvasLostFocus() override;
+    void ShowNoElement() override;
 
     // The user's acts on the widget.
     void ChooseItem(int index);

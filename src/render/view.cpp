@@ -18,7 +18,6 @@ constexpr int kMostNotchesTowardsUser = 4;
 // rounds them in their 13 digits until the shapes are gone for good, so such a step is
 // refused.
 constexpr double kSmallestExtent = 1.0;
-constexpr double kLargestCoordinate = 1e12;
 
 // Whether scaling every entity coordinate by `factor` about (px, py) keeps the drawing at
 // least a pixel across (when it had an extent) and within kLargestCoordinate.

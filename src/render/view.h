@@ -8,6 +8,10 @@
 
 namespace kandrel {
 
+// The farthest a canvas coordinate may lie from the origin: beyond it the 13 digits of a cell
+// round the shapes away. Zooming stops short of it and typed corners are refused past it.
+inline constexpr double kLargestCoordinate = 1e12;
+
 // Notches from a wheel delta: delta / 120 truncated toward zero.
 int WheelNotches(int angleDelta);
 // Scales every coordinate and the reference row about (px, py) by 1 + 0.2 x notches, then

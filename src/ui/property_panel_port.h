@@ -11,6 +11,9 @@ public:
     // What the canvas losing the focus does (also after every left release): refresh the
     // list, show the chosen entity, clear the grid's cursor and selection.
     virtual void CanvasLostFocus() = 0;
+    // After the drawing was emptied or rows were deleted: list what is left, choose nothing
+    // and show an empty sheet, so that no editor reaches a row that is gone.
+    virtual void ShowNoElement() = 0;
 };
 
 // Until the window provides a panel (and in tests that don't look at it).
@@ -19,6 +22,7 @@ public:
     void RefreshEntityList() override {}
     void ShowEntityProperties() override {}
     void CanvasLostFocus() override {}
+    void ShowNoElement() override {}
 };
 
 }  // namespace kandrel

@@ -177,7 +177,7 @@ TEST(CanvasTools, DeleteBoxAsksAndTheRightButtonConfirms) {
     EXPECT_EQ(f.state.pendingCommand, pending::kDelete);
     f.commandLog.text.clear();
     f.Drag(50, 50, 450, 230);
-    EXPECT_EQ(f.commandLog.text, "命令:找到2个\r\n命令:找到2个\r\n");
+    EXPECT_EQ(f.commandLog.text, "命令:找到2个\r\n");
     EXPECT_EQ(f.commandBox.text, "确定要删除的吗？(y/n).默认(y): ");
     EXPECT_EQ(f.state.pendingCommand, pending::kIdle);
     CanvasRightPress(f.bench);
@@ -194,6 +194,43 @@ TEST(CanvasTools, DeleteBoxAsksAndTheRightButtonConfirms) {
     EXPECT_EQ(f.commandBox.text, "命令:");
     EXPECT_EQ(f.state.selectionMarks, (std::vector<int>{0}));
     EXPECT_EQ(f.table.RowCount(), 2);
+}
+
+// Selected rows are drawn dotted; with no frame there are no dimensions to draw after them, so
+// the repaint leaves a dotted pen. The delete box must keep what it found all the same.
+TEST(CanvasTools, DeleteBoxOverLinesAndRectanglesDeletesWhatItFound) {
+    for (const char* answer : {"\n", "y\n"}) {
+        Canvas f;
+        f.table.AppendFreeShape(EntityType::FreeLine, 400, 100, 500, 150);
+        f.table.AppendFreeShape(EntityType::FreeLine, 100, 100, 200, 150);
+        f.table.AppendFreeShape(EntityType::FreeRectangle, 120, 160, 220, 220);
+        f.bench.Repaint();
+        f.Type("e\n");
+        f.commandLog.text.clear();
+        f.Drag(50, 50, 300, 300);
+        EXPECT_EQ(f.commandLog.text, "命令:找到2个\r\n");
+        EXPECT_EQ(f.state.selectionMarks, (std::vector<int>{0, 1, 1}));
+        EXPECT_EQ(f.commandBox.text, "确定要删除的吗？(y/n).默认(y): ");
+        f.Type(answer);
+        ASSERT_EQ(f.table.RowCount(), 2);
+        EXPECT_EQ(f.table.Read(1, kX1), "400");
+    }
+}
+
+TEST(CanvasTools, AFrameClickWithoutDragAddsNothing) {
+    Canvas f;
+    f.state.pendingCommand = pending::kFrameDrag;
+    f.Click(100, 100);
+    f.state.pendingCommand = pending::kFrameDrag;
+    f.Drag(100, 100, 300, 100);
+    EXPECT_EQ(f.table.RowCount(), 1);
+    EXPECT_TRUE(f.table.Read(0, kRefWidth).empty());
+    EXPECT_NE(f.commandLog.text.find("外框的宽度或高度为0，未添加。\r\n"), std::string::npos);
+    // The next frame with an extent is the first, and sets the scale.
+    f.state.pendingCommand = pending::kFrameDrag;
+    f.Drag(100, 100, 250, 220);
+    ASSERT_EQ(f.table.RowCount(), 2);
+    EXPECT_EQ(f.table.Read(0, kRefWidth), "150");
 }
 
 TEST(CanvasTools, DraggedFramesLinesAndRectangles) {

@@ -127,6 +127,73 @@ TEST(CommandLine, TypedFrameWithAbsoluteAndRelativeCorners) {
     EXPECT_EQ(f.table.Read(0, kRefWidth), "150");  // only the first frame fills row 0
 }
 
+TEST(CommandLine, FullWidthCommasDigitsAndAtSignReadAsAscii) {
+    const struct {
+        const char* keys;
+        const char* x2;
+        const char* y2;
+    } cases[] = {
+        {"w\n0，0\n@1500，1200\n", "150", "120"},
+        {"w\n０,０\n１５００,１２００\n", "150", "120"},
+        {"w\n　10，20\n＠１５００，１２００\n", "151", "122"},
+    };
+    for (const auto& c : cases) {
+        WiredBench f;
+        Type(f, c.keys);
+        ASSERT_EQ(f.table.RowCount(), 2) << c.keys << f.commandLog.text;
+        EXPECT_EQ(f.table.Read(1, kX2), c.x2) << c.keys;
+        EXPECT_EQ(f.table.Read(1, kY2), c.y2) << c.keys;
+        EXPECT_EQ(f.commandLog.text.find("未知命令"), std::string::npos) << c.keys;
+    }
+    WiredBench f;
+    Type(f, "t\n１００，５０\n");
+    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 10);
+    EXPECT_DOUBLE_EQ(f.state.typedCorner1.y, 5);
+    EXPECT_EQ(f.commandBox.text, kTextQuestion);
+}
+
+// Nothing is added, the question stays for another try, and the reason goes to the log.
+TEST(CommandLine, CornersThatNoViewCanHoldAreRefused) {
+    const struct {
+        const char* keys;
+        const char* question;
+    } cases[] = {
+        {"w\n0,0\n@1e400,1200\n", kOtherCornerQuestion},
+        {"w\n0,0\n@1e20,1200\n", kOtherCornerQuestion},
+        {"w\n0,0\n1200,-1e14\n", kOtherCornerQuestion},
+        {"w\n1e400,0\n", kFirstCornerQuestion},
+        {"t\n0,1e400\n", kTextAnchorQuestion},
+    };
+    for (const auto& c : cases) {
+        WiredBench f;
+        Type(f, c.keys);
+        EXPECT_EQ(f.table.RowCount(), 1) << c.keys;
+        EXPECT_TRUE(f.table.Read(0, kRefWidth).empty()) << c.keys;
+        EXPECT_EQ(f.commandBox.text, c.question) << c.keys;
+        EXPECT_NE(f.commandLog.text.find("超出范围"), std::string::npos) << c.keys;
+        EXPECT_EQ(f.windows.textWindows, 0) << c.keys;
+    }
+    // After a refusal the same question takes a usable corner.
+    WiredBench f;
+    Type(f, "w\n0,0\n@1e20,1\n@1500,1200\n");
+    ASSERT_EQ(f.table.RowCount(), 2);
+    EXPECT_EQ(f.table.Read(1, kX2), "150");
+}
+
+TEST(CommandLine, FramesWithoutWidthOrHeightAreNotAdded) {
+    for (const char* keys : {"w\n0,0\n0,1200\n", "w\n0,0\n@1500,0\n", "w\n5,5\n5,5\n"}) {
+        WiredBench f;
+        Type(f, keys);
+        EXPECT_EQ(f.table.RowCount(), 1) << keys;
+        EXPECT_TRUE(f.table.Read(0, kRefWidth).empty()) << keys;
+        EXPECT_NE(f.commandLog.text.find("外框的宽度或高度为0，未添加。\r\n"), std::string::npos);
+        EXPECT_EQ(f.commandBox.text, "命令:");
+        // The next real frame still sets the scale.
+        Type(f, "w\n0,0\n@1500,1200\n");
+        EXPECT_EQ(f.table.Read(0, kRefWidth), "150") << keys;
+    }
+}
+
 TEST(CommandLine, RelativeCornerOnEitherValue) {
     for (const char* answer : {"@1200,900", "1200,@900", "@1200,@900"}) {
         WiredBench f;
@@ -184,17 +251,16 @@ TEST(CommandLine, TextIsStoredLowerCaseUpToItsFirstColon) {
     EXPECT_EQ(f.commandBox.text, "命令:");
 }
 
-TEST(CommandLine, TheTextWindowSubmitsThroughTheSameKey) {
+TEST(CommandLine, TheTextWindowsTextIsStoredAsTyped) {
     WiredBench f;
-    f.windows.onTextWindow = [&f] {
-        f.state.pendingTextSize = 12;
-        f.commandBox.text += "Hello World";
-        HandleCommandKey(f.bench, key::kEnter);
-    };
+    f.windows.onTextWindow = [&f] { StoreTypedText(f.bench, f.commandBox.text, "LC-01 备注:外开"); };
     Type(f, "t\n0,0\n");
     ASSERT_EQ(f.table.RowCount(), 2);
-    EXPECT_EQ(f.table.Read(1, kUnitNo), "hello world");
+    EXPECT_EQ(f.table.Read(1, kUnitNo), "LC-01 备注:外开");
     EXPECT_EQ(f.commandBox.text, "命令:");
+    EXPECT_EQ(f.state.pendingCommand, pending::kIdle);
+    EXPECT_EQ(f.commandLog.text,
+              "命令:t│文字│\r\n输入文字角点坐标:0,0\r\n输入文字:LC-01 备注:外开\r\n");
 }
 
 TEST(CommandLine, DeleteAsksForABoxOrForConfirmation) {
@@ -203,7 +269,8 @@ TEST(CommandLine, DeleteAsksForABoxOrForConfirmation) {
         int rowsLeft;
         bool unknown;
     } cases[] = {
-        {"y", 1, false}, {"yes", 1, false}, {"no", 1, false}, {"n", 3, false}, {"", 3, true},
+        // Enter alone takes the default (y) the question states.
+        {"y", 1, false}, {"yes", 1, false}, {"no", 1, false}, {"n", 3, false}, {"", 1, false},
     };
     for (const auto& c : cases) {
         WiredBench f;
@@ -227,6 +294,7 @@ TEST(CommandLine, DeleteSelectedRowsRemovesHighestFirst) {
     for (int i = 0; i < 5; ++i) AddFrame(f.table, 10 * i, 0, 10 * i + 5, 5);
     Mark(f.state, 5, {2, 5});
     DeleteSelectedRows(f.bench);
+    EXPECT_EQ(f.panel.cleared, 1);
     ASSERT_EQ(f.table.RowCount(), 4);
     EXPECT_EQ(f.table.Read(1, kElementId), "1");
     EXPECT_EQ(f.table.Read(2, kElementId), "3");
@@ -249,23 +317,32 @@ TEST(CommandLine, EscResetsEverythingButTheTypedCorner) {
     EXPECT_DOUBLE_EQ(f.state.typedCorner1.y, 4);
 }
 
-TEST(CommandLine, NewDrawingEmptiesTheTableButKeepsTheView) {
+TEST(CommandLine, NewDrawingStartsAsTheProgramDoes) {
     WiredBench f;
     AddFrame(f.table, 10, 10, 100, 100);
+    AddFrame(f.table, 200, 10, 300, 100);
     f.state.viewScale = 0.5;
     f.state.drawingPath = "/tmp/a.kdb";
     f.state.pendingCommand = pending::kMove;
+    Mark(f.state, 2, {1, 2});
     Type(f, "new\n");
     EXPECT_EQ(f.commandLog.text, "命令:new│新建│\r\n");
     EXPECT_EQ(f.table.RowCount(), 1);
     EXPECT_EQ(f.table.ColumnCount(), 11);
     EXPECT_TRUE(f.table.Read(0, kRefWidth).empty());
     EXPECT_TRUE(f.state.drawingPath.empty());
-    EXPECT_DOUBLE_EQ(f.state.viewScale, 0.5);
+    EXPECT_DOUBLE_EQ(f.state.viewScale, 1);
+    EXPECT_TRUE(f.state.selectionMarks.empty());
+    EXPECT_EQ(f.panel.cleared, 1);
     EXPECT_EQ(f.state.pendingCommand, pending::kMove);
-    // A first frame typed 1500 wide at scale 0.5 is 300 pixels wide.
-    Type(f, "\x1bw\n0,0\n1500,100\n");
-    EXPECT_EQ(f.table.Read(1, kX2), "300");
+    // Typed millimetres come out as typed, and the old marks delete none of the new rows.
+    Type(f, "\x1bw\n0,0\n@1500,1200\nw\n200,0\n@100,100\ne\n");
+    EXPECT_EQ(f.table.Read(1, kX2), "150");
+    EXPECT_EQ(f.commandBox.text, kDeleteBoxQuestion);
+    Type(f, "\x1b");
+    EXPECT_EQ(f.table.RowCount(), 3);
+    f.bench.Repaint();
+    EXPECT_DOUBLE_EQ(f.state.viewScale, 1);
 }
 
 TEST(CommandLine, FileAndWindowWordsReachTheirCommands) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/command_line.h"
 #include "document/number_text.h"
+#include "render/dimensions.h"
 #include "support/fake_ports.h"
 
 namespace kandrel {
@@ -111,10 +113,11 @@ TEST(PropertyPanel, FormulasSpacesAndNonNumbers) {
         {"=<1200-200>/2", "500", "150"},
         {"= 1 2 0 0 / 2 + 50", "650", "165"},
         {" 2 5 0 0 ", "2500", "350"},
-        {"abc", "abc", "100"},         // not a number: counts 0
-        {"=1/0", "", "100"},           // the evaluator gives nothing
-        {"=RUD(2.5)", "", "100"},      // no functions
-        {"３５０", "３５０", "135"},   // full-width digits read as digits
+        // The sheet shows the width that was written.
+        {"abc", "0", "100"},        // not a number: counts 0
+        {"=1/0", "0", "100"},       // the evaluator gives nothing
+        {"=RUD(2.5)", "0", "100"},  // no functions
+        {"３５０", "350", "135"},   // full-width digits read as digits
     };
     for (const auto& c : cases) {
         PanelFixture f;
@@ -157,6 +160,77 @@ TEST(PropertyPanel, TransomAndMullionDistancesCountFromTheirUnit) {
     f.Type(0, "500");
     EXPECT_EQ(f.table.Read(mullion, kX1), "150");
     EXPECT_EQ(f.table.Read(mullion, kX2), "150");
+    EXPECT_EQ(f.GridColumn(&PropertyGridRow::value),
+              (Strings{"500", "", "1500", "500", "", "1500", "2000"}));
+
+    // A label reading 1 above the window is no part of unit 1.
+    f.table.AppendText(150, 10, "1", 0, 12);
+    EXPECT_DOUBLE_EQ(UnitTop(f.table, 1), 50);
+}
+
+// The unit's bars and symbols inside the frame keep their place relative to its edges, ends on
+// an edge land exactly on the new edge (no phantom chain segment), and the sheet shows the new
+// corner at once.
+TEST(PropertyPanel, FrameSizeEditsCarryTheBarsAndSymbolsInside) {
+    PanelFixture f;
+    const int frame = f.Frame(100, 50, 300, 200);
+    const int mullion = f.table.AppendEntity(EntityType::Mullion, 200, 50, 200, 200, 1);
+    const int transom = f.table.AppendEntity(EntityType::Transom, 100, 125, 200, 125, 1);
+    const int symbol = f.table.AppendEntity(EntityType::ApexLeft, 200, 50, 300, 200, 1);
+    const int label = f.table.AppendText(150, 100, "1", 0, 12);
+    f.Frame(400, 50, 500, 200);
+    const int otherMullion = f.table.AppendEntity(EntityType::Mullion, 450, 50, 450, 200, 2);
+    f.panel.CanvasLostFocus();
+    f.panel.ChooseItem(0);
+    ASSERT_EQ(f.panel.ChosenRow(), frame);
+
+    f.Type(0, "4000");
+    EXPECT_EQ(f.panel.Grid()[6].value, "5000");
+    f.Type(1, "3000");
+    EXPECT_EQ(f.panel.Grid()[7].value, "3500");
+
+    auto box = [&](int row) {
+        return Strings{f.table.Read(row, kX1), f.table.Read(row, kY1), f.table.Read(row, kX2),
+                       f.table.Read(row, kY2)};
+    };
+    EXPECT_EQ(box(frame), (Strings{"100", "50", "500", "350"}));
+    EXPECT_EQ(box(mullion), (Strings{"300", "50", "300", "350"}));
+    EXPECT_EQ(box(transom), (Strings{"100", "200", "300", "200"}));
+    EXPECT_EQ(box(symbol), (Strings{"300", "50", "500", "350"}));
+    EXPECT_EQ(box(label), (Strings{"150", "100", "150", "100"}));
+    EXPECT_EQ(box(otherMullion), (Strings{"450", "50", "450", "200"}));
+
+    std::vector<std::string> labels;
+    for (const Dimension& d : ComputeDimensions(f.table, 1, false)) labels.push_back(d.label);
+    EXPECT_EQ(labels, (Strings{"3000", "4000", "1500", "1500", "2000", "2000",  // unit 1
+                               "1500", "1000", "500", "500"}));                // unit 2
+}
+
+// After a delete or a new drawing the panel chooses nothing: no sheet of a gone row, and the
+// content editor cannot open on it.
+TEST(PropertyPanel, ShowsNoElementAfterDeleteOrNewDrawing) {
+    for (bool newDrawing : {false, true}) {
+        PanelFixture f;
+        f.bench.SetPanel(&f.panel);
+        f.Frame(100, 50, 300, 200);
+        f.table.AppendText(150, 300, "Note", 0xFF, 12);
+        f.panel.CanvasLostFocus();
+        ASSERT_EQ(f.panel.Grid()[0].name, "内容");
+        if (newDrawing) {
+            NewDrawing(f.bench);
+        } else {
+            f.state.selectionMarks = {0, 1};
+            DeleteSelectedRows(f.bench);
+        }
+        EXPECT_EQ(f.panel.ChosenIndex(), -1) << newDrawing;
+        EXPECT_EQ(f.panel.Items().size(), newDrawing ? 0u : 1u);
+        ASSERT_EQ(f.panel.Grid().size(), 1u);
+        EXPECT_EQ(f.panel.Grid()[0].name, "");
+        EXPECT_FALSE(f.panel.ColourPickerShown());
+        f.panel.GridCursorMoved(0, 1);
+        EXPECT_EQ(f.view.contentWindows, 0);
+        EXPECT_FALSE(f.view.editBoxShown);
+    }
 }
 
 TEST(PropertyPanel, BoxSelectionListsOnlyTheSelectedNamedRowsAndShowsTheLast) {

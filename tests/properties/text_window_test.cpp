@@ -72,10 +72,11 @@ TEST(TextWindow, OkHandsTheTextToTheCommandLine) {
         const char* stored;
         const char* storedSize;
     } cases[] = {
-        {"Hello World", "12", "hello world", "12"},  // lower-cased, blanks kept
-        {"AB:cd", "14", "ab", "14"},                 // the line is split at the colon
-        {"门窗 W1", "abc", "门窗 w1", "0"},          // a size that is no number is 0
-        {"x", "10.5", "x", "10.5"},
+        // Stored exactly as typed: capitals, colons and blanks stay.
+        {"Hello World", "12", "Hello World", "12"},
+        {"LC-01 备注:外开", "14", "LC-01 备注:外开", "14"},
+        {"门窗 W1", "abc", "门窗 W1", "0"},  // a size that is no number is 0
+        {" x:  ", "10.5", " x:  ", "10.5"},
     };
     for (const auto& c : cases) {
         TextCommandFixture f;
@@ -126,10 +127,10 @@ TEST(TextWindow, ContentEditsKeepCapitalsAndColons) {
     PropertyPanel panel(f.bench);
     panel.CanvasLostFocus();
     ASSERT_EQ(panel.Items().size(), 1u);
-    EXPECT_EQ(panel.Items()[0].text, "文字_门窗(door)");
+    EXPECT_EQ(panel.Items()[0].text, "文字_门窗(Door)");
     panel.GridCursorMoved(0, 1);
     TextContentWindow window(panel, f.bench);
-    EXPECT_EQ(window.TextBox()->toPlainText(), QStringLiteral("door"));
+    EXPECT_EQ(window.TextBox()->toPlainText(), QStringLiteral("Door"));
     window.TextBox()->setPlainText(QStringLiteral("Door: D1"));
     window.OkButton()->click();
     EXPECT_EQ(f.table.Read(1, kUnitNo), "Door: D1");

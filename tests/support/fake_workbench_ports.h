@@ -9,10 +9,11 @@
 namespace kandrel::test {
 
 struct FakePanel : PropertyPanelPort {
-    int refreshes = 0, shows = 0, lostFocus = 0;
+    int refreshes = 0, shows = 0, lostFocus = 0, cleared = 0;
     void RefreshEntityList() override { ++refreshes; }
     void ShowEntityProperties() override { ++shows; }
     void CanvasLostFocus() override { ++lostFocus; }
+    void ShowNoElement() override { ++cleared; }
 };
 
 struct FakeWindows : WindowsPort {
