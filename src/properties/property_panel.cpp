@@ -59,7 +59,8 @@ void ResizeFrame(EntityTable& table, int row, bool horizontal, double newEnd) {
     auto inside = [&](int r) {
         return between(table.ReadReal(r, kX1), fx1, fx2) &&
                between(table.ReadReal(r, kX2), fx1, fx2) &&
-               between(table.ReadReal(r, kY1), fy1, fy2) && between(table.ReadReal(r, kY2), fy1, fy2);
+               between(table.ReadReal(r, kY1), fy1, fy2) &&
+               between(table.ReadReal(r, kY2), fy1, fy2);
     };
 
     table.WriteReal(row, farColumn, newEnd);
@@ -74,7 +75,8 @@ void ResizeFrame(EntityTable& table, int row, bool horizontal, double newEnd) {
         for (int c : {nearColumn, farColumn}) {
             const double v = table.ReadReal(r, c);
             if (RealEqual(v, nearEdge)) continue;
-            table.WriteReal(r, c, RealEqual(v, oldEnd) ? newEnd : nearEdge + (v - nearEdge) * factor);
+            table.WriteReal(r, c,
+                            RealEqual(v, oldEnd) ? newEnd : nearEdge + (v - nearEdge) * factor);
         }
     }
 }

@@ -253,7 +253,9 @@ TEST(CommandLine, TextIsStoredLowerCaseUpToItsFirstColon) {
 
 TEST(CommandLine, TheTextWindowsTextIsStoredAsTyped) {
     WiredBench f;
-    f.windows.onTextWindow = [&f] { StoreTypedText(f.bench, f.commandBox.text, "LC-01 备注:外开"); };
+    f.windows.onTextWindow = [&f] {
+        StoreTypedText(f.bench, f.commandBox.text, "LC-01 备注:外开");
+    };
     Type(f, "t\n0,0\n");
     ASSERT_EQ(f.table.RowCount(), 2);
     EXPECT_EQ(f.table.Read(1, kUnitNo), "LC-01 备注:外开");

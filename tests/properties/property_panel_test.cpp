@@ -203,7 +203,7 @@ TEST(PropertyPanel, FrameSizeEditsCarryTheBarsAndSymbolsInside) {
     std::vector<std::string> labels;
     for (const Dimension& d : ComputeDimensions(f.table, 1, false)) labels.push_back(d.label);
     EXPECT_EQ(labels, (Strings{"3000", "4000", "1500", "1500", "2000", "2000",  // unit 1
-                               "1500", "1000", "500", "500"}));                // unit 2
+                               "1500", "1000", "500", "500"}));                 // unit 2
 }
 
 // After a delete or a new drawing the panel chooses nothing: no sheet of a gone row, and the
