@@ -1,0 +1,167 @@
+// Quality of the deep cutting plan per family of lists with known optima (bars cut into random
+// pieces, Falkenauer-style triplets) and on window-shop lists (against the LP bound), with the
+// quick plan's figures for the same lists beside it. Every deep plan passes the validator.
+// Times are printed as a ratio to sorting the same pieces in the same run, and in seconds for
+// the "within 1 s / 10 s" reading on this machine.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cutting/bar_optimiser.h"
+#include "cutting/quick_optimisation.h"
+#include "document/number_text.h"
+
+namespace kandrel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Instance {
+    std::vector<long long> pieces;  // millimetres
+    long long stock = 6000, kerf = 0;
+    int optimum = -1;  // -1: unknown
+};
+
+// Whole bars cut at random points (the last piece ends flush): the optimum is the bar count.
+Instance CutBars(std::mt19937& random, int pieces) {
+    Instance in;
+    in.kerf = std::uniform_int_distribution<int>(3, 10)(random);
+    in.optimum = 0;
+    while (static_cast<int>(in.pieces.size()) < pieces) {
+        ++in.optimum;
+        long long left = in.stock;
+        while (left > 0) {
+            long long piece = std::uniform_int_distribution<long long>(300, 3000)(random);
+            if (piece + in.kerf + 300 > left) piece = left;
+            in.pieces.push_back(piece);
+            left -= piece + in.kerf;
+        }
+    }
+    return in;
+}
+
+// Triplets of items between 250 and 500 filling a 1000 bar exactly, shuffled.
+Instance Triplets(std::mt19937& random, int triplets) {
+    Instance in;
+    in.stock = 1000;
+    in.optimum = triplets;
+    for (int t = 0; t < triplets; ++t) {
+        for (;;) {
+            long long a = std::uniform_int_distribution<long long>(380, 490)(random);
+            long long b = std::uniform_int_distribution<long long>(250, 1000 - a - 250)(random);
+            long long c = 1000 - a - b;
+            if (c < 250 || c > 500) continue;
+            in.pieces.insert(in.pieces.end(), {a, b, c});
+            break;
+        }
+    }
+    std::shuffle(in.pieces.begin(), in.pieces.end(), random);
+    return in;
+}
+
+// A window shop's list: a few dozen lengths of 300..3000, each wanted a few times.
+Instance WindowShop(std::mt19937& random, int pieces) {
+    Instance in;
+    in.kerf = std::uniform_int_distribution<int>(3, 10)(random);
+    while (static_cast<int>(in.pieces.size()) < pieces) {
+        long long length = std::uniform_int_distribution<long long>(300, 3000)(random);
+        int quantity = std::uniform_int_distribution<int>(1, 8)(random);
+        for (int q = 0; q < quantity && static_cast<int>(in.pieces.size()) < pieces; ++q)
+            in.pieces.push_back(length);
+    }
+    return in;
+}
+
+struct Family {
+    const char* name;
+    std::function<Instance(std::mt19937&)> make;
+    int lists;
+};
+
+void Run(const Family& family) {
+    std::mt19937 random(2024);
+    int proven = 0, invalid = 0, quickAtBest = 0;
+    double gapSum = 0, worstGap = 0, quickGapSum = 0, quickWorst = 0, seconds = 0,
+           worstSeconds = 0, sortSeconds = 0;
+    long long pieceCount = 0;
+    for (int l = 0; l < family.lists; ++l) {
+        Instance in = family.make(random);
+        pieceCount += in.pieces.size();
+        CuttingRequest request;
+        request.stock = {{in.stock * kTenthsPerMillimetre}};
+        request.kerf = in.kerf * kTenthsPerMillimetre;
+        for (long long p : in.pieces) request.pieces.push_back({p * kTenthsPerMillimetre, 1});
+
+        auto t0 = Clock::now();
+        std::vector<long long> sorted = in.pieces;
+        std::sort(sorted.begin(), sorted.end(), std::greater<>());
+        auto t1 = Clock::now();
+        CuttingOptions options;
+        options.timeLimitSeconds = 10;
+        CuttingPlan plan = OptimiseCutting(request, options);
+        auto t2 = Clock::now();
+        double s = std::chrono::duration<double>(t2 - t1).count();
+        sortSeconds += std::chrono::duration<double>(t1 - t0).count();
+        seconds += s;
+        worstSeconds = std::max(worstSeconds, s);
+        if (!ValidateCuttingPlan(request, plan).empty()) ++invalid;
+
+        // Gap to the known optimum, else to the proven lower bound.
+        double best = in.optimum >= 0 ? in.optimum : plan.lowerBound;
+        double gap = plan.bars - best;
+        proven += plan.provenOptimal;
+        gapSum += gap;
+        worstGap = std::max(worstGap, gap);
+
+        std::vector<std::string> texts;
+        for (long long p : in.pieces) texts.push_back(FormatInt(p));
+        auto quick = QuickOptimisation(texts, FormatInt(in.stock), FormatInt(in.kerf));
+        double quickGap = quick ? quick->barCount - best : 0;
+        quickGapSum += quickGap;
+        quickWorst = std::max(quickWorst, quickGap);
+        quickAtBest += quickGap == 0;
+    }
+    const double n = family.lists;
+    std::printf("%-28s %5d %7.0f %8.1f%% %8.3f %6.0f %8.3f %8.3f %10.0f %7d | %8.1f%% %8.3f %6.0f\n",
+                family.name, family.lists, pieceCount / n, 100.0 * proven / n, gapSum / n,
+                worstGap, seconds / n, worstSeconds, seconds / std::max(sortSeconds, 1e-9),
+                invalid, 100.0 * quickAtBest / n, quickGapSum / n, quickWorst);
+    std::fflush(stdout);
+}
+
+}  // namespace
+}  // namespace kandrel
+
+int main(int argc, char** argv) {
+    using namespace kandrel;
+    // "quick" runs a smaller set for a first look.
+    const bool quick = argc > 1 && std::string(argv[1]) == "quick";
+    const int lists = quick ? 5 : 30;
+    std::printf("%-28s %5s %7s %9s %8s %6s %8s %8s %10s %7s | %9s %8s %6s\n", "family", "lists",
+                "pieces", "proven", "mean gap", "worst", "mean s", "worst s", "s/sort",
+                "invalid", "quick opt", "q mean", "q worst");
+    const Family families[] = {
+        {"cut bars, 100 pieces", [](std::mt19937& r) { return CutBars(r, 100); }, lists},
+        {"cut bars, 300 pieces", [](std::mt19937& r) { return CutBars(r, 300); }, lists},
+        {"cut bars, 500 pieces", [](std::mt19937& r) { return CutBars(r, 500); }, lists},
+        {"triplets, 120 pieces", [](std::mt19937& r) { return Triplets(r, 40); }, lists},
+        {"triplets, 249 pieces", [](std::mt19937& r) { return Triplets(r, 83); }, lists},
+        {"triplets, 501 pieces", [](std::mt19937& r) { return Triplets(r, 167); }, lists},
+        {"window shop, 100 pieces", [](std::mt19937& r) { return WindowShop(r, 100); }, lists},
+        {"window shop, 300 pieces", [](std::mt19937& r) { return WindowShop(r, 300); }, lists},
+        {"window shop, 500 pieces", [](std::mt19937& r) { return WindowShop(r, 500); }, lists},
+        {"window shop, 1000 pieces", [](std::mt19937& r) { return WindowShop(r, 1000); },
+         quick ? 2 : 10},
+        {"cut bars, 1000 pieces", [](std::mt19937& r) { return CutBars(r, 1000); },
+         quick ? 2 : 10},
+    };
+    for (const Family& family : families) Run(family);
+    std::printf("gap: bars over the known optimum, or over the proven lower bound where the "
+                "optimum is unknown (window shop); s/sort: optimiser time over sorting the "
+                "same pieces\n");
+    return 0;
+}

@@ -1,0 +1,789 @@
+// The deep cutting plan: quick heuristics for a first plan, then Gilmore-Gomory column
+// generation on Clp for the lower bound, a dive that rounds the LP with fresh columns at every
+// step, and an integer master on the generated patterns (CBC) for what is left of the gap.
+#include "cutting/bar_optimiser.h"
+
+#include <CbcEventHandler.hpp>
+#include <CbcModel.hpp>
+#include <ClpSimplex.hpp>
+#include <OsiClpSolverInterface.hpp>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <random>
+#include <set>
+#include <tuple>
+
+#include "document/number_text.h"
+
+namespace kandrel {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kEps = 1e-6;
+constexpr long long kMaxPieces = 200000;
+// The pricing table holds one byte per (split item, capacity unit).
+constexpr long long kMaxPricingCells = 64LL * 1024 * 1024;
+
+std::string Millimetres(long long tenths) {
+    return FormatReal(static_cast<double>(tenths) / kTenthsPerMillimetre);
+}
+
+// A bar: its stock size and how many pieces of each distinct length it holds.
+struct Bar {
+    int size = 0;
+    std::vector<int> counts;
+    bool operator<(const Bar& other) const {
+        return std::tie(size, counts) < std::tie(other.size, other.counts);
+    }
+};
+
+class Optimiser {
+  public:
+    Optimiser(const CuttingRequest& request, const CuttingOptions& options)
+        : request_(request), options_(options), start_(Clock::now()) {}
+
+    CuttingPlan Run();
+
+  private:
+    // The problem in the solver's terms.
+    void Prepare();
+    double Seconds() const {
+        return std::chrono::duration<double>(Clock::now() - start_).count();
+    }
+    bool Stopped() const {
+        return (options_.cancel && options_.cancel->load()) ||
+               Seconds() >= options_.timeLimitSeconds;
+    }
+    long long Load(const std::vector<int>& counts) const {
+        long long load = 0;
+        for (size_t i = 0; i < counts.size(); ++i) load += counts[i] * weight_[i];
+        return load;
+    }
+    double CostOf(const std::vector<Bar>& bars) const {
+        double cost = 0;
+        for (const Bar& bar : bars) cost += sizeCost_[bar.size];
+        return cost;
+    }
+    // The smallest objective value not below the LP value that a plan can have.
+    double RoundUp(double value) const;
+    long long ScrapOf(int size, long long load) const;
+
+    std::optional<std::vector<Bar>> Pack(std::vector<int> demand, std::vector<int> available,
+                                         bool bestFit) const;
+    std::optional<std::vector<Bar>> FillBest() const;
+    void AssignCheapestSizes(std::vector<Bar>& bars) const;
+    void DropSurplus(std::vector<Bar>& bars) const;
+    void Offer(std::vector<Bar> bars);
+    void Report();
+
+    // Column generation.
+    void BuildMaster();
+    void AddColumn(const Bar& column);
+    void SetResidual(const std::vector<int>& demand, const std::vector<int>& available);
+    // Solves the master to LP optimality with fresh columns; false when stopped or infeasible.
+    bool SolveByColumnGeneration(const std::vector<int>& demand, double* farleyBound);
+    std::optional<Bar> Price(int size, const double* duals, const std::vector<int>& demand,
+                             double* value) const;
+    void Dive(unsigned variant);
+    void SolveIntegerMaster(double seconds);
+    bool Proven() const { return best_ && bestCost_ <= bound_ + kEps; }
+    void ReduceScrap(std::vector<Bar>& bars) const;
+    CuttingPlan MakePlan(const std::vector<Bar>& bars) const;
+
+    const CuttingRequest& request_;
+    const CuttingOptions& options_;
+    Clock::time_point start_;
+    CuttingObjective objective_ = CuttingObjective::Bars;
+
+    std::vector<long long> length_, weight_;  // per distinct piece length, longest first
+    std::vector<int> demand_;
+    std::vector<long long> capacity_;  // per stock size: room for pieces plus one kerf each
+    std::vector<double> sizeCost_;
+    std::vector<int> available_;  // -1: as many as needed
+    long long unit_ = 1;          // common divisor of weights, for the pricing table
+    bool canPrice_ = false;
+
+    std::optional<std::vector<Bar>> best_;
+    double bestCost_ = 0;
+    double bound_ = 0;
+
+    ClpSimplex master_;
+    std::vector<int> sizeRow_;  // master row of a limited size, or -1
+    std::vector<Bar> columns_;  // master columns after the artificial ones
+    int artificials_ = 0;
+};
+
+double Optimiser::RoundUp(double value) const {
+    switch (objective_) {
+        case CuttingObjective::Bars:
+            return std::ceil(value - kEps);
+        case CuttingObjective::StockLength: {
+            long long step = 0;
+            for (const StockSize& size : request_.stock) step = std::gcd(step, size.length);
+            double unit = static_cast<double>(step) / kTenthsPerMillimetre;
+            return std::ceil(value / unit - kEps) * unit;
+        }
+        case CuttingObjective::Price:
+            break;
+    }
+    return value - kEps * std::max(1.0, std::abs(value));
+}
+
+long long Optimiser::ScrapOf(int size, long long load) const {
+    if (load == 0) return 0;
+    long long free = capacity_[size] - load;
+    long long offcut = free > request_.kerf ? free - request_.kerf : 0;
+    return request_.minReturn > 0 && offcut >= request_.minReturn ? 0 : offcut;
+}
+
+
+void Optimiser::Prepare() {
+    objective_ = ObjectiveOf(request_);
+    std::map<long long, int, std::greater<>> lengths;
+    for (const PieceDemand& piece : request_.pieces)
+        if (piece.quantity > 0) lengths[piece.length] += piece.quantity;
+    for (auto [length, quantity] : lengths) {
+        length_.push_back(length);
+        weight_.push_back(length + request_.kerf);
+        demand_.push_back(quantity);
+    }
+    for (const StockSize& size : request_.stock) {
+        capacity_.push_back(size.length - request_.trim + request_.kerf);
+        available_.push_back(size.available);
+        sizeCost_.push_back(objective_ == CuttingObjective::Bars ? 1.0
+                            : objective_ == CuttingObjective::Price
+                                ? size.price
+                                : static_cast<double>(size.length) / kTenthsPerMillimetre);
+    }
+    unit_ = 0;
+    for (long long w : weight_) unit_ = std::gcd(unit_, w);
+    if (unit_ == 0) unit_ = 1;
+    long long splits = 0;
+    for (size_t i = 0; i < weight_.size(); ++i) splits += 1 + std::bit_width(unsigned(demand_[i]));
+    long long widest = *std::max_element(capacity_.begin(), capacity_.end()) / unit_;
+    canPrice_ = splits * (widest + 1) <= kMaxPricingCells;
+}
+
+// First (or best) fit decreasing onto the longest size still available.
+std::optional<std::vector<Bar>> Optimiser::Pack(std::vector<int> demand,
+                                                std::vector<int> available, bool bestFit) const {
+    const size_t n = length_.size();
+    std::vector<Bar> bars;
+    std::vector<long long> loads;
+    for (size_t i = 0; i < n; ++i) {
+        for (; demand[i] > 0; --demand[i]) {
+            int chosen = -1;
+            long long room = 0;
+            for (size_t b = 0; b < bars.size(); ++b) {
+                long long left = capacity_[bars[b].size] - loads[b] - weight_[i];
+                if (left < 0 || (chosen >= 0 && (!bestFit || left >= room))) continue;
+                chosen = static_cast<int>(b);
+                room = left;
+                if (!bestFit) break;
+            }
+            if (chosen < 0) {
+                int size = -1;
+                for (size_t s = 0; s < capacity_.size(); ++s)
+                    if (available[s] != 0 && capacity_[s] >= weight_[i] &&
+                        (size < 0 || capacity_[s] > capacity_[size]))
+                        size = static_cast<int>(s);
+                if (size < 0) return std::nullopt;
+                if (available[size] > 0) --available[size];
+                bars.push_back({size, std::vector<int>(n, 0)});
+                loads.push_back(0);
+                chosen = static_cast<int>(bars.size()) - 1;
+            }
+            ++bars[chosen].counts[i];
+            loads[chosen] += weight_[i];
+        }
+    }
+    AssignCheapestSizes(bars);
+    return bars;
+}
+
+// Minimum bin slack: each bar in turn takes the subset of the pieces left that fills it best,
+// the longest piece left always among them. Strong where the pieces fill bars exactly.
+std::optional<std::vector<Bar>> Optimiser::FillBest() const {
+    const size_t n = length_.size();
+    std::vector<int> demand = demand_;
+    std::vector<int> available = available_;
+    std::vector<Bar> bars;
+    std::vector<double> value(n);
+    for (;;) {
+        size_t first = 0;
+        while (first < n && demand[first] == 0) ++first;
+        if (first == n) break;
+        if (Stopped()) return std::nullopt;
+        int size = -1;
+        for (size_t s = 0; s < capacity_.size(); ++s)
+            if (available[s] != 0 && capacity_[s] >= weight_[first] &&
+                (size < 0 || capacity_[s] > capacity_[size]))
+                size = static_cast<int>(s);
+        if (size < 0) return std::nullopt;
+        for (size_t i = 0; i < n; ++i) value[i] = static_cast<double>(weight_[i] / unit_);
+        value[first] += static_cast<double>(capacity_[size] / unit_);
+        double filled = 0;
+        std::optional<Bar> bar = Price(size, value.data(), demand, &filled);
+        if (!bar || bar->counts[first] == 0) return std::nullopt;
+        for (size_t i = 0; i < n; ++i) demand[i] -= bar->counts[i];
+        if (available[size] > 0) --available[size];
+        bars.push_back(std::move(*bar));
+    }
+    std::vector<Bar> sized = bars;
+    AssignCheapestSizes(sized);
+    return sized;
+}
+
+// Moves each bar, fullest first, onto the cheapest size that holds it and is still on hand.
+void Optimiser::AssignCheapestSizes(std::vector<Bar>& bars) const {
+    if (capacity_.size() < 2) return;
+    std::vector<Bar> sorted = bars;
+    std::sort(sorted.begin(), sorted.end(), [&](const Bar& a, const Bar& b) {
+        return Load(a.counts) > Load(b.counts);
+    });
+    std::vector<int> left = available_;
+    for (Bar& bar : sorted) {
+        long long load = Load(bar.counts);
+        int size = -1;
+        for (size_t s = 0; s < capacity_.size(); ++s)
+            if (left[s] != 0 && capacity_[s] >= load &&
+                (size < 0 || sizeCost_[s] < sizeCost_[size]))
+                size = static_cast<int>(s);
+        if (size < 0) return;  // keep the sizes as packed
+        bar.size = size;
+        if (left[size] > 0) --left[size];
+    }
+    bars = std::move(sorted);
+}
+
+// Patterns from the LP may cut more pieces of a length than asked; those come off again.
+void Optimiser::DropSurplus(std::vector<Bar>& bars) const {
+    std::vector<long long> made(length_.size(), 0);
+    for (const Bar& bar : bars)
+        for (size_t i = 0; i < made.size(); ++i) made[i] += bar.counts[i];
+    for (size_t i = 0; i < made.size(); ++i) {
+        for (auto bar = bars.rbegin(); bar != bars.rend() && made[i] > demand_[i]; ++bar) {
+            int take = static_cast<int>(std::min<long long>(bar->counts[i], made[i] - demand_[i]));
+            bar->counts[i] -= take;
+            made[i] -= take;
+        }
+    }
+    std::erase_if(bars, [](const Bar& bar) {
+        return std::all_of(bar.counts.begin(), bar.counts.end(), [](int c) { return c == 0; });
+    });
+}
+
+void Optimiser::Offer(std::vector<Bar> bars) {
+    DropSurplus(bars);
+    AssignCheapestSizes(bars);
+    double cost = CostOf(bars);
+    if (best_ && cost >= bestCost_ - kEps) return;
+    best_ = std::move(bars);
+    bestCost_ = cost;
+    Report();
+}
+
+void Optimiser::Report() {
+    if (!options_.progress || !best_) return;
+    options_.progress({static_cast<int>(best_->size()), bestCost_, bound_, Seconds()});
+}
+
+void Optimiser::BuildMaster() {
+    master_.setLogLevel(0);
+    const int n = static_cast<int>(length_.size());
+    int rows = n;
+    for (int available : available_) {
+        sizeRow_.push_back(available >= 0 ? rows : -1);
+        if (available >= 0) ++rows;
+    }
+    master_.resize(rows, 0);
+    master_.setOptimizationDirection(1);
+    // Artificial columns keep every master feasible; using one means the stock ran out.
+    double penalty = 1e4 * (1 + *std::max_element(sizeCost_.begin(), sizeCost_.end()));
+    for (int i = 0; i < n; ++i) {
+        double one = 1;
+        master_.addColumn(1, &i, &one, 0, COIN_DBL_MAX, penalty);
+    }
+    artificials_ = n;
+    // One column per length and size: as many of that length as fit, so every piece has one.
+    for (size_t s = 0; s < capacity_.size(); ++s)
+        for (int i = 0; i < n; ++i) {
+            long long fit = std::min<long long>(demand_[i], capacity_[s] / weight_[i]);
+            if (fit <= 0) continue;
+            Bar column{static_cast<int>(s), std::vector<int>(n, 0)};
+            column.counts[i] = static_cast<int>(fit);
+            AddColumn(column);
+        }
+    if (best_) {
+        std::set<Bar> seen(best_->begin(), best_->end());
+        for (const Bar& bar : seen) AddColumn(bar);
+    }
+}
+
+void Optimiser::AddColumn(const Bar& column) {
+    std::vector<int> rows;
+    std::vector<double> values;
+    for (size_t i = 0; i < column.counts.size(); ++i)
+        if (column.counts[i] > 0) {
+            rows.push_back(static_cast<int>(i));
+            values.push_back(column.counts[i]);
+        }
+    if (sizeRow_[column.size] >= 0) {
+        rows.push_back(sizeRow_[column.size]);
+        values.push_back(1);
+    }
+    master_.addColumn(static_cast<int>(rows.size()), rows.data(), values.data(), 0, COIN_DBL_MAX,
+                      sizeCost_[column.size]);
+    columns_.push_back(column);
+}
+
+void Optimiser::SetResidual(const std::vector<int>& demand, const std::vector<int>& available) {
+    for (size_t i = 0; i < demand.size(); ++i) {
+        master_.setRowLower(static_cast<int>(i), demand[i]);
+        master_.setRowUpper(static_cast<int>(i), COIN_DBL_MAX);
+    }
+    for (size_t s = 0; s < available.size(); ++s)
+        if (sizeRow_[s] >= 0) {
+            master_.setRowLower(sizeRow_[s], -COIN_DBL_MAX);
+            master_.setRowUpper(sizeRow_[s], available[s]);
+        }
+}
+
+// Bounded knapsack by dynamic programming over the bar's room, items split in powers of two.
+std::optional<Bar> Optimiser::Price(int size, const double* duals, const std::vector<int>& demand,
+                                    double* value) const {
+    const long long room = capacity_[size] / unit_;
+    struct Split {
+        int item, count;
+        long long weight;
+        double value;
+    };
+    std::vector<Split> splits;
+    for (size_t i = 0; i < length_.size(); ++i) {
+        if (duals[i] <= kEps || demand[i] <= 0) continue;
+        long long w = weight_[i] / unit_;
+        int most = static_cast<int>(std::min<long long>(demand[i], room / w));
+        for (int part = 1; most > 0; part *= 2) {
+            int take = std::min(part, most);
+            splits.push_back({static_cast<int>(i), take, w * take, duals[i] * take});
+            most -= take;
+        }
+    }
+    std::vector<double> best(room + 1, 0.0);
+    std::vector<unsigned char> took(splits.size() * (room + 1), 0);
+    for (size_t k = 0; k < splits.size(); ++k) {
+        const Split& split = splits[k];
+        unsigned char* row = &took[k * (room + 1)];
+        for (long long c = room; c >= split.weight; --c) {
+            double with = best[c - split.weight] + split.value;
+            if (with > best[c] + 1e-12) {
+                best[c] = with;
+                row[c] = 1;
+            }
+        }
+    }
+    *value = best[room];
+    if (splits.empty()) return std::nullopt;
+    Bar column{size, std::vector<int>(length_.size(), 0)};
+    long long c = room;
+    for (size_t k = splits.size(); k-- > 0;)
+        if (took[k * (room + 1) + c]) {
+            column.counts[splits[k].item] += splits[k].count;
+            c -= splits[k].weight;
+        }
+    return column;
+}
+
+bool Optimiser::SolveByColumnGeneration(const std::vector<int>& demand, double* farleyBound) {
+    const bool oneSize = capacity_.size() == 1 && available_[0] < 0 &&
+                         objective_ == CuttingObjective::Bars;
+    *farleyBound = 0;
+    for (int round = 0;; ++round) {
+        if (round == 0)
+            master_.dual();
+        else
+            master_.primal();
+        if (master_.status() != 0) master_.initialSolve();
+        if (master_.status() != 0) return false;
+        const double* duals = master_.dualRowSolution();
+        const double z = master_.objectiveValue();
+        bool added = false;
+        double bestValue = 0;
+        for (size_t s = 0; s < capacity_.size(); ++s) {
+            double value = 0;
+            std::optional<Bar> column = Price(static_cast<int>(s), duals, demand, &value);
+            double sigma = sizeRow_[s] >= 0 ? duals[sizeRow_[s]] : 0.0;
+            bestValue = std::max(bestValue, value);
+            if (column && sizeCost_[s] - value - sigma < -kEps) {
+                AddColumn(*column);
+                added = true;
+            }
+        }
+        // Farley: the duals scaled by the best pattern's value are feasible, so z / value is a
+        // bound; once it rounds up to the LP's own bound, more columns cannot raise it.
+        if (oneSize && bestValue > kEps)
+            *farleyBound = std::max(*farleyBound, z / std::max(1.0, bestValue));
+        if (!added) {
+            *farleyBound = z;
+            return true;
+        }
+        if (oneSize && RoundUp(*farleyBound) >= RoundUp(z)) return true;
+        if (Stopped()) return false;
+    }
+}
+
+bool UsesArtificials(const ClpSimplex& lp, int artificials) {
+    const double* x = lp.primalColumnSolution();
+    for (int j = 0; j < artificials; ++j)
+        if (x[j] > kEps) return true;
+    return false;
+}
+
+void Optimiser::Dive(unsigned variant) {
+    std::mt19937 random(variant);
+    std::vector<int> demand = demand_;
+    std::vector<int> available = available_;
+    std::vector<Bar> fixed;
+    double fixedCost = 0;
+    for (int step = 0; !Stopped(); ++step) {
+        SetResidual(demand, available);
+        double farley = 0;
+        if (!SolveByColumnGeneration(demand, &farley)) return;
+        if (UsesArtificials(master_, artificials_)) return;
+        if (step == 0) {
+            bound_ = std::max(bound_, RoundUp(farley));
+            Report();
+        }
+        if (best_ && fixedCost + RoundUp(farley) >= bestCost_ - kEps) return;
+        const double* x = master_.primalColumnSolution();
+        const int columns = static_cast<int>(columns_.size());
+        bool fixedAny = false;
+        std::vector<std::pair<double, int>> fractional;
+        for (int j = 0; j < columns; ++j) {
+            double value = x[artificials_ + j];
+            if (value <= kEps) continue;
+            fractional.push_back({value - std::floor(value + kEps), j});
+            int whole = static_cast<int>(std::floor(value + kEps));
+            for (int copy = 0; copy < whole; ++copy) fixed.push_back(columns_[j]);
+            fixedAny = fixedAny || whole > 0;
+            for (size_t i = 0; whole > 0 && i < demand.size(); ++i)
+                demand[i] = std::max(0, demand[i] - whole * columns_[j].counts[i]);
+            if (available[columns_[j].size] >= 0)
+                available[columns_[j].size] = std::max(0, available[columns_[j].size] - whole);
+            fixedCost += whole * sizeCost_[columns_[j].size];
+        }
+        if (!fixedAny && !fractional.empty()) {
+            // Nothing whole to keep: round the most nearly whole pattern up; later dives take
+            // one of the next few instead, so that they end somewhere else.
+            std::sort(fractional.begin(), fractional.end(), std::greater<>());
+            size_t pick = variant == 0 ? 0 : random() % std::min<size_t>(3, fractional.size());
+            const Bar& column = columns_[fractional[pick].second];
+            fixed.push_back(column);
+            for (size_t i = 0; i < demand.size(); ++i)
+                demand[i] = std::max(0, demand[i] - column.counts[i]);
+            if (available[column.size] > 0) --available[column.size];
+            fixedCost += sizeCost_[column.size];
+        }
+        if (std::all_of(demand.begin(), demand.end(), [](int d) { return d == 0; })) {
+            Offer(fixed);
+            return;
+        }
+        // What the dive has fixed so far, completed by packing, is a plan too.
+        if (std::optional<std::vector<Bar>> rest = Pack(demand, available, true)) {
+            std::vector<Bar> plan = fixed;
+            plan.insert(plan.end(), rest->begin(), rest->end());
+            Offer(std::move(plan));
+        }
+        if (Proven()) return;
+    }
+}
+
+class StopWhenAsked : public CbcEventHandler {
+  public:
+    explicit StopWhenAsked(const std::atomic<bool>* cancel) : cancel_(cancel) {}
+    CbcEventHandler* clone() const override { return new StopWhenAsked(*this); }
+    CbcAction event(CbcEvent) override {
+        return cancel_ && cancel_->load() ? stop : noAction;
+    }
+
+  private:
+    const std::atomic<bool>* cancel_;
+};
+
+// Price and branch: the integer master over every pattern generated so far.
+void Optimiser::SolveIntegerMaster(double seconds) {
+    SetResidual(demand_, available_);
+    OsiClpSolverInterface solver;
+    solver.messageHandler()->setLogLevel(0);
+    std::vector<double> upper(master_.columnUpper(), master_.columnUpper() + master_.numberColumns());
+    // Artificial columns stay out of an integer plan.
+    for (int j = 0; j < artificials_; ++j) upper[j] = 0;
+    solver.loadProblem(*master_.matrix(), master_.columnLower(), upper.data(),
+                       master_.objective(), master_.rowLower(), master_.rowUpper());
+    for (int j = 0; j < solver.getNumCols(); ++j) solver.setInteger(j);
+    CbcModel model(solver);
+    model.setLogLevel(0);
+    model.messageHandler()->setLogLevel(0);
+    model.setMaximumSeconds(std::max(0.05, std::min(seconds, options_.timeLimitSeconds - Seconds())));
+    if (best_ && objective_ != CuttingObjective::Price)
+        model.setCutoff(bestCost_ - (objective_ == CuttingObjective::Bars ? 1 : 0) + kEps * 10);
+    StopWhenAsked handler(options_.cancel);
+    model.passInEventHandler(&handler);
+    model.branchAndBound();
+    const double* x = model.bestSolution();
+    if (!x) return;
+    std::vector<Bar> bars;
+    for (size_t j = 0; j < columns_.size(); ++j) {
+        int copies = static_cast<int>(std::lround(x[artificials_ + j]));
+        for (int copy = 0; copy < copies; ++copy) bars.push_back(columns_[j]);
+    }
+    Offer(std::move(bars));
+}
+
+// Moves and swaps single pieces between bars while that turns scrap into reusable remnants.
+void Optimiser::ReduceScrap(std::vector<Bar>& bars) const {
+    if (request_.minReturn <= 0) return;
+    std::vector<long long> load(bars.size());
+    for (size_t b = 0; b < bars.size(); ++b) load[b] = Load(bars[b].counts);
+    const size_t n = length_.size();
+    auto scrap = [&](size_t b, long long l) { return ScrapOf(bars[b].size, l); };
+    const auto deadline = Clock::now() + std::chrono::milliseconds(300);
+    for (bool improved = true; improved && Clock::now() < deadline;) {
+        improved = false;
+        for (size_t a = 0; a < bars.size(); ++a) {
+            if (scrap(a, load[a]) == 0) continue;
+            for (size_t b = 0; b < bars.size(); ++b) {
+                if (a == b) continue;
+                const long long before = scrap(a, load[a]) + scrap(b, load[b]);
+                for (size_t i = 0; i < n && !improved; ++i) {
+                    if (bars[a].counts[i] == 0) continue;
+                    // Move a piece of length i from a to b, or swap it with one of length j.
+                    for (size_t j = 0; j <= n && !improved; ++j) {
+                        if (j < n && (j == i || bars[b].counts[j] == 0)) continue;
+                        long long delta = weight_[i] - (j < n ? weight_[j] : 0);
+                        long long la = load[a] - delta, lb = load[b] + delta;
+                        if (lb > capacity_[bars[b].size] || la > capacity_[bars[a].size]) continue;
+                        if (la == 0) continue;  // emptying a bar is a different plan
+                        if (scrap(a, la) + scrap(b, lb) >= before) continue;
+                        --bars[a].counts[i];
+                        ++bars[b].counts[i];
+                        if (j < n) {
+                            ++bars[a].counts[j];
+                            --bars[b].counts[j];
+                        }
+                        load[a] = la;
+                        load[b] = lb;
+                        improved = true;
+                    }
+                }
+                if (improved) break;
+            }
+            if (improved) break;
+        }
+    }
+}
+
+CuttingPlan Optimiser::MakePlan(const std::vector<Bar>& bars) const {
+    std::map<Bar, int> grouped;
+    for (const Bar& bar : bars) ++grouped[bar];
+    CuttingPlan plan;
+    for (const auto& [bar, count] : grouped) {
+        BarPattern pattern;
+        pattern.stockIndex = bar.size;
+        pattern.stockLength = request_.stock[bar.size].length;
+        pattern.count = count;
+        for (size_t i = 0; i < length_.size(); ++i)
+            pattern.pieces.insert(pattern.pieces.end(), bar.counts[i], length_[i]);
+        Offcut offcut = OffcutOf(request_, pattern.stockLength, pattern.pieces);
+        pattern.remnant = offcut.remnant;
+        pattern.scrap = offcut.scrap;
+        plan.patterns.push_back(std::move(pattern));
+        plan.bars += count;
+    }
+    std::stable_sort(plan.patterns.begin(), plan.patterns.end(),
+                     [](const BarPattern& a, const BarPattern& b) {
+                         if (a.stockLength != b.stockLength) return a.stockLength > b.stockLength;
+                         if (a.count != b.count) return a.count > b.count;
+                         return a.pieces > b.pieces;
+                     });
+    plan.cost = CostOf(bars);
+    return plan;
+}
+
+CuttingPlan Optimiser::Run() {
+    if (std::string problem = CheckCuttingRequest(request_); !problem.empty()) {
+        CuttingPlan plan;
+        plan.error = problem;
+        return plan;
+    }
+    Prepare();
+    if (length_.empty()) {
+        CuttingPlan plan;
+        plan.provenOptimal = true;
+        return plan;
+    }
+    // A bound every plan respects: stock must hold every piece with its kerf.
+    long long weightSum = 0;
+    for (size_t i = 0; i < length_.size(); ++i) weightSum += weight_[i] * demand_[i];
+    double perUnit = 0;
+    for (size_t s = 0; s < capacity_.size(); ++s)
+        perUnit = s == 0 ? sizeCost_[s] / capacity_[s]
+                         : std::min(perUnit, sizeCost_[s] / capacity_[s]);
+    bound_ = RoundUp(perUnit * static_cast<double>(weightSum));
+
+    for (bool bestFit : {false, true})
+        if (std::optional<std::vector<Bar>> bars = Pack(demand_, available_, bestFit))
+            Offer(std::move(*bars));
+    Report();
+
+    if (canPrice_ && !Proven() && !Stopped()) {
+        BuildMaster();
+        Dive(0);
+        if (!Proven() && !Stopped())
+            if (std::optional<std::vector<Bar>> bars = FillBest()) Offer(std::move(*bars));
+        // Dives that branch differently, with a short integer master on the growing pool of
+        // patterns between them, then the integer master for the rest of the time.
+        for (unsigned variant = 1; !Proven() && !Stopped() && variant <= 30; ++variant) {
+            Dive(variant);
+            if (variant % 5 == 0 && !Proven() && !Stopped())
+                SolveIntegerMaster(0.1 * options_.timeLimitSeconds);
+        }
+        if (!Proven() && !Stopped()) SolveIntegerMaster(options_.timeLimitSeconds);
+    }
+
+    CuttingPlan plan;
+    if (!best_) {
+        plan.error = "原材料数量不够切出全部下料尺寸，请增加原材料根数或长度！";
+        plan.seconds = Seconds();
+        return plan;
+    }
+    std::vector<Bar> bars = *best_;
+    ReduceScrap(bars);
+    plan = MakePlan(bars);
+    plan.lowerBound = std::min(bound_, plan.cost);
+    plan.provenOptimal = plan.cost <= bound_ + kEps;
+    plan.cancelled = !plan.provenOptimal && Stopped();
+    plan.seconds = Seconds();
+    return plan;
+}
+
+}  // namespace
+
+CuttingObjective ObjectiveOf(const CuttingRequest& request) {
+    if (!request.stock.empty() &&
+        std::all_of(request.stock.begin(), request.stock.end(),
+                    [](const StockSize& s) { return s.price > 0; }))
+        return CuttingObjective::Price;
+    return request.stock.size() > 1 ? CuttingObjective::StockLength : CuttingObjective::Bars;
+}
+
+std::string CheckCuttingRequest(const CuttingRequest& request) {
+    if (request.stock.empty()) return "请输入原材料长度！";
+    if (request.kerf < 0) return "锯口长度不能小于0，请修改后再计算！";
+    if (request.trim < 0) return "端头切除不能小于0，请修改后再计算！";
+    if (request.minReturn < 0) return "最小交库长不能小于0，请修改后再计算！";
+    long long longest = 0;
+    for (const StockSize& size : request.stock) {
+        if (size.length - request.trim <= 0)
+            return "原材料长度" + Millimetres(size.length) + "必须大于端头切除，请修改后再计算！";
+        if (size.available < -1) return "原材料根数不能小于0，请修改后再计算！";
+        if (size.available != 0) longest = std::max(longest, size.length - request.trim);
+    }
+    long long pieces = 0;
+    for (const PieceDemand& piece : request.pieces) {
+        if (piece.quantity <= 0) continue;
+        if (piece.length <= 0)
+            return "下料尺寸" + Millimetres(piece.length) + "必须大于0，请修改后再计算！";
+        if (piece.length > longest)
+            return "下料尺寸" + Millimetres(piece.length) + "大于可用的原材料长度" +
+                   Millimetres(longest) + "（已减去端头切除），请修改后再计算！";
+        pieces += piece.quantity;
+    }
+    if (pieces > kMaxPieces)
+        return "下料总根数" + FormatInt(pieces) + "超过了一次最多能计算的" + FormatInt(kMaxPieces) +
+               "根，请分批计算！";
+    return {};
+}
+
+CuttingPlan OptimiseCutting(const CuttingRequest& request, const CuttingOptions& options) {
+    return Optimiser(request, options).Run();
+}
+
+Offcut OffcutOf(const CuttingRequest& request, long long stockLength,
+                const std::vector<long long>& pieces) {
+    if (pieces.empty()) return {};
+    long long used = request.trim + request.kerf * static_cast<long long>(pieces.size() - 1);
+    for (long long piece : pieces) used += piece;
+    long long free = stockLength - used;
+    long long offcut = free > request.kerf ? free - request.kerf : 0;
+    if (request.minReturn > 0 && offcut >= request.minReturn) return {offcut, 0};
+    return {0, offcut};
+}
+
+std::string ValidateCuttingPlan(const CuttingRequest& request, const CuttingPlan& plan) {
+    if (!plan.error.empty()) return "no plan: " + plan.error;
+    std::map<long long, long long> wanted;
+    for (const PieceDemand& piece : request.pieces)
+        if (piece.quantity > 0) wanted[piece.length] += piece.quantity;
+    std::vector<long long> barsOfSize(request.stock.size(), 0);
+    long long bars = 0;
+    double cost = 0;
+    const CuttingObjective objective = ObjectiveOf(request);
+    for (const BarPattern& pattern : plan.patterns) {
+        if (pattern.stockIndex < 0 || pattern.stockIndex >= int(request.stock.size()))
+            return "pattern on an unknown stock size";
+        const StockSize& size = request.stock[pattern.stockIndex];
+        if (pattern.stockLength != size.length) return "pattern stock length differs";
+        if (pattern.count <= 0 || pattern.pieces.empty()) return "empty pattern";
+        long long used = request.trim;
+        for (size_t k = 0; k < pattern.pieces.size(); ++k) {
+            used += pattern.pieces[k] + (k > 0 ? request.kerf : 0);
+            wanted[pattern.pieces[k]] -= pattern.count;
+        }
+        if (used > size.length)
+            return "pattern needs " + FormatInt(used) + " of " + FormatInt(size.length);
+        long long left = size.length - used - request.kerf;
+        if (left < 0) left = 0;
+        bool keep = request.minReturn > 0 && left >= request.minReturn;
+        if (pattern.remnant != (keep ? left : 0) || pattern.scrap != (keep ? 0 : left))
+            return "pattern offcut misstated";
+        barsOfSize[pattern.stockIndex] += pattern.count;
+        bars += pattern.count;
+        cost += pattern.count * (objective == CuttingObjective::Bars    ? 1.0
+                                 : objective == CuttingObjective::Price ? size.price
+                                                                        : size.length / 10.0);
+    }
+    for (auto [length, missing] : wanted)
+        if (missing != 0)
+            return "length " + FormatInt(length) + ": " + FormatInt(-missing) + " pieces too many";
+    for (size_t s = 0; s < request.stock.size(); ++s)
+        if (request.stock[s].available >= 0 && barsOfSize[s] > request.stock[s].available)
+            return "more bars of size " + FormatInt(s) + " than available";
+    if (bars != plan.bars) return "bar count misstated";
+    if (std::abs(cost - plan.cost) > 1e-6 * std::max(1.0, cost)) return "cost misstated";
+    if (plan.lowerBound > plan.cost + 1e-6) return "bound above the plan";
+    return {};
+}
+
+PlanTotals TotalsOf(const CuttingPlan& plan) {
+    PlanTotals totals;
+    for (const BarPattern& pattern : plan.patterns) {
+        totals.stockUsed += pattern.stockLength * pattern.count;
+        for (long long piece : pattern.pieces) totals.piecesLength += piece * pattern.count;
+        totals.remnants += pattern.remnant * pattern.count;
+        totals.scrap += pattern.scrap * pattern.count;
+        if (pattern.remnant > 0) totals.remnantCount += pattern.count;
+    }
+    if (totals.stockUsed > 0)
+        totals.utilisation = static_cast<double>(totals.piecesLength) / totals.stockUsed;
+    return totals;
+}
+
+}  // namespace kandrel

@@ -1,0 +1,203 @@
+// The deep cutting plan: optimal bar counts with kerf, trim and several stock sizes, remnants
+// preferred over scrap, bad requests refused, and the independent validator itself.
+#include "cutting/bar_optimiser.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace kandrel {
+namespace {
+
+constexpr long long mm = kTenthsPerMillimetre;
+
+CuttingRequest Request(std::vector<PieceDemand> pieces, std::vector<StockSize> stock,
+                       long long kerf = 0, long long trim = 0, long long minReturn = 0) {
+    for (PieceDemand& piece : pieces) piece.length *= mm;
+    for (StockSize& size : stock) size.length *= mm;
+    return {std::move(pieces), std::move(stock), kerf * mm, trim * mm, minReturn * mm};
+}
+
+// The limit is far above what these lists need, so a busy machine cannot change a result.
+CuttingPlan Solve(const CuttingRequest& request, double seconds = 60) {
+    CuttingOptions options;
+    options.timeLimitSeconds = seconds;
+    CuttingPlan plan = OptimiseCutting(request, options);
+    EXPECT_EQ(ValidateCuttingPlan(request, plan), "");
+    return plan;
+}
+
+TEST(BarOptimiser, FindsAndProvesTheFewestBars) {
+    struct Case {
+        const char* what;
+        CuttingRequest request;
+        int bars;
+    };
+    const Case cases[] = {
+        {"two lengths with kerf", Request({{2000, 3}, {1500, 2}}, {{6000}}, 10), 2},
+        // The kerf goes between pieces: the last one may end flush with the bar.
+        {"flush end", Request({{3000, 1}, {2990, 1}}, {{6000}}, 10), 1},
+        {"one kerf too many", Request({{3000, 1}, {2991, 1}}, {{6000}}, 10), 2},
+        {"trim shortens the bar", Request({{3000, 2}}, {{6000}}, 0, 10), 2},
+        {"trim leaves room", Request({{2995, 2}}, {{6000}}, 0, 10), 1},
+        // Four bars cut into triplets; first fit decreasing needs five.
+        {"triplets",
+         Request({{500, 1}, {260, 1}, {240, 2}, {490, 1}, {270, 1}, {480, 1}, {290, 1},
+                  {230, 2}, {470, 1}, {300, 1}},
+                 {{1000}}),
+         4},
+        {"piece as long as the bar", Request({{6000, 3}, {1, 1}}, {{6000}}, 5), 4},
+        {"empty list", Request({}, {{1000}}), 0},
+    };
+    for (const Case& c : cases) {
+        CuttingPlan plan = Solve(c.request);
+        EXPECT_EQ(plan.bars, c.bars) << c.what;
+        EXPECT_TRUE(plan.provenOptimal) << c.what;
+        EXPECT_EQ(plan.lowerBound, plan.bars) << c.what;
+    }
+    // Lengths in tenths: 333.3 × 3 with kerf 0.1 fits a 1000.1 bar exactly.
+    CuttingRequest tenths{{{3333, 3}}, {{10001}}, 1, 0, 0};
+    EXPECT_EQ(Solve(tenths).bars, 1);
+    tenths.stock[0].length = 10000;
+    EXPECT_EQ(Solve(tenths).bars, 2);
+}
+
+TEST(BarOptimiser, MeetsTheBoundOnBarsCutIntoRandomPieces) {
+    // Whole bars cut at random points: the optimum is the number of bars.
+    std::mt19937 random(11);
+    for (int round = 0; round < 5; ++round) {
+        const long long stock = 6000, kerf = 5;
+        const int bars = 8 + round * 3;
+        std::vector<PieceDemand> pieces;
+        for (int bar = 0; bar < bars; ++bar) {
+            long long left = stock;
+            while (left > 0) {
+                long long piece = std::uniform_int_distribution<long long>(300, 2500)(random);
+                if (piece + kerf >= left) piece = left;
+                pieces.push_back({piece, 1});
+                left -= piece + kerf;
+            }
+        }
+        CuttingRequest request = Request(pieces, {{stock}}, kerf);
+        CuttingPlan plan = Solve(request);
+        EXPECT_EQ(plan.bars, bars) << round;
+        EXPECT_TRUE(plan.provenOptimal) << round;
+    }
+}
+
+TEST(BarOptimiser, TurnsScrapIntoRemnantsAtTheSameBarCount) {
+    // 3000+2500 | 2400+2000 leaves 500 of scrap; 3000+2000 | 2500+2400 leaves two remnants.
+    CuttingRequest request =
+        Request({{3000, 1}, {2500, 1}, {2400, 1}, {2000, 1}}, {{6000}}, 0, 0, 1000);
+    CuttingPlan plan = Solve(request);
+    EXPECT_EQ(plan.bars, 2);
+    PlanTotals totals = TotalsOf(plan);
+    EXPECT_EQ(totals.scrap, 0);
+    EXPECT_EQ(totals.remnants, 2100 * mm);
+    EXPECT_EQ(totals.remnantCount, 2);
+
+    // Without a minimum return length every offcut is scrap.
+    request.minReturn = 0;
+    EXPECT_EQ(TotalsOf(Solve(request)).remnants, 0);
+}
+
+TEST(BarOptimiser, ChoosesAmongSeveralStockSizes) {
+    // Least stock length: one 6500 bar holds three 2100 pieces; three 2200 remnants are longer.
+    CuttingPlan plan = Solve(Request({{2100, 3}}, {{6000}, {6500, 20}, {2200, 3}}));
+    ASSERT_EQ(plan.patterns.size(), 1u);
+    EXPECT_EQ(plan.patterns[0].stockLength, 6500 * mm);
+    EXPECT_DOUBLE_EQ(plan.cost, 6500);
+    EXPECT_TRUE(plan.provenOptimal);
+
+    // Only one 6500 on hand: the other 3200s go on 6000 bars.
+    plan = Solve(Request({{3200, 4}}, {{6000}, {6500, 1}}));
+    EXPECT_EQ(plan.bars, 3);
+    EXPECT_DOUBLE_EQ(plan.cost, 6500 + 6000 + 6000);
+
+    // With prices, the cheapest mix: remnants cost little.
+    plan = Solve(Request({{2100, 3}}, {{6000, -1, 100}, {6500, 20, 110}, {2200, 3, 10}}));
+    EXPECT_DOUBLE_EQ(plan.cost, 30);
+    EXPECT_EQ(plan.bars, 3);
+}
+
+TEST(BarOptimiser, RefusesRequestsThatCannotBeCut) {
+    struct Case {
+        CuttingRequest request;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Request({{1000, 1}}, {}), "请输入原材料长度！"},
+        {Request({{1000, 1}}, {{6000}}, -1), "锯口长度不能小于0，请修改后再计算！"},
+        {Request({{0, 2}}, {{6000}}), "下料尺寸0必须大于0，请修改后再计算！"},
+        {Request({{5995, 1}}, {{6000}}, 0, 10),
+         "下料尺寸5995大于可用的原材料长度5990（已减去端头切除），请修改后再计算！"},
+        {Request({{5000, 3}}, {{6000, 2}}),
+         "原材料数量不够切出全部下料尺寸，请增加原材料根数或长度！"},
+    };
+    for (const Case& c : cases) {
+        CuttingPlan plan = OptimiseCutting(c.request);
+        EXPECT_EQ(plan.error, c.message);
+        EXPECT_TRUE(plan.patterns.empty());
+    }
+    // A row asking for no pieces is no obstacle.
+    EXPECT_EQ(Solve(Request({{9000, 0}, {100, 1}}, {{6000}})).bars, 1);
+}
+
+TEST(BarOptimiser, ReturnsAValidPlanWhenCancelledAndReportsProgress) {
+    std::mt19937 random(5);
+    std::vector<PieceDemand> pieces;
+    for (int i = 0; i < 300; ++i)
+        pieces.push_back({std::uniform_int_distribution<long long>(300, 3000)(random), 1});
+    CuttingRequest request = Request(pieces, {{6000}}, 3);
+    std::atomic<bool> cancel{true};
+    std::vector<CuttingProgress> seen;
+    CuttingOptions options;
+    options.cancel = &cancel;
+    options.progress = [&](const CuttingProgress& p) { seen.push_back(p); };
+    CuttingPlan plan = OptimiseCutting(request, options);
+    EXPECT_EQ(ValidateCuttingPlan(request, plan), "");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().bars, plan.bars);
+    EXPECT_LE(seen.back().lowerBound, plan.bars);
+
+    cancel = false;
+    seen.clear();
+    plan = OptimiseCutting(request, options);
+    EXPECT_EQ(ValidateCuttingPlan(request, plan), "");
+    EXPECT_FALSE(plan.cancelled);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_GE(seen.front().bars, plan.bars);
+}
+
+TEST(BarOptimiser, ValidatorCatchesEveryKindOfFault) {
+    CuttingRequest request = Request({{2000, 3}, {1500, 2}}, {{6000, 2}}, 10, 0, 100);
+    CuttingPlan good = Solve(request);
+    ASSERT_EQ(ValidateCuttingPlan(request, good), "");
+    ASSERT_EQ(good.patterns.size(), 2u);
+
+    std::vector<std::pair<const char*, std::function<void(CuttingPlan&)>>> faults = {
+        {"piece lost", [](CuttingPlan& p) { p.patterns[0].pieces.pop_back(); }},
+        {"piece twice", [](CuttingPlan& p) { p.patterns[1].pieces.push_back(1500 * mm); }},
+        {"bar overfull", [](CuttingPlan& p) {
+             p.patterns[0].pieces = {2000 * mm, 2000 * mm, 2000 * mm};
+             p.patterns[1].pieces = {1500 * mm, 1500 * mm};
+         }},
+        {"count wrong", [](CuttingPlan& p) { p.patterns[0].count = 2; }},
+        {"offcut misstated", [](CuttingPlan& p) { p.patterns[0].scrap += 1; }},
+        {"bars misstated", [](CuttingPlan& p) { p.bars = 1; }},
+        {"bound above plan", [](CuttingPlan& p) { p.lowerBound = 3; }},
+        {"unknown stock", [](CuttingPlan& p) { p.patterns[0].stockIndex = 1; }},
+    };
+    for (auto& [what, fault] : faults) {
+        CuttingPlan bad = good;
+        fault(bad);
+        EXPECT_NE(ValidateCuttingPlan(request, bad), "") << what;
+    }
+    // More bars than the stock has.
+    CuttingRequest scarce = request;
+    scarce.stock[0].available = 1;
+    EXPECT_NE(ValidateCuttingPlan(scarce, good), "");
+}
+
+}  // namespace
+}  // namespace kandrel
