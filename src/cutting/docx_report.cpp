@@ -82,6 +82,33 @@ void WriteSize(QXmlStreamWriter& xml, int points) {
     xml.writeEndElement();
 }
 
+constexpr const char* kDrawingNamespace =
+    "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+constexpr const char* kMainDrawingNamespace = "http://schemas.openxmlformats.org/drawingml/2006/main";
+constexpr const char* kPictureNamespace = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+constexpr const char* kRelationshipNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr long long kEmuPerCm = 360000;
+
+QByteArray PictureRelationships(size_t pictures) {
+    QByteArray out = kDocumentRelationships;
+    QByteArray entries;
+    for (size_t i = 1; i <= pictures; ++i)
+        entries += QStringLiteral(R"(<Relationship Id="rIdPicture%1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/picture%1.png"/>)")
+                       .arg(i)
+                       .toUtf8();
+    out.replace("</Relationships>", entries + "</Relationships>");
+    return out;
+}
+
+QByteArray ContentTypes(bool pictures) {
+    QByteArray out = kContentTypes;
+    if (pictures)
+        out.replace("<Default Extension=\"xml\"",
+                    "<Default Extension=\"png\" ContentType=\"image/png\"/><Default Extension=\"xml\"");
+    return out;
+}
+
 bool AddEntry(QuaZip& zip, const QString& name, const QByteArray& bytes) {
     QuaZipFile file(&zip);
     if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name))) return false;
@@ -94,7 +121,7 @@ bool AddEntry(QuaZip& zip, const QString& name, const QByteArray& bytes) {
 
 DocxReport::DocxReport(std::string path, ReportOpener opener)
     : path_(std::move(path)), opener_(std::move(opener)) {
-    paragraphs_.push_back({ParagraphAlignment::Left, 0, {}});
+    paragraphs_.push_back({ParagraphAlignment::Left, 0, {}, {}});
 }
 
 void DocxReport::SetAlignment(ParagraphAlignment alignment) {
@@ -108,14 +135,129 @@ void DocxReport::SetFontSize(int points) {
 
 void DocxReport::TypeText(const std::string& text) {
     std::vector<Run>& runs = paragraphs_.back().runs;
-    if (!runs.empty() && runs.back().points == points_)
+    if (!runs.empty() && runs.back().points == points_ && runs.back().picture < 0)
         runs.back().text += text;
     else
         runs.push_back({text, points_});
 }
 
+void DocxReport::AddTable(const std::vector<std::vector<std::string>>& rows) {
+    if (rows.empty()) return;
+    Paragraph& current = paragraphs_.back();
+    if (!current.runs.empty()) NewParagraph();
+    paragraphs_.back().table = rows;
+    NewParagraph();
+}
+
+void DocxReport::AddPicture(const QByteArray& png, int pixelWidth, int pixelHeight,
+                            double widthCm) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return;
+    const long long width = static_cast<long long>(widthCm * kEmuPerCm);
+    pictures_.push_back({png, width, width * pixelHeight / pixelWidth});
+    paragraphs_.back().runs.push_back({{}, points_, static_cast<int>(pictures_.size()) - 1});
+}
+
+void DocxReport::WriteTable(QXmlStreamWriter& xml, const Paragraph& block) const {
+    auto element = [&](const char* name, std::initializer_list<std::pair<const char*, QString>>
+                                             attributes) {
+        xml.writeStartElement(kWordNamespace, name);
+        for (const auto& [key, value] : attributes) xml.writeAttribute(kWordNamespace, key, value);
+        xml.writeEndElement();
+    };
+    xml.writeStartElement(kWordNamespace, "tbl");
+    xml.writeStartElement(kWordNamespace, "tblPr");
+    element("tblW", {{"w", "5000"}, {"type", "pct"}});
+    xml.writeStartElement(kWordNamespace, "tblBorders");
+    for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+        element(side, {{"val", "single"}, {"sz", "4"}, {"space", "0"}, {"color", "000000"}});
+    xml.writeEndElement();  // tblBorders
+    xml.writeEndElement();  // tblPr
+    // Readers want the grid; Word shares the text width among the columns when it lays out.
+    xml.writeStartElement(kWordNamespace, "tblGrid");
+    const size_t columns = block.table.front().size();
+    for (size_t c = 0; c < columns; ++c)
+        element("gridCol", {{"w", QString::number(8306 / static_cast<int>(columns))}});
+    xml.writeEndElement();  // tblGrid
+    for (size_t r = 0; r < block.table.size(); ++r) {
+        xml.writeStartElement(kWordNamespace, "tr");
+        for (const std::string& cell : block.table[r]) {
+            xml.writeStartElement(kWordNamespace, "tc");
+            xml.writeStartElement(kWordNamespace, "p");
+            xml.writeStartElement(kWordNamespace, "r");
+            xml.writeStartElement(kWordNamespace, "rPr");
+            if (r == 0) element("b", {});
+            WriteSize(xml, 10);
+            xml.writeEndElement();  // rPr
+            xml.writeStartElement(kWordNamespace, "t");
+            xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            xml.writeCharacters(XmlSafe(cell));
+            xml.writeEndElement();  // t
+            xml.writeEndElement();  // r
+            xml.writeEndElement();  // p
+            xml.writeEndElement();  // tc
+        }
+        xml.writeEndElement();  // tr
+    }
+    xml.writeEndElement();  // tbl
+}
+
+void DocxReport::WritePicture(QXmlStreamWriter& xml, int index) const {
+    const Picture& picture = pictures_[index];
+    const QString id = QString::number(index + 1);
+    const QString cx = QString::number(picture.widthEmu), cy = QString::number(picture.heightEmu);
+    xml.writeStartElement(kWordNamespace, "drawing");
+    xml.writeStartElement(kDrawingNamespace, "inline");
+    for (const char* side : {"distT", "distB", "distL", "distR"}) xml.writeAttribute(side, "0");
+    xml.writeStartElement(kDrawingNamespace, "extent");
+    xml.writeAttribute("cx", cx);
+    xml.writeAttribute("cy", cy);
+    xml.writeEndElement();
+    xml.writeStartElement(kDrawingNamespace, "docPr");
+    xml.writeAttribute("id", id);
+    xml.writeAttribute("name", QStringLiteral("切割图") + id);
+    xml.writeEndElement();
+    xml.writeStartElement(kMainDrawingNamespace, "graphic");
+    xml.writeStartElement(kMainDrawingNamespace, "graphicData");
+    xml.writeAttribute("uri", kPictureNamespace);
+    xml.writeStartElement(kPictureNamespace, "pic");
+    xml.writeStartElement(kPictureNamespace, "nvPicPr");
+    xml.writeStartElement(kPictureNamespace, "cNvPr");
+    xml.writeAttribute("id", id);
+    xml.writeAttribute("name", QStringLiteral("picture%1.png").arg(id));
+    xml.writeEndElement();
+    xml.writeEmptyElement(kPictureNamespace, "cNvPicPr");
+    xml.writeEndElement();  // nvPicPr
+    xml.writeStartElement(kPictureNamespace, "blipFill");
+    xml.writeStartElement(kMainDrawingNamespace, "blip");
+    xml.writeAttribute(kRelationshipNamespace, "embed", QStringLiteral("rIdPicture") + id);
+    xml.writeEndElement();
+    xml.writeStartElement(kMainDrawingNamespace, "stretch");
+    xml.writeEmptyElement(kMainDrawingNamespace, "fillRect");
+    xml.writeEndElement();
+    xml.writeEndElement();  // blipFill
+    xml.writeStartElement(kPictureNamespace, "spPr");
+    xml.writeStartElement(kMainDrawingNamespace, "xfrm");
+    xml.writeEmptyElement(kMainDrawingNamespace, "off");
+    xml.writeAttribute("x", "0");
+    xml.writeAttribute("y", "0");
+    xml.writeEmptyElement(kMainDrawingNamespace, "ext");
+    xml.writeAttribute("cx", cx);
+    xml.writeAttribute("cy", cy);
+    xml.writeEndElement();  // xfrm
+    xml.writeStartElement(kMainDrawingNamespace, "prstGeom");
+    xml.writeAttribute("prst", "rect");
+    xml.writeEmptyElement(kMainDrawingNamespace, "avLst");
+    xml.writeEndElement();
+    xml.writeEndElement();  // spPr
+    xml.writeEndElement();  // pic
+    xml.writeEndElement();  // graphicData
+    xml.writeEndElement();  // graphic
+    xml.writeEndElement();  // inline
+    xml.writeEndElement();  // drawing
+}
+
 void DocxReport::NewParagraph() {
-    paragraphs_.push_back({paragraphs_.back().alignment, points_, {}});
+    paragraphs_.push_back({paragraphs_.back().alignment, points_, {}, {}});
 }
 
 bool DocxReport::Save(const std::string& path) const {
@@ -125,7 +267,17 @@ bool DocxReport::Save(const std::string& path) const {
     xml.writeNamespace(kWordNamespace, QStringLiteral("w"));
     xml.writeStartElement(kWordNamespace, "document");
     xml.writeStartElement(kWordNamespace, "body");
+    if (!pictures_.empty()) {
+        xml.writeNamespace(kDrawingNamespace, QStringLiteral("wp"));
+        xml.writeNamespace(kMainDrawingNamespace, QStringLiteral("a"));
+        xml.writeNamespace(kPictureNamespace, QStringLiteral("pic"));
+        xml.writeNamespace(kRelationshipNamespace, QStringLiteral("r"));
+    }
     for (const Paragraph& paragraph : paragraphs_) {
+        if (!paragraph.table.empty()) {
+            WriteTable(xml, paragraph);
+            continue;
+        }
         xml.writeStartElement(kWordNamespace, "p");
         xml.writeStartElement(kWordNamespace, "pPr");
         xml.writeStartElement(kWordNamespace, "jc");
@@ -141,6 +293,11 @@ bool DocxReport::Save(const std::string& path) const {
             xml.writeStartElement(kWordNamespace, "rPr");
             WriteSize(xml, run.points);
             xml.writeEndElement();
+            if (run.picture >= 0) {
+                WritePicture(xml, run.picture);
+                xml.writeEndElement();  // r
+                continue;
+            }
             xml.writeStartElement(kWordNamespace, "t");
             xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
             xml.writeCharacters(XmlSafe(run.text));
@@ -176,11 +333,15 @@ bool DocxReport::Save(const std::string& path) const {
         QBuffer buffer(&package);
         QuaZip zip(&buffer);
         if (!zip.open(QuaZip::mdCreate)) return false;
-        bool complete = AddEntry(zip, "[Content_Types].xml", kContentTypes) &&
-                        AddEntry(zip, "_rels/.rels", kPackageRelationships) &&
-                        AddEntry(zip, "word/_rels/document.xml.rels", kDocumentRelationships) &&
-                        AddEntry(zip, "word/styles.xml", kStyles) &&
-                        AddEntry(zip, "word/document.xml", document);
+        bool complete =
+            AddEntry(zip, "[Content_Types].xml", ContentTypes(!pictures_.empty())) &&
+            AddEntry(zip, "_rels/.rels", kPackageRelationships) &&
+            AddEntry(zip, "word/_rels/document.xml.rels", PictureRelationships(pictures_.size())) &&
+            AddEntry(zip, "word/styles.xml", kStyles) &&
+            AddEntry(zip, "word/document.xml", document);
+        for (size_t i = 0; complete && i < pictures_.size(); ++i)
+            complete = AddEntry(zip, QStringLiteral("word/media/picture%1.png").arg(i + 1),
+                                pictures_[i].png);
         zip.close();
         if (!complete || zip.getZipError() != UNZ_OK) return false;
     }

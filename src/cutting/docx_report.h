@@ -2,11 +2,14 @@
 // such files: the stand-in for typing the report into a new document of a running word processor.
 #pragma once
 
+#include <QByteArray>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "cutting/report_document.h"
+
+class QXmlStreamWriter;
 
 namespace kandrel {
 
@@ -21,6 +24,12 @@ class DocxReport : public ReportDocument {
     void SetFontSize(int points) override;
     void TypeText(const std::string& text) override;
     void NewParagraph() override;
+    // A table of plain cells (the first row a header) as a block of its own; typing goes on in
+    // a new paragraph after it.
+    void AddTable(const std::vector<std::vector<std::string>>& rows);
+    // A PNG picture at the insertion point, widthCm wide, in proportion.
+    void AddPicture(const QByteArray& png, int pixelWidth, int pixelHeight, double widthCm);
+
     // Saves to the path, then opens it.
     std::string Finish() override;
 
@@ -31,17 +40,26 @@ class DocxReport : public ReportDocument {
   private:
     struct Run {
         std::string text;
-        int points;  // 0: the document's default size
+        int points;        // 0: the document's default size
+        int picture = -1;  // index into pictures_, or -1 for text
     };
     struct Paragraph {
         ParagraphAlignment alignment;
         int markPoints;
         std::vector<Run> runs;
+        std::vector<std::vector<std::string>> table;  // non-empty: this block is a table
     };
+    struct Picture {
+        QByteArray png;
+        long long widthEmu, heightEmu;
+    };
+    void WriteTable(QXmlStreamWriter& xml, const Paragraph& block) const;
+    void WritePicture(QXmlStreamWriter& xml, int index) const;
 
     std::string path_;
     ReportOpener opener_;
     std::vector<Paragraph> paragraphs_;
+    std::vector<Picture> pictures_;
     int points_ = 0;
 };
 

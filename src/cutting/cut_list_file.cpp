@@ -1,0 +1,203 @@
+// Cut list CSV files and the number rules of the deep plan's inputs.
+#include "cutting/cut_list_file.h"
+
+#include <QStringDecoder>
+
+#include <charconv>
+#include <cmath>
+
+#include "document/number_text.h"
+#include "document/text_codec.h"
+
+namespace kandrel {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// 100 m: longer than any bar a saw takes, short enough that sums stay exact.
+constexpr double kLongestMillimetres = 100000;
+
+std::string_view Trim(std::string_view text) {
+    const std::string_view blanks = " \t\"'";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::vector<std::string> SplitFields(const std::string& line, std::string_view separators) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && separators.find(line[i]) == std::string_view::npos) continue;
+        fields.emplace_back(Trim(std::string_view(line).substr(start, i - start)));
+        start = i + 1;
+    }
+    return fields;
+}
+
+bool ParseWhole(std::string_view text, long long* value) {
+    text = Trim(text);
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string CutListCsv(const CutList& list) {
+    std::string out(kByteOrderMark);
+    out += "尺寸,数量\r\n";
+    for (int row = 1; row < list.RowCount(); ++row)
+        out += list.Cell(row, kLengthColumn) + "," + list.Cell(row, kQuantityColumn) + "\r\n";
+    return out;
+}
+
+std::string DecodeTextFile(std::string_view bytes, std::string* error) {
+    error->clear();
+    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!utf8.hasError()) return text.toStdString();
+    if (std::optional<std::string> gbk = DecodeGbk(bytes)) return *gbk;
+    *error = "文件既不是UTF-8也不是GBK编码的文本，无法读取。";
+    return {};
+}
+
+CutListRows ParseCutListText(std::string_view text) {
+    CutListRows rows;
+    bool first = true;
+    int line = 0;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string content = FoldFullWidth(text.substr(start, end - start));
+        start = end + 1;
+        ++line;
+        if (!content.empty() && content.back() == '\r') content.pop_back();
+        if (Trim(content).empty()) continue;
+        std::vector<std::string> fields = SplitFields(content, ",\t;");
+        long long tenths = 0;
+        if (first && !ParseMillimetres(fields[0], &tenths)) {
+            first = false;
+            continue;
+        }
+        first = false;
+        rows.push_back({line, fields[0], fields.size() > 1 ? fields[1] : std::string()});
+    }
+    return rows;
+}
+
+bool ParseMillimetres(std::string_view text, long long* tenths) {
+    text = Trim(text);
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        std::abs(value) > kLongestMillimetres)
+        return false;
+    *tenths = std::llround(value * kTenthsPerMillimetre);
+    return true;
+}
+
+std::vector<PieceDemand> PiecesOfRows(const CutListRows& rows, std::string* error) {
+    error->clear();
+    std::vector<PieceDemand> pieces;
+    for (const CutListFileRow& row : rows) {
+        PieceDemand piece;
+        long long quantity = 1;
+        if (!ParseMillimetres(row.length, &piece.length) || piece.length <= 0) {
+            *error = "第" + FormatInt(row.line) + "行的下料尺寸“" + row.length + "”不是大于0的数。";
+            return {};
+        }
+        if (!Trim(row.quantity).empty() &&
+            (!ParseWhole(row.quantity, &quantity) || quantity < 0 || quantity > 1000000)) {
+            *error = "第" + FormatInt(row.line) + "行的数量“" + row.quantity + "”不是0或正整数。";
+            return {};
+        }
+        piece.quantity = static_cast<int>(quantity);
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+std::vector<StockSize> ParseStockSizes(std::string_view text, std::string* error) {
+    error->clear();
+    std::string folded = FoldFullWidth(text);
+    // × and * mark the count as x does.
+    for (std::string_view times : {"×", "*", "X"})
+        for (size_t at = folded.find(times); at != std::string::npos; at = folded.find(times))
+            folded.replace(at, times.size(), "x");
+    std::vector<StockSize> sizes;
+    for (const std::string& item : SplitFields(folded, ",;\t")) {
+        if (item.empty()) continue;
+        std::string_view rest = item;
+        StockSize size;
+        std::string_view lengthText = rest.substr(0, rest.find_first_of("x@"));
+        rest.remove_prefix(lengthText.size());
+        bool ok = ParseMillimetres(lengthText, &size.length) && size.length > 0;
+        if (ok && rest.starts_with('x')) {
+            rest.remove_prefix(1);
+            std::string_view count = rest.substr(0, rest.find('@'));
+            rest.remove_prefix(count.size());
+            long long available = 0;
+            ok = ParseWhole(count, &available) && available >= 0 && available <= 1000000;
+            size.available = static_cast<int>(available);
+        }
+        if (ok && rest.starts_with('@')) {
+            rest.remove_prefix(1);
+            std::string_view price = Trim(rest);
+            auto [end, parseError] =
+                std::from_chars(price.data(), price.data() + price.size(), size.price);
+            ok = parseError == std::errc() && end == price.data() + price.size() &&
+                 std::isfinite(size.price) && size.price > 0;
+            rest = {};
+        }
+        if (!ok || !rest.empty()) {
+            *error = "原材料“" + item + "”看不懂：请写成长度，或长度x根数，如6000,6500x20,2200x3。";
+            return {};
+        }
+        sizes.push_back(size);
+    }
+    if (sizes.empty()) *error = "请输入原材料长度！";
+    return sizes;
+}
+
+CuttingRequest RequestFromCutList(const CutList& list, const DeepPlanFields& fields,
+                                  std::string* error) {
+    error->clear();
+    CuttingRequest request;
+    StockSize main;
+    if (!ParseMillimetres(fields.stock, &main.length) || main.length <= 0) {
+        *error = "原材料长度“" + fields.stock + "”必须是大于0的数，请修改后再计算！";
+        return {};
+    }
+    request.stock.push_back(main);
+    if (!Trim(fields.otherStock).empty()) {
+        std::vector<StockSize> others = ParseStockSizes(fields.otherStock, error);
+        if (!error->empty()) return {};
+        request.stock.insert(request.stock.end(), others.begin(), others.end());
+    }
+    const std::pair<const std::string*, long long*> settings[] = {
+        {&fields.kerf, &request.kerf}, {&fields.minReturn, &request.minReturn}, {&fields.trim, &request.trim}};
+    const char* names[] = {"锯口长度", "最小交库长", "端头切除"};
+    for (size_t k = 0; k < std::size(settings); ++k) {
+        const std::string& text = *settings[k].first;
+        if (Trim(text).empty()) continue;  // an empty box is 0
+        if (!ParseMillimetres(text, settings[k].second) || *settings[k].second < 0) {
+            *error = std::string(names[k]) + "“" + text + "”必须是0或正数，请修改后再计算！";
+            return {};
+        }
+    }
+    for (int row = 1; row < list.RowCount(); ++row) {
+        const std::string& length = list.Cell(row, kLengthColumn);
+        const int quantity = ReadInt(list.Cell(row, kQuantityColumn));
+        if (Trim(length).empty() || quantity <= 0) continue;
+        PieceDemand piece{0, quantity};
+        if (!ParseMillimetres(length, &piece.length) || piece.length <= 0) {
+            *error = "第" + FormatInt(row) + "行的下料尺寸“" + length + "”必须是大于0的数，请修改后再计算！";
+            return {};
+        }
+        request.pieces.push_back(piece);
+    }
+    return request;
+}
+
+}  // namespace kandrel

@@ -1,0 +1,209 @@
+// Cut list files, stock sizes and kandrel-cut from arguments to its outputs, the .docx read back
+// by python-docx.
+#include "batch/cut_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "cutting/cut_list_file.h"
+#include "cutting/plan_output.h"
+#include "document/text_codec.h"
+
+namespace kandrel {
+namespace {
+
+constexpr long long mm = kTenthsPerMillimetre;
+
+TEST(CutListFile, ReadsWhatSpreadsheetsExport) {
+    // A header, blank lines, comma, tab, full-width comma, quotes and CR LF.
+    const std::string text =
+        "尺寸,数量\r\n1500,4\r\n\r\n\"1200.5\"\t2\r\n  900，3  \r\n700\r\n";
+    CutListRows rows = ParseCutListText(text);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].line, 2);
+    EXPECT_EQ(rows[1].length, "1200.5");
+    EXPECT_EQ(rows[2].quantity, "3");
+    std::string error;
+    std::vector<PieceDemand> pieces = PiecesOfRows(rows, &error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(pieces.size(), 4u);
+    EXPECT_EQ(pieces[1].length, 12005);
+    EXPECT_EQ(pieces[1].quantity, 2);
+    EXPECT_EQ(pieces[3].quantity, 1);  // no quantity: one piece
+
+    struct Bad {
+        const char* text;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {"1500,4\nabc,2\n", "第2行的下料尺寸“abc”不是大于0的数。"},
+        {"1500,4\n-5,2\n", "第2行的下料尺寸“-5”不是大于0的数。"},
+        {"1500,4\n\n1e999,1\n", "第3行的下料尺寸“1e999”不是大于0的数。"},
+        {"1500,2.5\n", "第1行的数量“2.5”不是0或正整数。"},
+        {"1500,-1\n", "第1行的数量“-1”不是0或正整数。"},
+    };
+    for (const Bad& b : bad) {
+        PiecesOfRows(ParseCutListText(b.text), &error);
+        EXPECT_EQ(error, b.message) << b.text;
+    }
+}
+
+TEST(CutListFile, WritesWithAByteOrderMarkAndReadsUtf8OrGbk) {
+    CutList list;
+    AddCutListRow(list, "1500", "4", "6000");
+    AddCutListRow(list, "800", "2", "6000");
+    const std::string csv = CutListCsv(list);
+    EXPECT_EQ(csv, "\xEF\xBB\xBF尺寸,数量\r\n1500,4\r\n800,2\r\n");
+
+    std::string error;
+    EXPECT_EQ(DecodeTextFile(csv, &error), "尺寸,数量\r\n1500,4\r\n800,2\r\n");
+    EXPECT_EQ(error, "");
+    const std::string gbk = EncodeGbk("长度,根数\r\n1500,4\r\n");
+    ASSERT_NE(gbk, "长度,根数\r\n1500,4\r\n");
+    EXPECT_EQ(DecodeTextFile(gbk, &error), "长度,根数\r\n1500,4\r\n");
+    EXPECT_EQ(error, "");
+    DecodeTextFile("\x81\x20\xff\xfe", &error);
+    EXPECT_NE(error, "");
+}
+
+TEST(CutListFile, ReadsStockSizes) {
+    std::string error;
+    std::vector<StockSize> sizes = ParseStockSizes("6000, 6500x20，2200×3 ,5800*1@88.5", &error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(sizes.size(), 4u);
+    EXPECT_EQ(sizes[0].length, 6000 * mm);
+    EXPECT_EQ(sizes[0].available, -1);
+    EXPECT_EQ(sizes[1].available, 20);
+    EXPECT_EQ(sizes[2].length, 2200 * mm);
+    EXPECT_EQ(sizes[2].available, 3);
+    EXPECT_EQ(sizes[3].available, 1);
+    EXPECT_DOUBLE_EQ(sizes[3].price, 88.5);
+    for (const char* bad : {"", "abc", "6000x", "6000x-2", "-6000", "6000@", "6000@0", "6000y2"}) {
+        EXPECT_TRUE(ParseStockSizes(bad, &error).empty()) << bad;
+        EXPECT_NE(error, "") << bad;
+    }
+}
+
+TEST(CutCommand, RefusesWrongArguments) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"list.csv"},
+        {"-o", "plan.json"},
+        {"list.csv", "-o", "plan.txt"},
+        {"list.csv", "-o", "plan.json", "--colour", "red"},
+        {"list.csv", "-o", "plan.json", "--kerf"},
+        {"list.csv", "-o", "plan.json", "--kerf", "-3"},
+        {"list.csv", "-o", "plan.json", "--time", "0"},
+        {"list.csv", "-o", "plan.json", "--stock", "6000x"},
+        {"a.csv", "b.csv", "-o", "plan.json"},
+    };
+    for (const auto& arguments : bad) {
+        CutCommand command;
+        std::string error;
+        EXPECT_FALSE(ParseCutArguments(arguments, &command, &error)) << arguments[0];
+        EXPECT_NE(error.find("用法：kandrel-cut"), std::string::npos);
+    }
+}
+
+class CutCommandRun : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    std::string Path(const char* name) const { return folder.filePath(name).toStdString(); }
+    void Write(const char* name, const std::string& bytes) const {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    int Run(std::vector<std::string> arguments, std::string* log) {
+        CutCommand command;
+        std::string error;
+        EXPECT_TRUE(ParseCutArguments(arguments, &command, &error)) << error;
+        return RunCutCommand(command, log);
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(CutCommandRun, WritesAProvenPlanAsJson) {
+    // GBK with a header, as a spreadsheet on a Chinese desktop exports it.
+    Write("list.csv", EncodeGbk("长度,数量\r\n2000,3\r\n1500,2\r\n\r\n"));
+    std::string log;
+    ASSERT_EQ(Run({Path("list.csv"), "--stock", "6000", "--kerf", "10", "--min-return", "500",
+                   "-o", Path("plan.json")},
+                  &log),
+              0)
+        << log;
+    QFile file(folder.filePath("plan.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject plan = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(plan["bars"].toInt(), 2);
+    EXPECT_EQ(plan["lower_bound"].toDouble(), 2);
+    EXPECT_TRUE(plan["proven_optimal"].toBool());
+    int pieces = 0;
+    double remnants = 0;
+    for (const QJsonValue& pattern : plan["patterns"].toArray()) {
+        EXPECT_EQ(pattern["stock"].toDouble(), 6000);
+        for (const QJsonValue& piece : pattern["pieces"].toArray()) {
+            EXPECT_TRUE(piece.toDouble() == 2000 || piece.toDouble() == 1500);
+            pieces += pattern["count"].toInt();
+        }
+        remnants += pattern["remnant"].toDouble() * pattern["count"].toInt();
+        EXPECT_EQ(pattern["scrap"].toDouble(), 0);
+    }
+    EXPECT_EQ(pieces, 5);
+    // 12000 of stock, 9000 of pieces, three kerfs between pieces and two that free the offcuts.
+    EXPECT_EQ(remnants, 12000 - 9000 - 5 * 10);
+}
+
+TEST_F(CutCommandRun, FailsWithoutAPlan) {
+    Write("list.csv", "7000,1\n");
+    std::string log;
+    EXPECT_NE(Run({Path("list.csv"), "--stock", "6000", "-o", Path("plan.json")}, &log), 0);
+    EXPECT_NE(log.find("7000"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(folder.filePath("plan.json")));
+    EXPECT_NE(Run({Path("missing.csv"), "-o", Path("plan.json")}, &log), 0);
+    Write("bad.csv", "1500,4\nxyz,1\n");
+    EXPECT_NE(Run({Path("bad.csv"), "-o", Path("plan.json")}, &log), 0);
+    EXPECT_NE(log.find("第2行的下料尺寸“xyz”"), std::string::npos);
+}
+
+TEST_F(CutCommandRun, WritesADocxWithTheTableAndThePicture) {
+    Write("list.csv", "1200,7\n800,5\n2500,3\n");
+    std::string log;
+    ASSERT_EQ(Run({Path("list.csv"), "--stock", "6000,2600x2", "--kerf", "5", "--trim", "10",
+                   "--job", "阳光小区", "-o", Path("plan.docx")},
+                  &log),
+              0)
+        << log;
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import docx,sys\n"
+                                 "d=docx.Document(sys.argv[1])\n"
+                                 "print(len(d.tables), len(d.tables[0].rows), len(d.inline_shapes))\n"
+                                 "print(d.tables[0].rows[0].cells[2].text)\n"
+                                 "print('阳光小区' in '\\n'.join(p.text for p in d.paragraphs))\n"),
+                  folder.filePath("plan.docx")});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split('\n');
+    ASSERT_GE(lines.size(), 3);
+    const QStringList counts = lines[0].split(' ');
+    EXPECT_EQ(counts[0], "1");
+    EXPECT_GE(counts[1].toInt(), 2);  // header and at least one pattern
+    EXPECT_EQ(counts[2], "1");
+    EXPECT_EQ(lines[1], QStringLiteral("下料尺寸"));
+    EXPECT_EQ(lines[2], QStringLiteral("True"));
+
+    ASSERT_EQ(Run({Path("list.csv"), "--kerf", "5", "-o", Path("plan.pdf")}, &log), 0) << log;
+    QFile pdf(folder.filePath("plan.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+}  // namespace
+}  // namespace kandrel
