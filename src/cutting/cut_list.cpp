@@ -41,6 +41,12 @@ void CutList::AppendRow(std::string serial) { rows_.push_back({std::move(serial)
 
 void CutList::Clear() { rows_.resize(1); }
 
+void CutList::DeleteRow(int row) {
+    if (row < 1 || row >= RowCount()) return;
+    rows_.erase(rows_.begin() + row);
+    for (int later = row; later < RowCount(); ++later) rows_[later][kSerialColumn] = FormatInt(later);
+}
+
 AddRowOutcome AddCutListRow(CutList& list, const std::string& length, const std::string& quantity,
                             const std::string& stockLength) {
     if (length.empty() || quantity.empty()) return AddRowOutcome::Ignored;

@@ -29,6 +29,8 @@ class CutList {
     void AppendRow(std::string serial);
     // Deletes every data row; the header stays.
     void Clear();
+    // Deletes one data row; the rows after it are numbered anew so serials stay row indices.
+    void DeleteRow(int row);
 
   private:
     std::vector<std::array<std::string, kCutListColumns>> rows_;

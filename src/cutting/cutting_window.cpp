@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTableView>
 
 #include "cutting/combination_search.h"
@@ -44,24 +45,30 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRe
 
 }  // namespace
 
-CuttingWindow::CuttingWindow(QWidget* parent, MessagePort* messages, ReportBackend* reports)
+CuttingWindow::CuttingWindow(QWidget* parent, MessagePort* messages, ReportBackend* reports,
+                             FileDialogPort* files, QSettings* settings)
     : QDialog(parent),
       ownMessages_(messages ? nullptr : std::make_unique<QtMessagePort>(this)),
+      ownFiles_(files ? nullptr : std::make_unique<QtFileDialogPort>(this)),
+      files_(files ? *files : *ownFiles_),
+      settings_(settings),
       ownReports_(
           reports ? nullptr
                   : std::make_unique<DocxReportBackend>(DefaultReportDirectory(), OpenWithDesktop)),
       messages_(messages ? *messages : *ownMessages_),
       reports_(reports ? *reports : *ownReports_) {
     BuildControls();
+    BuildDeepControls();
+    LoadSettings();
 }
 
-CuttingWindow::~CuttingWindow() = default;
+CuttingWindow::~CuttingWindow() { SaveSettings(); }
 
 void CuttingWindow::BuildControls() {
     setWindowTitle(QStringLiteral("线材优化"));
     // The form is 508 wide; the combination search's button and box sit in a strip to the right
-    // so that they can be used.
-    setFixedSize(704, 497);
+    // so that they can be used, and the deep plan's settings and diagram to the right of that.
+    setFixedSize(1264, 497);
     setFont(QFont(QStringLiteral("宋体"), 9));
 
     grid_ = new QTableView(this);
@@ -117,10 +124,7 @@ void CuttingWindow::BuildControls() {
     connect(clear, &QPushButton::clicked, this, &CuttingWindow::ClearList);
     connect(paste, &QPushButton::clicked, this, &CuttingWindow::PasteFromSpreadsheet);
     connect(quick, &QPushButton::clicked, this, &CuttingWindow::QuickCalculate);
-    connect(deep, &QPushButton::clicked, this, [this] {
-        messages_.Show(kOptimiseTitle, kDeepOptimisationMessage, MessageButtons::Ok,
-                       MessageIcon::Information);
-    });
+    connect(deep, &QPushButton::clicked, this, &CuttingWindow::DeepOptimise);
     connect(search, &QPushButton::clicked, this, &CuttingWindow::SearchCombinations);
     length_->setFocus();
 }
@@ -181,7 +185,9 @@ void CuttingWindow::SearchCombinations() {
 }
 
 void OpenCuttingWindow(QWidget* parent) {
-    CuttingWindow window(parent);
+    // In the user's config folder, beside other settings that outlive a drawing.
+    QSettings settings(QStringLiteral("Kandrel"), QStringLiteral("KandrelCAD"));
+    CuttingWindow window(parent, nullptr, nullptr, nullptr, &settings);
     window.exec();
 }
 

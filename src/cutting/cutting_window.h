@@ -5,27 +5,38 @@
 #include <QDialog>
 #include <memory>
 
+#include "cutting/bar_optimiser.h"
 #include "cutting/cut_list.h"
 #include "cutting/cut_list_model.h"
 #include "cutting/cutting_report.h"
+#include "cutting/deep_report.h"
 
+class QLabel;
 class QLineEdit;
+class QSettings;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
 namespace kandrel {
 
+class CuttingDiagramWidget;
+class FileDialogPort;
+
 class CuttingWindow : public QDialog {
     Q_OBJECT
   public:
-    // Without ports the window shows real message boxes and writes the report as a .docx in
-    // the user's documents folder.
+    // Without ports the window shows real message boxes and file dialogs and writes the report
+    // as a .docx in the user's documents folder. With settings, the stock, kerf, trim, remnant
+    // and time limit boxes start from the last values and are kept on closing.
     explicit CuttingWindow(QWidget* parent = nullptr, MessagePort* messages = nullptr,
-                           ReportBackend* reports = nullptr);
+                           ReportBackend* reports = nullptr, FileDialogPort* files = nullptr,
+                           QSettings* settings = nullptr);
     ~CuttingWindow() override;
 
     const CutList& List() const { return list_; }
+    // The last deep plan (no patterns before the first).
+    const CuttingPlan& DeepPlan() const { return deepPlan_; }
 
   private:
     void BuildControls();
@@ -36,7 +47,31 @@ class CuttingWindow : public QDialog {
     void QuickCalculate();
     void SearchCombinations();
 
+    // The deep plan and what goes with it (cutting_window_deep.cpp).
+    void BuildDeepControls();
+    void LoadSettings();
+    void SaveSettings() const;
+    void DeepOptimise();
+    CuttingPlan RunWithProgress(const CuttingRequest& request, double seconds);
+    void DeleteSelectedRows();
+    void SaveCutList();
+    void OpenCutList();
+    void ExportDeepReport(bool pdf);
+    DeepReportHeader ReportHeader() const;
+
     std::unique_ptr<MessagePort> ownMessages_;
+    std::unique_ptr<FileDialogPort> ownFiles_;
+    FileDialogPort& files_;
+    QSettings* settings_ = nullptr;
+    QLineEdit* jobName_ = nullptr;
+    QLineEdit* trim_ = nullptr;
+    QLineEdit* otherStock_ = nullptr;
+    QLineEdit* timeLimit_ = nullptr;
+    QLabel* deepSummary_ = nullptr;
+    CuttingDiagramWidget* diagram_ = nullptr;
+    CuttingRequest deepRequest_;
+    CuttingPlan deepPlan_;
+
     std::unique_ptr<ReportBackend> ownReports_;
     MessagePort& messages_;
     ReportBackend& reports_;

@@ -12,6 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "cutting_fakes.h"
@@ -21,6 +24,18 @@ namespace {
 
 using testing::FakeMessages;
 using testing::RecordingBackend;
+
+// Answers file dialogs with the paths queued, then with a cancel.
+struct FakeFiles : FileDialogPort {
+    std::optional<std::string> Show(const FileDialogRequest& request) override {
+        titles.push_back(request.title);
+        if (answers.empty()) return std::nullopt;
+        std::string answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    std::vector<std::string> answers, titles;
+};
 
 class CuttingWindowTest : public ::testing::Test {
   protected:
@@ -56,7 +71,8 @@ class CuttingWindowTest : public ::testing::Test {
 
     FakeMessages messages;
     RecordingBackend reports;
-    CuttingWindow window{nullptr, &messages, &reports};
+    FakeFiles files;
+    CuttingWindow window{nullptr, &messages, &reports, &files};
 };
 
 TEST_F(CuttingWindowTest, OpensWithTheFormsTextsAndDefaults) {
@@ -155,10 +171,11 @@ TEST_F(CuttingWindowTest, PastesFromTheClipboardAndClears) {
 }
 
 TEST_F(CuttingWindowTest, RunsBothPlansFromTheButtons) {
+    // The deep plan on an empty list says what is missing.
     Click("按钮6");
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "使用深度优化，请下载Dorvane最新版本。");
-    EXPECT_EQ(messages.shown[0].title, "优化");
+    EXPECT_EQ(messages.shown[0].text, "下料单里没有要切的下料尺寸，请先添加下料尺寸和根数。");
+    EXPECT_EQ(messages.shown[0].title, "错误");
 
     Paste("2000\t3\r\n1500\t2\r\n");
     Edit("编辑框5")->setText("300");
@@ -195,10 +212,80 @@ TEST_F(CuttingWindowTest, EditsCellsInPlace) {
     EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{{"1", "1500", "5"}}));
 }
 
+TEST_F(CuttingWindowTest, DeepPlanShowsAProvenPlanAndItsDiagram) {
+    // First fit decreasing needs five bars for these triplets; four are enough.
+    Edit("编辑框1")->setText("1000");
+    Edit("编辑框2")->setText("0");
+    Paste("500\t1\r\n260\t1\r\n240\t2\r\n490\t1\r\n270\t1\r\n480\t1\r\n290\t1\r\n"
+          "230\t2\r\n470\t1\r\n300\t1\r\n");
+    Click("按钮6");
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(window.DeepPlan().bars, 4);
+    EXPECT_TRUE(window.DeepPlan().provenOptimal);
+    EXPECT_GT(Find<QWidget>("切割图")->minimumHeight(), 4 * 30);
+    EXPECT_TRUE(Find<QLabel>("深度优化结果")->text().contains("共用4根原材料"));
+
+    // A bad length in a row that asks for pieces is named; rows asking for none are not.
+    Paste("abc\t0\r\n-3\t2\r\n");
+    Click("按钮6");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "第12行的下料尺寸“-3”必须是大于0的数，请修改后再计算！");
+    EXPECT_EQ(window.DeepPlan().bars, 4);
+}
+
+TEST_F(CuttingWindowTest, DeletesRowsAndKeepsTheListInAFile) {
+    Paste("1500\t4\r\n1200\t2\r\n900\t1\r\n");
+    QTableView* grid = Find<QTableView>("高级表格1");
+    grid->selectRow(1);
+    Click("删除行");
+    EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{{"1", "1500", "4"}, {"2", "900", "1"}}));
+
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("下料单.csv").toStdString();
+    files.answers = {path};
+    Click("保存下料单");
+    QFile saved(QString::fromStdString(path));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().toStdString(), "\xEF\xBB\xBF尺寸,数量\r\n1500,4\r\n900,1\r\n");
+
+    Click("按钮3");
+    files.answers = {path};
+    Click("打开下料单");
+    EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{{"1", "1500", "4"}, {"2", "900", "1"}}));
+    files.answers = {folder.filePath("none/x.csv").toStdString()};
+    Click("打开下料单");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(Rows().size(), 2u);
+}
+
+TEST(CuttingWindowSettings, RemembersStockKerfTrimAndRemnant) {
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
+    FakeMessages messages;
+    RecordingBackend reports;
+    FakeFiles files;
+    {
+        CuttingWindow window(nullptr, &messages, &reports, &files, &settings);
+        EXPECT_EQ(window.findChild<QLineEdit*>("编辑框1")->text(), "6000");
+        window.findChild<QLineEdit*>("编辑框1")->setText("6500");
+        window.findChild<QLineEdit*>("编辑框2")->setText("4");
+        window.findChild<QLineEdit*>("端头切除")->setText("5");
+        window.findChild<QLineEdit*>("编辑框5")->setText("800");
+    }
+    CuttingWindow window(nullptr, &messages, &reports, &files, &settings);
+    EXPECT_EQ(window.findChild<QLineEdit*>("编辑框1")->text(), "6500");
+    EXPECT_EQ(window.findChild<QLineEdit*>("编辑框2")->text(), "4");
+    EXPECT_EQ(window.findChild<QLineEdit*>("端头切除")->text(), "5");
+    EXPECT_EQ(window.findChild<QLineEdit*>("编辑框5")->text(), "800");
+}
+
 // Set KANDREL_CUTTING_SCREENSHOT to a .png path to keep a picture of a planned window.
 TEST_F(CuttingWindowTest, PaintsAFilledWindow) {
     Paste("2400\t4\r\n1850\t6\r\n1200\t5\r\n960\t8\r\n650\t4\r\n");
     Click("按钮1");
+    Edit("编辑框5")->setText("500");
+    Click("按钮6");
+    EXPECT_TRUE(window.DeepPlan().provenOptimal);
     QImage picture = window.grab().toImage();
     ASSERT_EQ(picture.size(), window.size() * picture.devicePixelRatio());
     const QByteArray target = qgetenv("KANDREL_CUTTING_SCREENSHOT");

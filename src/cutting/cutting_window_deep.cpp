@@ -1,0 +1,296 @@
+// The cutting window's deep plan: its settings, the run off the user-interface thread with a
+// progress dialog, the diagram, the cut list file and the report exports.
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QDate>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QSettings>
+#include <QTableView>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <mutex>
+#include <set>
+
+#include "cutting/cut_list_file.h"
+#include "cutting/cutting_diagram.h"
+#include "cutting/cutting_diagram_widget.h"
+#include "cutting/cutting_window.h"
+#include "cutting/docx_report.h"
+#include "cutting/plan_output.h"
+#include "document/number_text.h"
+#include "ui/ports.h"
+
+namespace kandrel {
+
+namespace {
+
+constexpr long long kMaxCutListFileBytes = 16LL * 1024 * 1024;
+constexpr const char* kCutListFilter = "下料单（*.csv）|*.csv";
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+QPushButton* PanelButton(const char* text, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::fromUtf8(text));
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The remembered boxes and their settings keys.
+struct Remembered {
+    const char* key;
+    QLineEdit* edit;
+};
+
+}  // namespace
+
+void CuttingWindow::BuildDeepControls() {
+    auto* group = new QGroupBox(QStringLiteral("深度优化"), this);
+    group->setObjectName(QStringLiteral("深度优化设置"));
+    group->setGeometry(712, 8, 544, 128);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(8, 4, 8, 4);
+    grid->setVerticalSpacing(4);
+    auto field = [&](const char* label, const char* name, const char* initial, int row,
+                     int column, int span) {
+        grid->addWidget(new QLabel(QString::fromUtf8(label), group), row, column);
+        auto* edit = new QLineEdit(QString::fromUtf8(initial), group);
+        edit->setObjectName(QString::fromUtf8(name));
+        grid->addWidget(edit, row, column + 1, 1, span);
+        return edit;
+    };
+    jobName_ = field("工程名称：", "工程名称", "", 0, 0, 4);
+    trim_ = field("端头切除：", "端头切除", "0", 1, 0, 1);
+    timeLimit_ = field("时间限制(秒)：", "时间限制", "10", 1, 2, 2);
+    otherStock_ = field("其他原材料：", "其他原材料", "", 2, 0, 4);
+    otherStock_->setPlaceholderText(QStringLiteral("如 6500x20,2200x3（长度x根数），可不填"));
+    auto* buttons = new QHBoxLayout;
+    QPushButton* remove = PanelButton("删除行", group);
+    QPushButton* save = PanelButton("保存下料单", group);
+    QPushButton* open = PanelButton("打开下料单", group);
+    QPushButton* word = PanelButton("导出Word", group);
+    QPushButton* pdf = PanelButton("导出PDF", group);
+    for (QPushButton* button : {remove, save, open, word, pdf}) buttons->addWidget(button);
+    grid->addLayout(buttons, 3, 0, 1, 5);
+
+    deepSummary_ = new QLabel(QStringLiteral("深度优化[2]的切割图显示在这里。"), this);
+    deepSummary_->setObjectName(QStringLiteral("深度优化结果"));
+    deepSummary_->setGeometry(712, 140, 544, 20);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setGeometry(712, 164, 544, 284);
+    scroll->setWidgetResizable(true);
+    diagram_ = new CuttingDiagramWidget(scroll);
+    diagram_->setObjectName(QStringLiteral("切割图"));
+    scroll->setWidget(diagram_);
+
+    connect(remove, &QPushButton::clicked, this, &CuttingWindow::DeleteSelectedRows);
+    connect(save, &QPushButton::clicked, this, &CuttingWindow::SaveCutList);
+    connect(open, &QPushButton::clicked, this, &CuttingWindow::OpenCutList);
+    connect(word, &QPushButton::clicked, this, [this] { ExportDeepReport(false); });
+    connect(pdf, &QPushButton::clicked, this, [this] { ExportDeepReport(true); });
+}
+
+void CuttingWindow::LoadSettings() {
+    if (!settings_) return;
+    const Remembered remembered[] = {{"cutting/stock", stock_},       {"cutting/kerf", kerf_},
+                                     {"cutting/minReturn", minReturn_}, {"cutting/trim", trim_},
+                                     {"cutting/otherStock", otherStock_},
+                                     {"cutting/timeLimit", timeLimit_}};
+    for (const Remembered& r : remembered)
+        if (settings_->contains(r.key)) r.edit->setText(settings_->value(r.key).toString());
+}
+
+void CuttingWindow::SaveSettings() const {
+    if (!settings_) return;
+    const Remembered remembered[] = {{"cutting/stock", stock_},       {"cutting/kerf", kerf_},
+                                     {"cutting/minReturn", minReturn_}, {"cutting/trim", trim_},
+                                     {"cutting/otherStock", otherStock_},
+                                     {"cutting/timeLimit", timeLimit_}};
+    for (const Remembered& r : remembered) settings_->setValue(r.key, r.edit->text());
+    settings_->sync();
+}
+
+void CuttingWindow::DeepOptimise() {
+    auto refuse = [&](const std::string& text) {
+        messages_.Show(kErrorTitle, text, MessageButtons::Ok, MessageIcon::Critical);
+    };
+    std::string error;
+    CuttingRequest request = RequestFromCutList(
+        list_, {S(stock_), S(kerf_), S(minReturn_), S(trim_), S(otherStock_)}, &error);
+    if (!error.empty()) return refuse(error);
+    if (request.pieces.empty())
+        return refuse("下料单里没有要切的下料尺寸，请先添加下料尺寸和根数。");
+    double seconds = ReadReal(S(timeLimit_));
+    if (!(seconds > 0)) seconds = 10;
+    seconds = std::min(seconds, 3600.0);
+    CuttingPlan plan = RunWithProgress(request, seconds);
+    if (!plan.error.empty()) return refuse(plan.error);
+    deepRequest_ = request;
+    deepPlan_ = plan;
+    diagram_->SetPlan(request, plan);
+    deepSummary_->setText(
+        Q(PlanTotalsText(plan) +
+          (plan.provenOptimal ? "，已证明最优"
+                              : "，下界" + FormatReal(plan.lowerBound) + "，未证明最优")));
+    SaveSettings();
+}
+
+CuttingPlan CuttingWindow::RunWithProgress(const CuttingRequest& request, double seconds) {
+    struct Shared {
+        std::mutex mutex;
+        CuttingProgress latest;
+        bool any = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+
+    QProgressDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("深度优化"));
+    dialog.setLabelText(QStringLiteral("正在计算……"));
+    dialog.setCancelButtonText(QStringLiteral("停止并采用当前最好方案"));
+    dialog.setRange(0, static_cast<int>(seconds * 10));
+    dialog.setMinimumDuration(0);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumWidth(360);
+
+    QFutureWatcher<CuttingPlan> watcher;
+    connect(&watcher, &QFutureWatcher<CuttingPlan>::finished, &dialog, &QDialog::accept);
+    connect(&dialog, &QProgressDialog::canceled, &dialog, [cancel] { cancel->store(true); });
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, &dialog, [&] {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        if (!shared->any) return;
+        const CuttingProgress& p = shared->latest;
+        const double gap = p.cost - p.lowerBound;
+        dialog.setLabelText(Q("当前最好：" + FormatInt(p.bars) + "根（目标值" +
+                              FormatReal(p.cost) + "）\n下界：" + FormatReal(p.lowerBound) +
+                              "    差距：" + FormatReal(gap > 0 ? gap : 0) + "\n用时：" +
+                              FormatFixed(p.seconds, 1) + "秒 / 限时" + FormatReal(seconds) +
+                              "秒"));
+        dialog.setValue(std::min(dialog.maximum(), static_cast<int>(p.seconds * 10)));
+    });
+    tick.start(100);
+
+    CuttingOptions options;
+    options.timeLimitSeconds = seconds;
+    options.cancel = cancel.get();
+    options.progress = [shared](const CuttingProgress& p) {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->latest = p;
+        shared->any = true;
+    };
+    watcher.setFuture(QtConcurrent::run([request, options] { return OptimiseCutting(request, options); }));
+    if (!watcher.isFinished()) dialog.exec();
+    // Cancelling closes the dialog at once; the search stops at its next check.
+    cancel->store(true);
+    watcher.waitForFinished();
+    return watcher.result();
+}
+
+void CuttingWindow::DeleteSelectedRows() {
+    std::set<int, std::greater<>> rows;
+    for (const QModelIndex& index : grid_->selectionModel()->selectedIndexes())
+        rows.insert(index.row() + 1);
+    if (rows.empty() && grid_->currentIndex().isValid()) rows.insert(grid_->currentIndex().row() + 1);
+    if (rows.empty()) return;
+    model_.Change([&](CutList& list) {
+        for (int row : rows) list.DeleteRow(row);
+    });
+}
+
+void CuttingWindow::SaveCutList() {
+    std::optional<std::string> path = files_.Show(
+        {FileDialogRequest::Save, kCutListFilter, "csv", "下料单.csv", "保存下料单"});
+    if (!path) return;
+    const std::string bytes = CutListCsv(list_);
+    QSaveFile file(Q(*path));
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+            static_cast<qint64>(bytes.size()) &&
+        file.commit())
+        return;
+    messages_.Show(kErrorTitle, "下料单无法保存到“" + *path + "”：" + file.errorString().toStdString(),
+                   MessageButtons::Ok, MessageIcon::Critical);
+}
+
+void CuttingWindow::OpenCutList() {
+    std::optional<std::string> path =
+        files_.Show({FileDialogRequest::Open, kCutListFilter, "csv", "", "打开下料单"});
+    if (!path) return;
+    auto refuse = [&](const std::string& text) {
+        messages_.Show(kErrorTitle, text, MessageButtons::Ok, MessageIcon::Critical);
+    };
+    QFile file(Q(*path));
+    if (!file.open(QIODevice::ReadOnly)) return refuse("无法打开“" + *path + "”。");
+    if (file.size() > kMaxCutListFileBytes) return refuse("“" + *path + "”太大，不像是下料单。");
+    const QByteArray bytes = file.readAll();
+    std::string error;
+    const std::string text =
+        DecodeTextFile(std::string_view(bytes.constData(), bytes.size()), &error);
+    if (!error.empty()) return refuse("“" + *path + "”：" + error);
+    const CutListRows rows = ParseCutListText(text);
+    model_.Change([&](CutList& list) {
+        list.Clear();
+        for (const CutListFileRow& row : rows) {
+            const int index = list.RowCount();
+            list.AppendRow(FormatInt(index));
+            list.SetCell(index, kLengthColumn, row.length);
+            list.SetCell(index, kQuantityColumn, row.quantity);
+        }
+    });
+}
+
+DeepReportHeader CuttingWindow::ReportHeader() const {
+    DeepReportHeader header;
+    header.jobName = S(jobName_);
+    header.date = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    header.stock = S(stock_);
+    if (!S(otherStock_).empty()) header.stock += "，" + S(otherStock_);
+    header.kerf = S(kerf_);
+    header.minReturn = S(minReturn_);
+    header.trim = S(trim_);
+    for (int row = 1; row < list_.RowCount(); ++row)
+        header.rows.emplace_back(list_.Cell(row, kLengthColumn), list_.Cell(row, kQuantityColumn));
+    return header;
+}
+
+void CuttingWindow::ExportDeepReport(bool pdf) {
+    if (deepPlan_.patterns.empty()) {
+        messages_.Show(kOptimiseTitle, "请先点深度优化[2]算出方案，再导出。", MessageButtons::Ok,
+                       MessageIcon::Information);
+        return;
+    }
+    const std::string name =
+        (S(jobName_).empty() ? std::string("切割下料表") : S(jobName_)) + (pdf ? ".pdf" : ".docx");
+    std::optional<std::string> path = files_.Show(
+        {FileDialogRequest::Save, pdf ? "PDF文件（*.pdf）|*.pdf" : "Word文档（*.docx）|*.docx",
+         pdf ? "pdf" : "docx", name, pdf ? "导出PDF" : "导出Word"});
+    if (!path) return;
+    std::string failure;
+    if (pdf) {
+        failure = SaveDeepReportPdf(*path, ReportHeader(), deepRequest_, deepPlan_);
+    } else {
+        DocxReport document(*path, nullptr);
+        WriteDeepReport(document, ReportHeader(), deepRequest_, deepPlan_);
+        if (!document.Save(*path)) failure = "切割下料表无法保存到“" + *path + "”，请检查该文件夹是否可以写入。";
+    }
+    if (!failure.empty())
+        messages_.Show(kErrorTitle, failure, MessageButtons::Ok, MessageIcon::Critical);
+}
+
+}  // namespace kandrel
