@@ -5,6 +5,7 @@
 #include "document/number_text.h"
 #include "render/dimensions.h"
 #include "render/symbols.h"
+#include "render/unit_labels.h"
 
 namespace kandrel {
 
@@ -80,6 +81,7 @@ void Repaint(const EntityTable& table, DrawingState& state, Canvas& canvas) {
             if (std::isfinite(scale) && scale > 0.0) state.viewScale = scale;
         }
         AnnotateDimensions(table, state, canvas);
+        DrawUnitLabels(table, state.viewScale, canvas);
     }
     DrawCanvasNotice(canvas);
 }

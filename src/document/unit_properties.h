@@ -1,0 +1,57 @@
+// The shop properties of a door/window unit (编号, 名称, 系列, 樘数, 玻璃, 颜色, 备注), kept in
+// columns after the eleven drawn ones on the unit's first frame row. The columns exist only
+// while some unit has properties, so a drawing without them keeps its eleven columns and its
+// bytes; any reader of the table sees them as plain text cells.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/entity_table.h"
+
+namespace kandrel {
+
+enum UnitPropertyColumn : int {
+    kUnitCode = kEntityColumns,  // 编号
+    kUnitName,                   // 名称
+    kUnitSeries,                 // 系列
+    kUnitCount,                  // 樘数
+    kUnitGlass,                  // 玻璃
+    kUnitColor,                  // 颜色
+    kUnitNote,                   // 备注
+    kUnitPropertyColumnsEnd,
+};
+
+struct UnitProperties {
+    std::string code, name, series;
+    int count = 1;
+    std::string glass, color, note;
+    // All texts empty and one window: nothing worth storing.
+    bool Empty() const;
+    bool operator==(const UnitProperties&) const = default;
+};
+
+// The unit numbers that have a frame row, ascending.
+std::vector<int> UnitNumbers(const EntityTable& table);
+// The first Frame row of the unit, or -1.
+int FrameRowOfUnit(const EntityTable& table, int unitNo);
+// The unit whose frame rows enclose the canvas point (the innermost when frames nest), or 0.
+int UnitAtPoint(const EntityTable& table, double x, double y);
+// The units of the selected rows, in the order of their first selected row.
+std::vector<int> SelectedUnits(const EntityTable& table, const std::vector<int>& selectionMarks);
+// The unit of the first selected row that belongs to one, or 0.
+int SelectedUnit(const EntityTable& table, const std::vector<int>& selectionMarks);
+
+UnitProperties ReadUnitProperties(const EntityTable& table, int unitNo);
+
+// Why the properties cannot be stored (an empty or duplicate 编号 among units that have
+// properties, a count below 1), or nothing when they can.
+std::optional<std::string> CheckUnitProperties(const EntityTable& table, int unitNo,
+                                               const UnitProperties& props);
+
+// Stores the properties on the unit's frame row; widens the table to hold them, and gives the
+// columns back when no unit has properties any more. False when the unit has no frame row.
+bool WriteUnitProperties(EntityTable& table, int unitNo, const UnitProperties& props);
+
+}  // namespace kandrel

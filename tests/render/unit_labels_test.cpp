@@ -1,0 +1,47 @@
+// The 编号 label under a unit: where it goes, and that only units with a 编号 get one.
+#include <gtest/gtest.h>
+
+#include "document/unit_properties.h"
+#include "render/image_canvas.h"
+#include "render/repaint.h"
+#include "render/unit_labels.h"
+
+namespace kandrel {
+namespace {
+
+int BlackPixelsIn(const ImageCanvas& c, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) n += c.ReadPixel(x, y) == 0;
+    return n;
+}
+
+TEST(UnitLabels, CodeIsWrittenCentredBelowTheWidthDimension) {
+    EntityTable table;
+    table.FillReferenceRowIfEmpty(100, 300);
+    table.AppendEntity(EntityType::Frame, 100, 50, 300, 200, 1);
+    table.AppendEntity(EntityType::Frame, 400, 50, 500, 150, 2);
+    DrawingState state;
+    ImageCanvas canvas(600, 400);
+    Repaint(table, state, canvas);
+    // Below the width dimension (60 px under the frame) nothing black before the label.
+    EXPECT_EQ(BlackPixelsIn(canvas, 150, 268, 250, 300), 0);
+
+    ASSERT_TRUE(WriteUnitProperties(table, 1, {"C12", "", "", 1, "", "", ""}));
+    Repaint(table, state, canvas);
+    EXPECT_GT(BlackPixelsIn(canvas, 180, 268, 220, 290), 10);
+    // Unit 2 has no 编号: nothing under its width dimension.
+    EXPECT_EQ(BlackPixelsIn(canvas, 400, 220, 500, 260), 0);
+
+    // Zoomed in (a smaller scale) the dimension moves further down and the label with it.
+    const std::vector<UnitLabel> at1 = ComputeUnitLabels(table, 1.0);
+    const std::vector<UnitLabel> at05 = ComputeUnitLabels(table, 0.5);
+    ASSERT_EQ(at1.size(), 1u);
+    EXPECT_EQ(at1[0].text, "C12");
+    EXPECT_EQ(at05[0].y - at1[0].y, 60);
+    EXPECT_LT(at1[0].x, 200);
+    EXPECT_GT(at1[0].x, 170);
+}
+
+}  // namespace
+}  // namespace kandrel
