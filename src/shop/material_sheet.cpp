@@ -1,0 +1,236 @@
+#include "shop/material_sheet.h"
+
+#include <QFile>
+#include <QXmlStreamWriter>
+#include <algorithm>
+#include <map>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include "cutting/quick_optimisation.h"
+#include "document/number_text.h"
+
+namespace kandrel {
+
+namespace {
+
+std::string Mm(double v) { return FormatReal(RoundHalfAway(v, 1)); }
+std::string Two(double v) { return FormatFixed(RoundHalfAway(v, 2), 2); }
+
+struct SheetTable {
+    std::string title;
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+};
+
+std::vector<SheetTable> Tables(const MaterialSheet& s) {
+    SheetTable profiles{"型材", {"系列", "型材", "名称", "料长", "下料", "支数", "总长(mm)", "原料(支)",
+                            "重量(kg)", "金额"}, {}};
+    for (const ProfileLine& p : s.profiles)
+        profiles.rows.push_back({p.series, p.code, p.name, Mm(p.stockLength), p.pieces,
+                                 FormatInt(p.pieceCount), Mm(p.totalLength),
+                                 p.bars < 0 ? "料长不足" : FormatInt(p.bars), Two(p.weight),
+                                 Two(p.cost)});
+    profiles.rows.push_back({"合计", "", "", "", "", "", "", "", Two(s.totalWeight),
+                             Two(s.totalCost)});
+    SheetTable glass{"玻璃", {"编号", "玻璃", "宽(mm)", "高(mm)", "块数", "面积(m²)"}, {}};
+    for (const GlassLine& g : s.glass)
+        glass.rows.push_back({g.unit, g.spec, Mm(g.width), Mm(g.height), FormatInt(g.quantity),
+                              Two(g.area)});
+    glass.rows.push_back({"合计", "", "", "", "", Two(s.glassArea)});
+    SheetTable hardware{"五金", {"五金", "数量"}, {}};
+    for (const HardwareLine& h : s.hardware)
+        hardware.rows.push_back({h.item, FormatInt(h.quantity)});
+    std::vector<SheetTable> out{profiles, glass, hardware};
+    if (!s.notes.empty()) {
+        SheetTable notes{"未计入", {"说明"}, {}};
+        for (const std::string& n : s.notes) notes.rows.push_back({n});
+        out.push_back(notes);
+    }
+    return out;
+}
+
+std::string CsvField(const std::string& f) {
+    if (f.find_first_of(",\"\r\n") == std::string::npos) return f;
+    std::string out = "\"";
+    for (char c : f) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+void Row(QXmlStreamWriter& x, const std::vector<std::string>& cells, bool bold) {
+    x.writeStartElement("w:tr");
+    for (const std::string& c : cells) {
+        x.writeStartElement("w:tc");
+        x.writeStartElement("w:p");
+        x.writeStartElement("w:r");
+        if (bold) {
+            x.writeStartElement("w:rPr");
+            x.writeEmptyElement("w:b");
+            x.writeEndElement();
+        }
+        x.writeStartElement("w:t");
+        x.writeAttribute("xml:space", "preserve");
+        x.writeCharacters(QString::fromStdString(c));
+        x.writeEndElement();
+        x.writeEndElement();
+        x.writeEndElement();
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+}
+
+QByteArray DocumentXml(const MaterialSheet& s) {
+    QByteArray bytes;
+    QXmlStreamWriter x(&bytes);
+    x.writeStartDocument();
+    x.writeStartElement("w:document");
+    x.writeNamespace("http://schemas.openxmlformats.org/wordprocessingml/2006/main", "w");
+    x.writeStartElement("w:body");
+    auto paragraph = [&x](const std::string& text) {
+        x.writeStartElement("w:p");
+        x.writeStartElement("w:r");
+        x.writeTextElement("w:t", QString::fromStdString(text));
+        x.writeEndElement();
+        x.writeEndElement();
+    };
+    paragraph("材料汇总");
+    for (const SheetTable& t : Tables(s)) {
+        paragraph(t.title);
+        x.writeStartElement("w:tbl");
+        x.writeStartElement("w:tblPr");
+        x.writeStartElement("w:tblBorders");
+        for (const char* side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
+            x.writeStartElement(side);
+            x.writeAttribute("w:val", "single");
+            x.writeAttribute("w:sz", "4");
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+        x.writeEndElement();
+        Row(x, t.header, true);
+        for (const auto& r : t.rows) Row(x, r, false);
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    x.writeEndElement();
+    x.writeEndDocument();
+    return bytes;
+}
+
+constexpr const char* kContentTypes =
+    R"(<?xml version="1.0" encoding="UTF-8"?>)"
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)"
+    R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
+    R"(</Types>)";
+constexpr const char* kPackageRels =
+    R"(<?xml version="1.0" encoding="UTF-8"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+    R"(</Relationships>)";
+
+}  // namespace
+
+MaterialSheet BuildMaterialSheet(const Takeoff& takeoff, const SeriesLookup& lookup,
+                                 double kerf) {
+    MaterialSheet s;
+    std::vector<std::pair<std::string, std::string>> order;  // (series, profile) first seen
+    for (const CutPiece& p : takeoff.pieces)
+        if (std::find(order.begin(), order.end(), std::pair{p.series, p.profile}) == order.end())
+            order.emplace_back(p.series, p.profile);
+    std::map<std::string, std::optional<ProfileSeries>> seriesCache;
+    for (const auto& [seriesName, code] : order) {
+        auto cached = seriesCache.find(seriesName);
+        if (cached == seriesCache.end())
+            cached = seriesCache.emplace(seriesName, lookup(seriesName)).first;
+        const Profile* profile = cached->second ? cached->second->FindProfile(code) : nullptr;
+        ProfileLine line;
+        line.series = seriesName;
+        line.code = code;
+        line.name = profile ? profile->name : "";
+        line.stockLength = profile ? profile->stockLength : 0;
+        std::vector<std::string> lengths;
+        for (const CutPiece& p : PiecesOfProfile(takeoff, seriesName, code)) {
+            if (!line.pieces.empty()) line.pieces += ",";
+            line.pieces += Mm(p.length) + "×" + FormatInt(p.quantity);
+            line.pieceCount += p.quantity;
+            line.totalLength += p.length * p.quantity;
+            for (int i = 0; i < p.quantity; ++i) lengths.push_back(Mm(p.length));
+        }
+        if (const auto plan = QuickOptimisation(lengths, Mm(line.stockLength), Mm(kerf)))
+            line.bars = plan->barCount;
+        if (profile) {
+            line.weight = line.totalLength / 1000 * profile->weight;
+            line.cost = line.totalLength / 1000 * profile->price;
+        }
+        s.totalWeight += line.weight;
+        s.totalCost += line.cost;
+        s.profiles.push_back(line);
+    }
+    for (const GlassPane& g : takeoff.glass) {
+        auto same = std::find_if(s.glass.begin(), s.glass.end(), [&g](const GlassLine& l) {
+            return l.unit == g.unit && l.spec == g.spec && l.width == g.width &&
+                   l.height == g.height;
+        });
+        const double area = g.width * g.height / 1e6 * g.quantity;
+        if (same == s.glass.end())
+            s.glass.push_back({g.unit, g.spec, g.width, g.height, g.quantity, area});
+        else
+            same->quantity += g.quantity, same->area += area;
+        s.glassArea += area;
+    }
+    for (const HardwareItem& h : takeoff.hardware) {
+        auto same = std::find_if(s.hardware.begin(), s.hardware.end(),
+                                 [&h](const HardwareLine& l) { return l.item == h.item; });
+        if (same == s.hardware.end())
+            s.hardware.push_back({h.item, h.quantity});
+        else
+            same->quantity += h.quantity;
+    }
+    s.notes = takeoff.skipped;
+    s.notes.insert(s.notes.end(), takeoff.problems.begin(), takeoff.problems.end());
+    return s;
+}
+
+std::string MaterialSheetCsv(const MaterialSheet& sheet) {
+    std::string out = "\xEF\xBB\xBF";
+    bool first = true;
+    for (const SheetTable& t : Tables(sheet)) {
+        if (!first) out += "\r\n";
+        first = false;
+        out += CsvField(t.title) + "\r\n";
+        for (const auto* row : {&t.header}) {
+            for (std::size_t i = 0; i < row->size(); ++i)
+                out += (i ? "," : "") + CsvField((*row)[i]);
+            out += "\r\n";
+        }
+        for (const auto& row : t.rows) {
+            for (std::size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + CsvField(row[i]);
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+bool WriteMaterialSheetDocx(const MaterialSheet& sheet, const std::string& path) {
+    QuaZip zip(QString::fromStdString(path));
+    if (!zip.open(QuaZip::mdCreate)) return false;
+    const std::pair<const char*, QByteArray> entries[] = {
+        {"[Content_Types].xml", QByteArray(kContentTypes)},
+        {"_rels/.rels", QByteArray(kPackageRels)},
+        {"word/document.xml", DocumentXml(sheet)},
+    };
+    bool good = true;
+    for (const auto& [name, bytes] : entries) {
+        QuaZipFile file(&zip);
+        good = good && file.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromUtf8(name))) &&
+               file.write(bytes) == bytes.size();
+        file.close();
+        good = good && file.getZipError() == 0;
+    }
+    zip.close();
+    return good && zip.getZipError() == 0;
+}
+
+}  // namespace kandrel

@@ -1,0 +1,48 @@
+// The profile-series library: an SQLite database in the user's data folder, created on first
+// use with the example series, its schema kept by a version number and ordered migrations.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shop/profile_series.h"
+
+namespace kandrel {
+
+class ProfileLibrary {
+  public:
+    // The file in the user's data folder (XDG_DATA_HOME/<program>/profiles.sqlite).
+    static std::string DefaultPath();
+    // The schema version this program writes.
+    static int CurrentSchemaVersion();
+
+    // Opens or creates the database; a new one gets the example series. Check Ok().
+    explicit ProfileLibrary(const std::string& path = DefaultPath());
+    ~ProfileLibrary();
+    ProfileLibrary(const ProfileLibrary&) = delete;
+    ProfileLibrary& operator=(const ProfileLibrary&) = delete;
+
+    bool Ok() const { return ok_; }
+    // What went wrong last, in Chinese.
+    const std::string& LastError() const { return error_; }
+    int SchemaVersion() const;
+
+    std::vector<std::string> SeriesNames() const;
+    std::optional<ProfileSeries> Load(const std::string& name) const;
+    // Stores the whole series under its name, replacing one of the same name.
+    bool Save(const ProfileSeries& series);
+    bool Remove(const std::string& name);
+    // The name itself when no series has it, else "<name>(2)", "<name>(3)" …
+    std::string FreeName(const std::string& name) const;
+
+  private:
+    bool Migrate();
+    bool Fail(const std::string& what);
+
+    std::string connection_;
+    bool ok_ = false;
+    std::string error_;
+};
+
+}  // namespace kandrel

@@ -1,0 +1,106 @@
+// The material sheet of the sample job: bars, weight, cost, glass area, hardware totals; the
+// .docx read back by python-docx and the CSV by Python's csv module.
+#include "shop/material_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "shop/sample_job.h"
+
+namespace kandrel {
+namespace {
+
+std::vector<std::string> ReadBack(const QString& path) {
+    const QByteArray source = qgetenv("KANDREL_SOURCE_DIR");
+    if (source.isEmpty()) {
+        ADD_FAILURE() << "KANDREL_SOURCE_DIR is not set (run through ctest)";
+        return {};
+    }
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QString::fromUtf8(source) + QStringLiteral("/tests/shop/read_tables.py"), path});
+    EXPECT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    std::vector<std::string> lines;
+    for (const QByteArray& line : reader.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty()) lines.push_back(QString::fromUtf8(line).trimmed().toStdString());
+    return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+MaterialSheet SampleSheet() {
+    return BuildMaterialSheet(ComputeTakeoff(test::SampleJob(), 1.0, {}, test::Examples()),
+                              test::Examples());
+}
+
+TEST(MaterialSheet, TotalsOfTheSampleJob) {
+    const MaterialSheet s = SampleSheet();
+    ASSERT_EQ(s.profiles.size(), 5u);
+    const ProfileLine& frame = s.profiles[0];
+    EXPECT_EQ(frame.code, "K60");
+    EXPECT_EQ(frame.pieces, "1500×8");
+    EXPECT_EQ(frame.totalLength, 12000);
+    // 1500 pieces with a 10 mm kerf each fit a 6000 bar only three at a time: 8 → 3 bars.
+    EXPECT_EQ(frame.bars, 3);
+    EXPECT_DOUBLE_EQ(frame.weight, 12 * 1.2);
+    EXPECT_DOUBLE_EQ(frame.cost, 12 * 30);
+    EXPECT_EQ(s.profiles[1].pieces, "1380×2,880×2");
+    EXPECT_EQ(s.profiles[1].bars, 1);
+    // Glass: 1.37 × 0.37 × 2 + 0.536 × 0.786 × 4 + 0.56 × 1.825.
+    EXPECT_NEAR(s.glassArea, 1.37 * 0.37 * 2 + 0.536 * 0.786 * 4 + 0.56 * 1.825, 1e-9);
+    ASSERT_EQ(s.glass.size(), 3u);
+    EXPECT_EQ(s.glass[1].quantity, 4);  // the two sash panes of C1 are one line
+    const std::vector<std::pair<std::string, int>> hardware = {
+        {"执手", 5}, {"合页", 11}, {"门锁", 1}};
+    ASSERT_EQ(s.hardware.size(), hardware.size());
+    for (std::size_t i = 0; i < hardware.size(); ++i) {
+        EXPECT_EQ(s.hardware[i].item, hardware[i].first);
+        EXPECT_EQ(s.hardware[i].quantity, hardware[i].second);
+    }
+    EXPECT_TRUE(s.notes.empty());
+}
+
+TEST(MaterialSheet, PieceLongerThanTheStockSaysSoInsteadOfACount) {
+    ProfileSeries s = ExampleSeries()[0];
+    s.profiles[0].stockLength = 1000;
+    Takeoff t = ComputeTakeoff(test::SampleJob(), 1.0, {1}, [&s](const std::string&) { return s; });
+    const MaterialSheet sheet = BuildMaterialSheet(t, [&s](const std::string&) { return s; });
+    EXPECT_EQ(sheet.profiles[0].bars, -1);
+    EXPECT_NE(MaterialSheetCsv(sheet).find("料长不足"), std::string::npos);
+}
+
+TEST(MaterialSheet, WordAndCsvFilesReadBackByOtherReaders) {
+    QTemporaryDir dir;
+    MaterialSheet s = SampleSheet();
+    s.notes.push_back("第3樘 没有指定系列，未计入");
+    const QString docx = dir.filePath(QStringLiteral("材料汇总.docx"));
+    ASSERT_TRUE(WriteMaterialSheetDocx(s, docx.toStdString()));
+    const std::vector<std::string> lines = ReadBack(docx);
+    EXPECT_TRUE(Has(lines, "P|材料汇总"));
+    EXPECT_TRUE(Has(lines, "系列|型材|名称|料长|下料|支数|总长(mm)|原料(支)|重量(kg)|金额"));
+    EXPECT_TRUE(Has(lines, "示例60平开窗|K60|示例外框|6000|1500×8|8|12000|3|14.40|360.00"));
+    EXPECT_TRUE(Has(lines, "C1|5+12A+5|536|786|4|1.69"));
+    EXPECT_TRUE(Has(lines, "合页|11"));
+    EXPECT_TRUE(Has(lines, "第3樘 没有指定系列，未计入"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "TABLE"), 4);
+
+    const QString csv = dir.filePath(QStringLiteral("材料汇总.csv"));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(MaterialSheetCsv(s)));
+    f.close();
+    const std::vector<std::string> rows = ReadBack(csv);
+    EXPECT_TRUE(Has(rows, "示例60平开窗|T60|示例中梃|6000|1380×2,880×2|4|4520|1|6.33|158.20"));
+    EXPECT_TRUE(Has(rows, "M1|5+9A+5|560|1825|1|1.02"));
+
+    EXPECT_FALSE(WriteMaterialSheetDocx(s, dir.filePath("no/such/dir/a.docx").toStdString()));
+}
+
+}  // namespace
+}  // namespace kandrel

@@ -1,0 +1,177 @@
+// Drawing to pieces, glass and hardware, checked against lengths worked out by hand from the
+// example series' rules; each element kind against its rules; bad rules reported, never cut.
+#include "shop/takeoff.h"
+
+#include <gtest/gtest.h>
+
+#include "document/unit_properties.h"
+#include "shop/length_formula.h"
+#include "shop/sample_job.h"
+
+namespace kandrel {
+namespace {
+
+using test::Examples;
+using test::SampleJob;
+
+std::vector<std::pair<double, int>> Lengths(const Takeoff& t, const char* series,
+                                            const char* profile) {
+    std::vector<std::pair<double, int>> out;
+    for (const CutPiece& p : PiecesOfProfile(t, series, profile))
+        out.emplace_back(p.length, p.quantity);
+    return out;
+}
+
+TEST(Takeoff, SampleJobMatchesTheHandCalculation) {
+    const Takeoff t = ComputeTakeoff(SampleJob(), 1.0, {}, Examples());
+    EXPECT_TRUE(t.problems.empty()) << t.problems.front();
+    EXPECT_TRUE(t.skipped.empty());
+    using L = std::vector<std::pair<double, int>>;
+    // Frame: 2 × W and 2 × H per window, two windows.
+    EXPECT_EQ(Lengths(t, "示例60平开窗", "K60"), (L{{1500, 8}}));
+    // Transom 1500 − 2 × 60, mullion 1000 − 2 × 60, one each per window.
+    EXPECT_EQ(Lengths(t, "示例60平开窗", "T60"), (L{{1380, 2}, {880, 2}}));
+    // Two sashes of 750 × 1000: W − 120 + 16 and H − 120 + 16, two of each per sash.
+    EXPECT_EQ(Lengths(t, "示例60平开窗", "S60"), (L{{896, 8}, {646, 8}}));
+    // Door: one head of W, two jambs of H; the leaf 900 − 140 + 10 and 2100 − 70 + 5.
+    EXPECT_EQ(Lengths(t, "示例70平开门", "M70"), (L{{2100, 2}, {900, 1}}));
+    EXPECT_EQ(Lengths(t, "示例70平开门", "MS70"), (L{{2035, 2}, {770, 2}}));
+
+    // Glass: the top light 1500 × 500 less 130 each way; a sash pane 750 × 1000 less
+    // 120 − 16 + 100 + 10 = 214; the door leaf 900 − 140 + 10 − 210 and 2100 − 70 + 5 − 210.
+    const std::vector<GlassPane> glass = {
+        {"C1", "5+12A+5", 1370, 370, 2},
+        {"C1", "5+12A+5", 536, 786, 2},
+        {"C1", "5+12A+5", 536, 786, 2},
+        {"M1", "5+9A+5", 560, 1825, 1},
+    };
+    EXPECT_EQ(t.glass, glass);
+    const std::vector<HardwareItem> hardware = {
+        {"C1", "执手", 2}, {"C1", "合页", 4}, {"C1", "执手", 2}, {"C1", "合页", 4},
+        {"M1", "门锁", 1}, {"M1", "合页", 3}, {"M1", "执手", 1},
+    };
+    EXPECT_EQ(t.hardware, hardware);
+}
+
+// One series with one rule per element kind, so each row shows which size feeds which kind.
+ProfileSeries EveryKind() {
+    ProfileSeries s{"全", "", false, {{"P", "", "外框料", 40}, {"Q", "", "扇料", 30}}, {}, {}, {}};
+    s.rules = {
+        {kElementFrame, "", "P", 1, "W+H", 90},
+        {kElementMullion, "", "P", 1, "L+1", 90},
+        {kElementTransom, "", "P", 1, "L+2", 90},
+        {kElementSeam, "", "P", 1, "L+3", 90},
+        {kElementSash, "推拉", "Q", 1, "W/N-框宽+扇宽", 90},
+        {kElementSash, "上悬", "Q", 1, "H*10+面宽", 90},
+    };
+    return s;
+}
+
+TEST(Takeoff, EachElementKindFeedsItsRule) {
+    struct Case {
+        EntityType type;
+        double x1, y1, x2, y2;
+        std::string element;
+        double length;
+        int quantity;
+    } cases[] = {
+        {EntityType::Frame, 0, 0, 30, 20, kElementFrame, 500, 1},
+        {EntityType::Mullion, 10, 0, 10, 20, kElementMullion, 201, 1},
+        {EntityType::Transom, 0, 5, 30, 5, kElementTransom, 302, 1},
+        {EntityType::VerticalSeam, 15, 0, 15, 20, kElementSeam, 203, 1},
+        {EntityType::HorizontalSeam, 0, 8, 30, 8, kElementSeam, 303, 1},
+        // Two leaves: W / 2 − 40 + 30, and one piece per leaf.
+        {EntityType::SlidingPair, 0, 0, 30, 20, kElementSash, 140, 2},
+        {EntityType::SlidingQuad, 0, 0, 40, 20, kElementSash, 90, 4},
+        {EntityType::ApexTop, 0, 0, 30, 20, kElementSash, 2030, 1},
+        // No rule for 平开 or a fixed pane's mark.
+        {EntityType::ApexLeft, 0, 0, 30, 20, "", 0, 0},
+        {EntityType::DiagonalMark, 0, 0, 30, 20, "", 0, 0},
+    };
+    SeriesLookup lookup = [](const std::string&) { return EveryKind(); };
+    for (const Case& c : cases) {
+        EntityTable t;
+        t.AppendEntity(EntityType::Frame, -100, -100, -90, -90, 1);  // the unit's own frame
+        t.AppendEntity(c.type, c.x1, c.y1, c.x2, c.y2, 1);
+        WriteUnitProperties(t, 1, {"X", "", "全", 1, "", "", ""});
+        const Takeoff out = ComputeTakeoff(t, 1.0, {}, lookup);
+        std::vector<CutPiece> got;
+        for (const CutPiece& p : out.pieces)
+            if (!(p.element == kElementFrame && p.length == 200)) got.push_back(p);
+        if (c.element.empty()) {
+            EXPECT_TRUE(got.empty()) << static_cast<int>(c.type);
+            continue;
+        }
+        ASSERT_EQ(got.size(), 1u) << static_cast<int>(c.type);
+        EXPECT_EQ(got[0].element, c.element);
+        EXPECT_DOUBLE_EQ(got[0].length, c.length) << static_cast<int>(c.type);
+        EXPECT_EQ(got[0].quantity, c.quantity) << static_cast<int>(c.type);
+    }
+}
+
+TEST(Takeoff, SizesFollowTheViewScaleAsTheDimensionsDo) {
+    // Zoomed in twice: the same drawing at half a unit per pixel has twice the pixels.
+    EntityTable zoomed;
+    zoomed.AppendEntity(EntityType::Frame, 200, 100, 500, 400, 1);
+    WriteUnitProperties(zoomed, 1, {"C1", "", "示例60平开窗", 1, "", "", ""});
+    const Takeoff out = ComputeTakeoff(zoomed, 0.5, {}, Examples());
+    EXPECT_EQ(Lengths(out, "示例60平开窗", "K60"),
+              (std::vector<std::pair<double, int>>{{1500, 4}}));
+}
+
+TEST(Takeoff, BadRulesAreReportedAndLeftOutNeverCutAtZero) {
+    ProfileSeries s{"坏", "", false, {{"P", "", "外框料", 60}}, {}, {}, {}};
+    s.rules = {
+        {kElementFrame, "", "P", 1, "W-", 90},          // does not evaluate
+        {kElementFrame, "", "P", 1, "W*门高", 90},      // unknown name
+        {kElementFrame, "", "P", 1, "W/(H-H)", 90},     // division by zero
+        {kElementFrame, "", "NOPE", 1, "W", 90},        // no such profile
+        {kElementFrame, "", "P", 1, "W-5000", 90},      // negative
+        {kElementFrame, "", "P", 1, "W", 90},           // the one good rule
+    };
+    EntityTable t;
+    t.AppendEntity(EntityType::Frame, 0, 0, 100, 100, 1);
+    t.AppendEntity(EntityType::Frame, 200, 0, 300, 100, 2);
+    t.AppendEntity(EntityType::Frame, 400, 0, 500, 100, 3);
+    WriteUnitProperties(t, 1, {"C1", "", "坏", 1, "", "", ""});
+    WriteUnitProperties(t, 2, {"C2", "", "", 1, "", "", ""});
+    WriteUnitProperties(t, 3, {"C3", "", "不存在", 1, "", "", ""});
+    const Takeoff out =
+        ComputeTakeoff(t, 1.0, {}, [&s](const std::string& n) -> std::optional<ProfileSeries> {
+            if (n == s.name) return s;
+            return std::nullopt;
+        });
+    ASSERT_EQ(out.pieces.size(), 1u);
+    EXPECT_EQ(out.pieces[0].length, 1000);
+    // Five bad rules and no glass rule for the pane.
+    ASSERT_EQ(out.problems.size(), 6u);
+    EXPECT_NE(out.problems[1].find("门高"), std::string::npos);
+    EXPECT_NE(out.problems[2].find("除数为零"), std::string::npos);
+    EXPECT_NE(out.problems[3].find("NOPE"), std::string::npos);
+    EXPECT_NE(out.problems[4].find("-4000"), std::string::npos);
+    EXPECT_EQ(out.skipped, (std::vector<std::string>{"C2 没有指定系列，未计入",
+                                                     "C3 的系列“不存在”不在型材库中，未计入"}));
+}
+
+TEST(LengthFormula, NamedValuesAndRefusals) {
+    const FormulaValues v{{"W", 1500}, {"框宽", 60}, {"N", 2}};
+    struct Case {
+        const char* formula;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"W-2*框宽", true, 1380}, {"w/n", true, 750},    {"(W+50)/N", true, 775},
+        {"0.5*W", true, 750},     {"", false, 0},        {"W*", false, 0},
+        {"X+1", false, 0},        {"W/(N-2)", false, 0}, {"\"a\"", false, 0},
+        {"100-W", true, -1400},
+    };
+    for (const Case& c : cases) {
+        const FormulaResult r = EvaluateLengthFormula(c.formula, v);
+        EXPECT_EQ(r.ok, c.ok) << c.formula << " " << r.error;
+        if (c.ok) EXPECT_DOUBLE_EQ(r.value, c.value) << c.formula;
+        if (!c.ok) EXPECT_FALSE(r.error.empty()) << c.formula;
+    }
+}
+
+}  // namespace
+}  // namespace kandrel
