@@ -24,6 +24,7 @@
 #include "app/drawing_handover.h"
 #include "app/file_drop_target.h"
 #include "app/output_actions.h"
+#include "app/shop_windows.h"
 #include "commands/canvas_tools.h"
 #include "commands/command_line.h"
 #include "commands/drag_timer.h"
@@ -200,6 +201,7 @@ void MainWindow::RegisterOwnActions() {
     b.actions.Register(action::kSaveDrawing,
                        [&b] { SaveDrawing(b.table, b.state, b.ports.fileDialog); });
     b.actions.Register(action::kCuttingWindow, [&b] { b.Windows().OpenCuttingWindow(); });
+    RegisterShopWindows(b, this);
     b.actions.Register(action::kSaveDrawingAs,
                        [&b] { SaveDrawingAs(b.table, b.state, b.ports.fileDialog); });
     output_ = std::make_unique<OutputActions>(*bench_, this);

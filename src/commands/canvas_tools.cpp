@@ -6,6 +6,7 @@
 
 #include "commands/command_line.h"
 #include "commands/pane_hit_test.h"
+#include "commands/unit_commands.h"
 #include "document/number_text.h"
 #include "render/symbols.h"
 
@@ -169,6 +170,7 @@ const CanvasTool& ToolFor(int pendingCommand) {
         {pending::kFreeRectangle, pending::kFreeRectangle,
          {nullptr, PreviewRectangle, AddFreeRectangle}},
         {pending::kDelete, pending::kDelete, {nullptr, DeleteRubberBand, SelectForDeletion}},
+        {pending::kPickUnit, pending::kPickUnit, {nullptr, nullptr, PickUnitAt}},
         {pending::kIdle, pending::kIdle, {nullptr, SelectionRubberBand, SelectInBox}},
     };
     // Text (17), the buttons without a tool (35, 36, 81, 82) and the state after a

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "commands/file_commands.h"
+#include "commands/unit_commands.h"
 #include "document/number_text.h"
 #include "render/view.h"
 
@@ -90,6 +91,8 @@ const std::vector<CommandWord>& CommandWords() {
     static const std::vector<CommandWord> words = {
         {"xcyh", "│型材/线材优化│\r\n", [](Workbench& b) { b.Windows().OpenCuttingWindow(); },
          kUnchanged, {}, kCommandPrompt},
+        {"xl", "│下料单│\r\n", [](Workbench& b) { b.actions.Trigger(action::kTakeoff); }, kUnchanged, {},
+         kCommandPrompt},
         {"y", "│黑白│\r\n", [](Workbench& b) { InvertCanvas(b.canvas); }, kUnchanged, {},
          kCommandPrompt},
         {"m", "│选择性移动│\r\n", nullptr, pending::kMove, P::Move, kCommandPrompt},

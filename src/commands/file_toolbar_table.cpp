@@ -1,5 +1,6 @@
 #include "commands/action_registry.h"
 #include "commands/toolbar_table.h"
+#include "commands/unit_commands.h"
 
 namespace kandrel {
 
@@ -25,9 +26,9 @@ const std::vector<ToolbarRow>& FileToolbarTable() {
         {false, "缩放", action::kZoomHint, ""},
         {false, "居中", action::kCentre, ""},
         {true, "", "", ""},
-        {false, "门窗特性", "", ""},
+        {false, "门窗特性", action::kUnitProperties, ""},
         {false, "设计中心", "", ""},
-        {false, "数据中心", "", ""},
+        {false, "数据中心", action::kDataCentre, ""},
         {true, "", "", ""},
         {false, "", "", ""},
     };

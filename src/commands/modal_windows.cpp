@@ -1,7 +1,9 @@
 #include "commands/modal_windows.h"
 
 #include "commands/text_window.h"
+#include "commands/workbench.h"
 #include "cutting/cutting_window.h"
+#include "shop/takeoff_window.h"
 
 namespace kandrel {
 
@@ -10,6 +12,14 @@ void DialogWindows::OpenTextWindow() {
     window.exec();
 }
 
-void DialogWindows::OpenCuttingWindow() { kandrel::OpenCuttingWindow(parent_); }
+// The cutting window can take one profile's pieces from the drawing.
+void DialogWindows::OpenCuttingWindow() {
+    CuttingWindow window(parent_);
+    window.SetImporter([this](QWidget* parent) -> std::optional<CutImport> {
+        std::unique_ptr<ProfileLibrary> library = OpenProfileLibrary(bench_.ports.messages);
+        return ChooseProfileToCut(parent, bench_, *library, bench_.ports.messages);
+    });
+    window.exec();
+}
 
 }  // namespace kandrel

@@ -184,6 +184,32 @@ void CuttingWindow::SearchCombinations() {
     result_->verticalScrollBar()->setValue(result_->verticalScrollBar()->maximum());
 }
 
+void CuttingWindow::SetImporter(CutImporter importer) {
+    importer_ = std::move(importer);
+    if (!import_) {
+        import_ = MakeButton(this, "从图形导入", "从图形导入", {8, 456, 296, 32});
+        connect(import_, &QPushButton::clicked, this, [this] {
+            if (!importer_) return;
+            if (std::optional<CutImport> pieces = importer_(this)) ImportPieces(*pieces);
+        });
+    }
+    import_->setVisible(static_cast<bool>(importer_));
+}
+
+void CuttingWindow::ImportPieces(const CutImport& pieces) {
+    stock_->setText(QString::fromStdString(pieces.stockLength));
+    bool tooLong = false;
+    model_.Change([&](CutList& list) {
+        list.Clear();
+        for (const auto& [length, quantity] : pieces.rows)
+            tooLong |= AddCutListRow(list, length, quantity, pieces.stockLength) ==
+                       AddRowOutcome::TooLong;
+    });
+    if (tooLong)
+        messages_.Show(kErrorTitle, kPieceTooLongMessage, MessageButtons::Ok,
+                       MessageIcon::Critical);
+}
+
 void OpenCuttingWindow(QWidget* parent) {
     // In the user's config folder, beside other settings that outlive a drawing.
     QSettings settings(QStringLiteral("Kandrel"), QStringLiteral("KandrelCAD"));

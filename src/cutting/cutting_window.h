@@ -3,7 +3,11 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "cutting/bar_optimiser.h"
 #include "cutting/cut_list.h"
@@ -22,6 +26,13 @@ namespace kandrel {
 
 class CuttingDiagramWidget;
 class FileDialogPort;
+// Pieces taken from the drawing: the stock length and (length, quantity) rows.
+struct CutImport {
+    std::string stockLength;
+    std::vector<std::pair<std::string, std::string>> rows;
+};
+// Asks which pieces to bring in; nullopt when the user cancelled.
+using CutImporter = std::function<std::optional<CutImport>(QWidget* parent)>;
 
 class CuttingWindow : public QDialog {
     Q_OBJECT
@@ -37,6 +48,11 @@ class CuttingWindow : public QDialog {
     const CutList& List() const { return list_; }
     // The last deep plan (no patterns before the first).
     const CuttingPlan& DeepPlan() const { return deepPlan_; }
+    // Shows the button "从图形导入", which replaces the list with what the importer gives.
+    void SetImporter(CutImporter importer);
+    // Replaces the list and the stock length; pieces longer than the stock are refused with
+    // the window's message.
+    void ImportPieces(const CutImport& pieces);
 
   private:
     void BuildControls();
@@ -84,6 +100,8 @@ class CuttingWindow : public QDialog {
     QLineEdit* length_ = nullptr;
     QLineEdit* quantity_ = nullptr;
     QPlainTextEdit* result_ = nullptr;
+    QPushButton* import_ = nullptr;
+    CutImporter importer_;
 };
 
 // Opens a fresh cutting window over the parent and returns when it is closed.

@@ -20,6 +20,7 @@
 #include "output/drawing_picture.h"
 #include "output/picture_printer.h"
 #include "output/print_layout_window.h"
+#include "commands/unit_commands.h"
 #include "pdf_print.h"
 #include "render/view.h"
 #include "support/fake_ports.h"
@@ -54,9 +55,9 @@ const ExpectedButton kFileToolbar[25] = {
     {false, "缩放", action::kZoomHint},
     {false, "居中", action::kCentre},
     {true, "", nullptr},
-    {false, "门窗特性", nullptr},
+    {false, "门窗特性", action::kUnitProperties},
     {false, "设计中心", nullptr},
-    {false, "数据中心", nullptr},
+    {false, "数据中心", action::kDataCentre},
     {true, "", nullptr},
     {false, "", nullptr},
 };

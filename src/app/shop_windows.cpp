@@ -1,0 +1,32 @@
+#include "app/shop_windows.h"
+
+#include "commands/unit_commands.h"
+#include "document/unit_properties.h"
+#include "shop/data_centre_window.h"
+#include "shop/takeoff_window.h"
+#include "shop/unit_properties_window.h"
+
+namespace kandrel {
+
+void RegisterShopWindows(Workbench& b, QWidget* window) {
+    b.actions.Register(action::kUnitProperties, [&b] { StartUnitProperties(b); });
+    b.actions.Register(action::kOpenUnitProperties, [&b, window] {
+        const int unit = SelectedUnit(b.table, b.state.selectionMarks);
+        if (!unit) return;
+        std::unique_ptr<ProfileLibrary> library = OpenProfileLibrary(b.ports.messages);
+        UnitPropertiesWindow dialog(b, unit, library->SeriesNames(), window);
+        dialog.exec();
+    });
+    b.actions.Register(action::kDataCentre, [&b, window] {
+        std::unique_ptr<ProfileLibrary> library = OpenProfileLibrary(b.ports.messages);
+        DataCentreWindow dialog(*library, b.ports.messages, b.ports.fileDialog, window);
+        dialog.exec();
+    });
+    b.actions.Register(action::kTakeoff, [&b, window] {
+        std::unique_ptr<ProfileLibrary> library = OpenProfileLibrary(b.ports.messages);
+        TakeoffWindow dialog(b, *library, window);
+        dialog.exec();
+    });
+}
+
+}  // namespace kandrel

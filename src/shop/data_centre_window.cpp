@@ -1,0 +1,328 @@
+#include "shop/data_centre_window.h"
+
+#include <QFile>
+#include <algorithm>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "shop/takeoff.h"
+#include "ui/ports.h"
+
+namespace kandrel {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QVariant& v) { return v.toString().trimmed().toStdString(); }
+double NonNegative(const QVariant& v, double old) {
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok && d >= 0 ? d : old;
+}
+int Positive(const QVariant& v, int old) {
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    return ok && n >= 1 ? n : old;
+}
+
+template <class Row, class Member>
+SeriesColumn<Row> Text(const char* title, Member member) {
+    return {QString::fromUtf8(title), [member](const Row& r) { return Q(r.*member); },
+            [member](Row& r, const QVariant& v) { r.*member = S(v); }};
+}
+template <class Row>
+SeriesColumn<Row> Number(const char* title, double Row::*member) {
+    return {QString::fromUtf8(title), [member](const Row& r) { return r.*member; },
+            [member](Row& r, const QVariant& v) { r.*member = NonNegative(v, r.*member); }};
+}
+template <class Row>
+SeriesColumn<Row> Count(const char* title, int Row::*member) {
+    return {QString::fromUtf8(title), [member](const Row& r) { return r.*member; },
+            [member](Row& r, const QVariant& v) { r.*member = Positive(v, r.*member); }};
+}
+
+}  // namespace
+
+DataCentreWindow::DataCentreWindow(ProfileLibrary& library, MessagePort& messages,
+                                   FileDialogPort& files, QWidget* parent)
+    : QDialog(parent), library_(library), messages_(messages), files_(files) {
+    setObjectName(QStringLiteral("数据中心"));
+    setWindowTitle(QStringLiteral("数据中心 - 型材系列库"));
+    resize(900, 520);
+
+    auto* outer = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("系列"));
+    left->addWidget(new QLabel(QStringLiteral("系列"), this));
+    left->addWidget(list_);
+    const std::pair<const char*, void (DataCentreWindow::*)()> buttons[] = {
+        {"新建系列", &DataCentreWindow::AddSeries},   {"复制系列", &DataCentreWindow::CopySeries},
+        {"删除系列", &DataCentreWindow::DeleteSeries}, {"导入JSON", &DataCentreWindow::ImportSeries},
+        {"导出JSON", &DataCentreWindow::ExportSeries},
+    };
+    for (const auto& [text, slot] : buttons) {
+        auto* b = new QPushButton(QString::fromUtf8(text), this);
+        b->setObjectName(QString::fromUtf8(text));
+        connect(b, &QPushButton::clicked, this, slot);
+        left->addWidget(b);
+    }
+    outer->addLayout(left, 1);
+
+    auto* right = new QVBoxLayout;
+    auto* head = new QHBoxLayout;
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("名称"));
+    note_ = new QLineEdit(this);
+    note_->setObjectName(QStringLiteral("说明"));
+    head->addWidget(new QLabel(QStringLiteral("名称"), this));
+    head->addWidget(name_, 1);
+    head->addWidget(new QLabel(QStringLiteral("说明"), this));
+    head->addWidget(note_, 2);
+    right->addLayout(head);
+    connect(note_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        current_.note = t.toStdString();
+        Edited();
+    });
+    // A rename is taken when the name box is left, so half-typed names are never saved.
+    connect(name_, &QLineEdit::editingFinished, this, [this] {
+        const std::string wanted = name_->text().trimmed().toStdString();
+        if (wanted.empty() || wanted == current_.name) return name_->setText(Q(current_.name));
+        const std::vector<std::string> names = library_.SeriesNames();
+        if (std::find(names.begin(), names.end(), wanted) != names.end()) {
+            Warn("已有名为“" + wanted + "”的系列。");
+            return name_->setText(Q(current_.name));
+        }
+        const std::string old = current_.name;
+        current_.name = wanted;
+        if (library_.Save(current_)) {
+            library_.Remove(old);
+            dirty_ = false;
+        } else {
+            current_.name = old;
+            Warn(library_.LastError());
+        }
+        ReloadList(current_.name);
+    });
+
+    profiles_ = std::make_unique<SeriesRowsModel<Profile>>(
+        current_.profiles,
+        std::vector<SeriesColumn<Profile>>{
+            Text<Profile>("代号", &Profile::code), Text<Profile>("名称", &Profile::name),
+            Text<Profile>("类别", &Profile::role), Number<Profile>("面宽(mm)", &Profile::faceWidth),
+            Number<Profile>("米重(kg/m)", &Profile::weight),
+            Number<Profile>("单价(元/m)", &Profile::price),
+            Number<Profile>("料长(mm)", &Profile::stockLength)});
+    rules_ = std::make_unique<SeriesRowsModel<PieceRule>>(
+        current_.rules,
+        std::vector<SeriesColumn<PieceRule>>{
+            Text<PieceRule>("构件", &PieceRule::element),
+            Text<PieceRule>("开启方式", &PieceRule::opening),
+            Text<PieceRule>("型材", &PieceRule::profile), Count<PieceRule>("支数", &PieceRule::pieces),
+            Text<PieceRule>("长度公式", &PieceRule::formula),
+            {QStringLiteral("角度"), [](const PieceRule& r) { return r.angle; },
+             [](PieceRule& r, const QVariant& v) {
+                 const int a = v.toString().trimmed().toInt();
+                 if (a == 45 || a == 90) r.angle = a;
+             }}},
+        [this](const PieceRule& r) { return Q(RuleProblem(current_, r)); });
+    glass_ = std::make_unique<SeriesRowsModel<GlassRule>>(
+        current_.glass,
+        std::vector<SeriesColumn<GlassRule>>{Text<GlassRule>("开启方式", &GlassRule::opening),
+                                             Text<GlassRule>("宽度公式", &GlassRule::width),
+                                             Text<GlassRule>("高度公式", &GlassRule::height)},
+        [this](const GlassRule& r) { return Q(GlassRuleProblem(current_, r)); });
+    hardware_ = std::make_unique<SeriesRowsModel<HardwareRule>>(
+        current_.hardware,
+        std::vector<SeriesColumn<HardwareRule>>{
+            Text<HardwareRule>("开启方式", &HardwareRule::opening),
+            Text<HardwareRule>("五金", &HardwareRule::item),
+            Count<HardwareRule>("每扇数量", &HardwareRule::quantity)});
+
+    tabs_ = new QTabWidget(this);
+    struct Page {
+        const char* title;
+        QAbstractItemModel* model;
+        std::function<void()> add;
+        std::function<void(int)> remove;
+    };
+    const Page pages[] = {
+        {"型材", profiles_.get(), [this] { profiles_->AppendRow({"", "", "外框料", 0, 0, 0, 6000}); },
+         [this](int r) { profiles_->RemoveRow(r); }},
+        {"下料规则", rules_.get(), [this] { rules_->AppendRow({kElementFrame, "", "", 2, "W", 45}); },
+         [this](int r) { rules_->RemoveRow(r); }},
+        {"玻璃", glass_.get(), [this] { glass_->AppendRow({kOpeningFixed, "W", "H"}); },
+         [this](int r) { glass_->RemoveRow(r); }},
+        {"五金", hardware_.get(), [this] { hardware_->AppendRow({"平开", "", 1}); },
+         [this](int r) { hardware_->RemoveRow(r); }},
+    };
+    for (const Page& page : pages) {
+        auto* w = new QWidget(tabs_);
+        auto* v = new QVBoxLayout(w);
+        auto* view = new QTableView(w);
+        view->setModel(page.model);
+        view->horizontalHeader()->setStretchLastSection(true);
+        v->addWidget(view);
+        auto* row = new QHBoxLayout;
+        auto* add = new QPushButton(QStringLiteral("添加行"), w);
+        auto* remove = new QPushButton(QStringLiteral("删除行"), w);
+        connect(add, &QPushButton::clicked, this, page.add);
+        connect(remove, &QPushButton::clicked, this,
+                [view, drop = page.remove] { drop(view->currentIndex().row()); });
+        row->addWidget(add);
+        row->addWidget(remove);
+        row->addStretch();
+        v->addLayout(row);
+        tabs_->addTab(w, QString::fromUtf8(page.title));
+    }
+    auto edited = [this] { Edited(); };
+    profiles_->onEdited = edited;
+    rules_->onEdited = edited;
+    glass_->onEdited = edited;
+    hardware_->onEdited = edited;
+    right->addWidget(tabs_, 1);
+    right->addWidget(new QLabel(
+        QStringLiteral("公式可用：W 宽、H 高、L 杆长、N 扇数、框宽、梃宽、扇宽、压线宽、面宽（本行型材）"),
+        this));
+    outer->addLayout(right, 4);
+
+    connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& text) {
+        if (!text.isEmpty() && text.toStdString() != current_.name) ShowSeries(text.toStdString());
+    });
+    if (!library_.Ok()) Warn(library_.LastError());
+    ReloadList({});
+}
+
+DataCentreWindow::~DataCentreWindow() = default;
+
+QTableView* DataCentreWindow::View(int tab) const {
+    QWidget* page = tabs_->widget(tab);
+    return page ? page->findChild<QTableView*>() : nullptr;
+}
+
+void DataCentreWindow::Warn(const std::string& text) {
+    messages_.Show("数据中心", text, MessageButtons::Ok, MessageIcon::Warning);
+}
+
+void DataCentreWindow::Edited() {
+    dirty_ = true;
+    rules_->Recheck();
+    glass_->Recheck();
+}
+
+bool DataCentreWindow::SaveCurrent() {
+    if (!dirty_ || current_.name.empty()) return true;
+    if (!library_.Save(current_)) {
+        Warn(library_.LastError());
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+void DataCentreWindow::ReloadList(const std::string& select) {
+    const std::vector<std::string> names = library_.SeriesNames();
+    {
+        QSignalBlocker block(list_);
+        list_->clear();
+        for (const std::string& n : names) list_->addItem(Q(n));
+    }
+    std::string chosen = select;
+    if (std::find(names.begin(), names.end(), chosen) == names.end())
+        chosen = names.empty() ? std::string() : names.front();
+    ShowSeries(chosen);
+}
+
+void DataCentreWindow::ShowSeries(const std::string& name) {
+    SaveCurrent();
+    current_ = name.empty() ? ProfileSeries{} : library_.Load(name).value_or(ProfileSeries{});
+    dirty_ = false;
+    profiles_->Reload();
+    rules_->Reload();
+    glass_->Reload();
+    hardware_->Reload();
+    name_->setText(Q(current_.name));
+    note_->setText(Q(current_.note));
+    const QList<QListWidgetItem*> items = list_->findItems(Q(current_.name), Qt::MatchExactly);
+    QSignalBlocker block(list_);
+    if (!items.isEmpty()) list_->setCurrentItem(items.front());
+}
+
+void DataCentreWindow::SelectSeries(const std::string& name) { ShowSeries(name); }
+
+void DataCentreWindow::AddSeries() {
+    if (!SaveCurrent()) return;
+    ProfileSeries fresh;
+    fresh.name = library_.FreeName("新系列");
+    if (!library_.Save(fresh)) return Warn(library_.LastError());
+    ReloadList(fresh.name);
+}
+
+void DataCentreWindow::CopySeries() {
+    if (current_.name.empty() || !SaveCurrent()) return;
+    ProfileSeries copy = current_;
+    copy.name = library_.FreeName(current_.name + " 副本");
+    copy.example = false;
+    if (!library_.Save(copy)) return Warn(library_.LastError());
+    ReloadList(copy.name);
+}
+
+void DataCentreWindow::DeleteSeries() {
+    if (current_.name.empty()) return;
+    if (messages_.Show("数据中心", "删除系列“" + current_.name + "”？", MessageButtons::YesNo,
+                       MessageIcon::Question) != MessageAnswer::Yes)
+        return;
+    library_.Remove(current_.name);
+    current_ = {};
+    dirty_ = false;
+    ReloadList({});
+}
+
+void DataCentreWindow::ImportSeries() {
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Open;
+    request.filter = "型材系列（*.json）|*.json";
+    request.title = "导入型材系列";
+    const std::optional<std::string> path = files_.Show(request);
+    if (!path) return;
+    QFile file(Q(*path));
+    if (!file.open(QIODevice::ReadOnly)) return Warn("无法读取文件 " + *path);
+    ProfileSeries series;
+    std::string error;
+    if (!SeriesFromJson(file.readAll().toStdString(), series, error))
+        return Warn("无法导入 " + *path + "：" + error);
+    if (!SaveCurrent()) return;
+    series.name = library_.FreeName(series.name);
+    if (!library_.Save(series)) return Warn(library_.LastError());
+    ReloadList(series.name);
+}
+
+void DataCentreWindow::ExportSeries() {
+    if (current_.name.empty() || !SaveCurrent()) return;
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Save;
+    request.filter = "型材系列（*.json）|*.json";
+    request.defaultExtension = "json";
+    request.fileName = current_.name;
+    request.title = "导出型材系列";
+    const std::optional<std::string> path = files_.Show(request);
+    if (!path) return;
+    QFile file(Q(*path));
+    const QByteArray bytes = QByteArray::fromStdString(SeriesToJson(current_));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        Warn("无法写入文件 " + *path);
+}
+
+void DataCentreWindow::done(int result) {
+    SaveCurrent();
+    QDialog::done(result);
+}
+
+}  // namespace kandrel

@@ -1,0 +1,68 @@
+// "数据中心": the profile-series library. A list of series on the left (add, copy, delete,
+// JSON import and export) and the chosen series' profiles, rules, glass sizes and hardware in
+// tables; rules and glass rows show their problems. Edits are saved when another series is
+// chosen and when the window closes.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+#include "shop/profile_library.h"
+#include "shop/series_models.h"
+
+class QLineEdit;
+class QListWidget;
+class QTableView;
+class QTabWidget;
+
+namespace kandrel {
+
+class MessagePort;
+class FileDialogPort;
+
+class DataCentreWindow : public QDialog {
+    Q_OBJECT
+  public:
+    DataCentreWindow(ProfileLibrary& library, MessagePort& messages, FileDialogPort& files,
+                     QWidget* parent = nullptr);
+    ~DataCentreWindow() override;
+
+    // The actions of the buttons, callable from tests.
+    void SelectSeries(const std::string& name);
+    void AddSeries();
+    void CopySeries();
+    void DeleteSeries();
+    void ImportSeries();
+    void ExportSeries();
+    // Writes pending edits; false (with a message) when the library refused them.
+    bool SaveCurrent();
+
+    const ProfileSeries& Current() const { return current_; }
+    QTableView* View(int tab) const;
+
+  protected:
+    void done(int result) override;
+
+  private:
+    void ReloadList(const std::string& select);
+    void ShowSeries(const std::string& name);
+    void Edited();
+    void Warn(const std::string& text);
+
+    ProfileLibrary& library_;
+    MessagePort& messages_;
+    FileDialogPort& files_;
+    ProfileSeries current_;
+    bool dirty_ = false;
+    QListWidget* list_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QLineEdit* note_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    std::unique_ptr<SeriesRowsModel<Profile>> profiles_;
+    std::unique_ptr<SeriesRowsModel<PieceRule>> rules_;
+    std::unique_ptr<SeriesRowsModel<GlassRule>> glass_;
+    std::unique_ptr<SeriesRowsModel<HardwareRule>> hardware_;
+};
+
+}  // namespace kandrel

@@ -1,0 +1,181 @@
+#include "shop/takeoff_window.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "commands/workbench.h"
+#include "document/number_text.h"
+#include "document/unit_properties.h"
+
+namespace kandrel {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string Mm(double v) { return FormatReal(RoundHalfAway(v, 1)); }
+
+QTableWidget* Grid(QWidget* parent, const QStringList& header,
+                   const std::vector<std::vector<std::string>>& rows) {
+    auto* grid = new QTableWidget(static_cast<int>(rows.size()), header.size(), parent);
+    grid->setHorizontalHeaderLabels(header);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(Q(rows[r][c])));
+    return grid;
+}
+
+std::string ProfileTitle(const ProfileLine& p) {
+    return p.series + " / " + p.code + " " + p.name + "（" + FormatInt(p.pieceCount) + " 支）";
+}
+
+}  // namespace
+
+std::unique_ptr<ProfileLibrary> OpenProfileLibrary(MessagePort& messages) {
+    auto library = std::make_unique<ProfileLibrary>();
+    if (!library->Ok())
+        messages.Show("数据中心", library->LastError(), MessageButtons::Ok, MessageIcon::Warning);
+    return library;
+}
+
+SeriesLookup LibraryLookup(ProfileLibrary& library) {
+    return [&library](const std::string& name) { return library.Load(name); };
+}
+
+Takeoff DrawingTakeoff(const Workbench& bench, ProfileLibrary& library) {
+    return ComputeTakeoff(bench.table, bench.state.viewScale,
+                          SelectedUnits(bench.table, bench.state.selectionMarks),
+                          LibraryLookup(library));
+}
+
+CutImport CutImportOf(const Takeoff& takeoff, const ProfileLine& profile) {
+    CutImport out{Mm(profile.stockLength), {}};
+    for (const CutPiece& p : PiecesOfProfile(takeoff, profile.series, profile.code))
+        out.rows.emplace_back(Mm(p.length), FormatInt(p.quantity));
+    return out;
+}
+
+std::optional<CutImport> ChooseProfileToCut(QWidget* parent, const Workbench& bench,
+                                            ProfileLibrary& library, MessagePort& messages) {
+    const Takeoff takeoff = DrawingTakeoff(bench, library);
+    const MaterialSheet sheet = BuildMaterialSheet(takeoff, LibraryLookup(library));
+    if (sheet.profiles.empty()) {
+        messages.Show("从图形导入", "图中没有可下料的门窗：请在“门窗特性”中为门窗指定系列。",
+                      MessageButtons::Ok, MessageIcon::Information);
+        return std::nullopt;
+    }
+    QStringList titles;
+    for (const ProfileLine& p : sheet.profiles) titles << Q(ProfileTitle(p));
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, QStringLiteral("从图形导入"),
+                                                 QStringLiteral("型材："), titles, 0, false, &ok);
+    if (!ok) return std::nullopt;
+    return CutImportOf(takeoff, sheet.profiles[static_cast<std::size_t>(titles.indexOf(chosen))]);
+}
+
+TakeoffWindow::TakeoffWindow(Workbench& bench, ProfileLibrary& library, QWidget* parent)
+    : QDialog(parent), bench_(bench) {
+    setObjectName(QStringLiteral("下料单"));
+    setWindowTitle(QStringLiteral("下料单"));
+    resize(860, 520);
+    takeoff_ = DrawingTakeoff(bench, library);
+    sheet_ = BuildMaterialSheet(takeoff_, LibraryLookup(library));
+    for (const std::string& line : sheet_.notes) bench.ports.commandLog.Append(line + "\r\n");
+
+    auto* layout = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    std::vector<std::vector<std::string>> pieces;
+    for (const ProfileLine& p : sheet_.profiles)
+        for (const CutPiece& c : PiecesOfProfile(takeoff_, p.series, p.code))
+            pieces.push_back({c.series, c.profile, p.name, Mm(c.length), FormatInt(c.quantity),
+                              FormatInt(c.angle) + "°", c.unit});
+    tabs_->addTab(Grid(tabs_, {"系列", "型材", "名称", "长度(mm)", "支数", "角度", "门窗"}, pieces),
+                  QStringLiteral("下料单"));
+    std::vector<std::vector<std::string>> glass;
+    for (const GlassLine& g : sheet_.glass)
+        glass.push_back({g.unit, g.spec, Mm(g.width) + "×" + Mm(g.height), FormatInt(g.quantity),
+                         FormatFixed(RoundHalfAway(g.area, 2), 2)});
+    glass.push_back({"合计", "", "", "", FormatFixed(RoundHalfAway(sheet_.glassArea, 2), 2)});
+    tabs_->addTab(Grid(tabs_, {"编号", "玻璃", "尺寸 宽×高", "块数", "面积(m²)"}, glass),
+                  QStringLiteral("玻璃"));
+    std::vector<std::vector<std::string>> hardware;
+    for (const HardwareLine& h : sheet_.hardware) hardware.push_back({h.item, FormatInt(h.quantity)});
+    tabs_->addTab(Grid(tabs_, {"五金", "数量"}, hardware), QStringLiteral("五金"));
+    std::vector<std::vector<std::string>> summary;
+    for (const ProfileLine& p : sheet_.profiles)
+        summary.push_back({p.series, p.code, p.name, FormatInt(p.pieceCount), Mm(p.totalLength),
+                           p.bars < 0 ? "料长不足" : FormatInt(p.bars),
+                           FormatFixed(RoundHalfAway(p.weight, 2), 2),
+                           FormatFixed(RoundHalfAway(p.cost, 2), 2)});
+    tabs_->addTab(Grid(tabs_, {"系列", "型材", "名称", "支数", "总长(mm)", "原料(支)", "重量(kg)",
+                               "金额"},
+                       summary),
+                  QStringLiteral("材料汇总"));
+    std::vector<std::vector<std::string>> notes;
+    for (const std::string& n : sheet_.notes) notes.push_back({n});
+    tabs_->addTab(Grid(tabs_, {"说明"}, notes),
+                  QStringLiteral("未计入（%1）").arg(sheet_.notes.size()));
+    layout->addWidget(tabs_, 1);
+
+    auto* row = new QHBoxLayout;
+    profiles_ = new QComboBox(this);
+    profiles_->setObjectName(QStringLiteral("型材选择"));
+    for (const ProfileLine& p : sheet_.profiles) profiles_->addItem(Q(ProfileTitle(p)));
+    auto* cut = new QPushButton(QStringLiteral("送往线材优化"), this);
+    cut->setEnabled(!sheet_.profiles.empty());
+    auto* docx = new QPushButton(QStringLiteral("导出Word"), this);
+    auto* csv = new QPushButton(QStringLiteral("导出CSV"), this);
+    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    row->addWidget(new QLabel(QStringLiteral("型材："), this));
+    row->addWidget(profiles_, 1);
+    row->addWidget(cut);
+    row->addWidget(docx);
+    row->addWidget(csv);
+    row->addWidget(close);
+    layout->addLayout(row);
+    connect(cut, &QPushButton::clicked, this, &TakeoffWindow::SendToCutting);
+    connect(docx, &QPushButton::clicked, this, &TakeoffWindow::ExportDocx);
+    connect(csv, &QPushButton::clicked, this, &TakeoffWindow::ExportCsv);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TakeoffWindow::ExportDocx() {
+    FileDialogRequest request{FileDialogRequest::Save, "Word 文档（*.docx）|*.docx", "docx",
+                              "材料汇总", "导出材料汇总"};
+    const std::optional<std::string> path = bench_.ports.fileDialog.Show(request);
+    if (!path) return;
+    if (!WriteMaterialSheetDocx(sheet_, *path))
+        bench_.ports.messages.Show("下料单", "无法写入文件 " + *path, MessageButtons::Ok,
+                                   MessageIcon::Warning);
+}
+
+void TakeoffWindow::ExportCsv() {
+    FileDialogRequest request{FileDialogRequest::Save, "CSV 表格（*.csv）|*.csv", "csv",
+                              "材料汇总", "导出材料汇总"};
+    const std::optional<std::string> path = bench_.ports.fileDialog.Show(request);
+    if (!path) return;
+    QFile file(Q(*path));
+    const QByteArray bytes = QByteArray::fromStdString(MaterialSheetCsv(sheet_));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        bench_.ports.messages.Show("下料单", "无法写入文件 " + *path, MessageButtons::Ok,
+                                   MessageIcon::Warning);
+}
+
+void TakeoffWindow::SendToCutting() {
+    const int i = profiles_->currentIndex();
+    if (i < 0 || i >= static_cast<int>(sheet_.profiles.size())) return;
+    CuttingWindow window(this);
+    window.ImportPieces(CutImportOf(takeoff_, sheet_.profiles[static_cast<std::size_t>(i)]));
+    window.exec();
+}
+
+}  // namespace kandrel

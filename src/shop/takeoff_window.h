@@ -1,0 +1,60 @@
+// "下料单": the cut list, glass list, hardware list and material sheet of the whole drawing
+// (or the selected units), with export to Word and CSV and hand-over of one profile's pieces
+// to the cutting window.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+#include "cutting/cutting_window.h"
+#include "shop/material_sheet.h"
+#include "shop/profile_library.h"
+
+class QComboBox;
+class QTabWidget;
+
+namespace kandrel {
+
+class Workbench;
+
+// The library for one window; one that cannot be opened is said in a message (and then
+// answers with no series).
+std::unique_ptr<ProfileLibrary> OpenProfileLibrary(MessagePort& messages);
+
+// The selected units, or every unit when none is selected; unknown series are left out.
+Takeoff DrawingTakeoff(const Workbench& bench, ProfileLibrary& library);
+SeriesLookup LibraryLookup(ProfileLibrary& library);
+
+// One profile's pieces as cutting window rows, with the profile's stock length.
+CutImport CutImportOf(const Takeoff& takeoff, const ProfileLine& profile);
+// Lets the user choose one profile of the drawing's pieces; nullopt when cancelled or none.
+std::optional<CutImport> ChooseProfileToCut(QWidget* parent, const Workbench& bench,
+                                            ProfileLibrary& library, MessagePort& messages);
+
+class TakeoffWindow : public QDialog {
+    Q_OBJECT
+  public:
+    // Computes the lists once and writes what was left out into the command log.
+    TakeoffWindow(Workbench& bench, ProfileLibrary& library, QWidget* parent = nullptr);
+
+    const Takeoff& Lists() const { return takeoff_; }
+    const MaterialSheet& Sheet() const { return sheet_; }
+    QTabWidget* Tabs() const { return tabs_; }
+
+    // Asks for a file name and writes the sheet; a failure is shown naming the file.
+    void ExportDocx();
+    void ExportCsv();
+    // Opens the cutting window with the pieces of the profile chosen in the selector.
+    void SendToCutting();
+    QComboBox* ProfileSelector() const { return profiles_; }
+
+  private:
+    Workbench& bench_;
+    Takeoff takeoff_;
+    MaterialSheet sheet_;
+    QTabWidget* tabs_ = nullptr;
+    QComboBox* profiles_ = nullptr;
+};
+
+}  // namespace kandrel

@@ -1,0 +1,43 @@
+// "门窗特性": the shop properties of one unit. 确定 checks them (a unique 编号) and stores them
+// on the drawing; a refused value keeps the window open with a message.
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "document/unit_properties.h"
+
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+namespace kandrel {
+
+class Workbench;
+
+class UnitPropertiesWindow : public QDialog {
+    Q_OBJECT
+  public:
+    // `series` fills the 系列 list (the library's series names); any other text may be typed.
+    UnitPropertiesWindow(Workbench& bench, int unitNo, const std::vector<std::string>& series,
+                         QWidget* parent = nullptr);
+
+    UnitProperties Entered() const;
+    void SetEntered(const UnitProperties& props);
+    // What 确定 does; false (and a message) when the values were refused.
+    bool Apply();
+
+  private:
+    Workbench& bench_;
+    int unitNo_;
+    QLineEdit* code_;
+    QLineEdit* name_;
+    QComboBox* series_;
+    QSpinBox* count_;
+    QLineEdit* glass_;
+    QLineEdit* color_;
+    QLineEdit* note_;
+};
+
+}  // namespace kandrel
