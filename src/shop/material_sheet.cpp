@@ -107,6 +107,14 @@ QByteArray DocumentXml(const MaterialSheet& s) {
         }
         x.writeEndElement();
         x.writeEndElement();
+        // Word requires the grid; the columns share the text width evenly.
+        x.writeStartElement("w:tblGrid");
+        for (std::size_t i = 0; i < t.header.size(); ++i) {
+            x.writeStartElement("w:gridCol");
+            x.writeAttribute("w:w", QString::number(9000 / static_cast<int>(t.header.size())));
+            x.writeEndElement();
+        }
+        x.writeEndElement();
         Row(x, t.header, true);
         for (const auto& r : t.rows) Row(x, r, false);
         x.writeEndElement();
