@@ -14,12 +14,10 @@ void DialogWindows::OpenTextWindow() {
 
 // The cutting window can take one profile's pieces from the drawing.
 void DialogWindows::OpenCuttingWindow() {
-    CuttingWindow window(parent_);
-    window.SetImporter([this](QWidget* parent) -> std::optional<CutImport> {
+    kandrel::OpenCuttingWindow(parent_, [this](QWidget* parent) -> std::optional<CutImport> {
         std::unique_ptr<ProfileLibrary> library = OpenProfileLibrary(bench_.ports.messages);
         return ChooseProfileToCut(parent, bench_, *library, bench_.ports.messages);
     });
-    window.exec();
 }
 
 }  // namespace kandrel

@@ -210,10 +210,11 @@ void CuttingWindow::ImportPieces(const CutImport& pieces) {
                        MessageIcon::Critical);
 }
 
-void OpenCuttingWindow(QWidget* parent) {
+void OpenCuttingWindow(QWidget* parent, CutImporter importer) {
     // In the user's config folder, beside other settings that outlive a drawing.
     QSettings settings(QStringLiteral("Kandrel"), QStringLiteral("KandrelCAD"));
     CuttingWindow window(parent, nullptr, nullptr, nullptr, &settings);
+    if (importer) window.SetImporter(std::move(importer));
     window.exec();
 }
 

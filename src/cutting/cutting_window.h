@@ -104,7 +104,8 @@ class CuttingWindow : public QDialog {
     CutImporter importer_;
 };
 
-// Opens a fresh cutting window over the parent and returns when it is closed.
-void OpenCuttingWindow(QWidget* parent);
+// Opens a fresh cutting window over the parent and returns when it is closed; with an
+// importer the window offers "从图形导入".
+void OpenCuttingWindow(QWidget* parent, CutImporter importer = {});
 
 }  // namespace kandrel

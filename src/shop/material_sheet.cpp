@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include "cutting/bar_optimiser.h"
 #include "cutting/quick_optimisation.h"
 #include "document/number_text.h"
 
@@ -138,6 +140,28 @@ constexpr const char* kPackageRels =
     R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
     R"(</Relationships>)";
 
+// Bars of the deep plan (a short search: the sheet is an estimate and must not keep the user
+// waiting), else of the quick plan; -1 when a piece is longer than the stock.
+int BarsNeeded(const std::vector<CutPiece>& pieces, double stock, double kerf) {
+    auto tenths = [](double mm) { return static_cast<long long>(std::llround(mm * 10)); };
+    CuttingRequest request;
+    request.stock.push_back({tenths(stock), -1, 0});
+    request.kerf = tenths(kerf);
+    std::vector<std::string> lengths;
+    for (const CutPiece& p : pieces) {
+        request.pieces.push_back({tenths(p.length), p.quantity});
+        for (int i = 0; i < p.quantity; ++i) lengths.push_back(Mm(p.length));
+    }
+    if (CheckCuttingRequest(request).empty()) {
+        CuttingOptions options;
+        options.timeLimitSeconds = 2;
+        const CuttingPlan plan = OptimiseCutting(request, options);
+        if (plan.error.empty()) return plan.bars;
+    }
+    const auto quick = QuickOptimisation(lengths, Mm(stock), Mm(kerf));
+    return quick ? quick->barCount : -1;
+}
+
 }  // namespace
 
 MaterialSheet BuildMaterialSheet(const Takeoff& takeoff, const SeriesLookup& lookup,
@@ -158,16 +182,14 @@ MaterialSheet BuildMaterialSheet(const Takeoff& takeoff, const SeriesLookup& loo
         line.code = code;
         line.name = profile ? profile->name : "";
         line.stockLength = profile ? profile->stockLength : 0;
-        std::vector<std::string> lengths;
-        for (const CutPiece& p : PiecesOfProfile(takeoff, seriesName, code)) {
+        const std::vector<CutPiece> pieces = PiecesOfProfile(takeoff, seriesName, code);
+        for (const CutPiece& p : pieces) {
             if (!line.pieces.empty()) line.pieces += ",";
             line.pieces += Mm(p.length) + "×" + FormatInt(p.quantity);
             line.pieceCount += p.quantity;
             line.totalLength += p.length * p.quantity;
-            for (int i = 0; i < p.quantity; ++i) lengths.push_back(Mm(p.length));
         }
-        if (const auto plan = QuickOptimisation(lengths, Mm(line.stockLength), Mm(kerf)))
-            line.bars = plan->barCount;
+        line.bars = BarsNeeded(pieces, line.stockLength, kerf);
         if (profile) {
             line.weight = line.totalLength / 1000 * profile->weight;
             line.cost = line.totalLength / 1000 * profile->price;

@@ -41,7 +41,8 @@ struct MaterialSheet {
     std::vector<std::string> notes;  // the take-off's problems and skipped units
 };
 
-// Bars by the quick plan with the given saw kerf (mm), the cutting window's own default.
+// Bars by the deep cutting plan (the quick plan when that finds none) with the given saw
+// kerf (mm), the cutting window's own default.
 MaterialSheet BuildMaterialSheet(const Takeoff& takeoff, const SeriesLookup& series,
                                  double kerf = 10);
 
