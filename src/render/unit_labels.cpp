@@ -37,12 +37,12 @@ std::vector<UnitLabel> ComputeUnitLabels(const EntityTable& table, double viewSc
         for (int r = 1; r < table.RowCount(); ++r) {
             const std::string& type = table.Read(r, kTypeCode);
             if (table.Read(r, kUnitNo) != unitText || ReadInt(type) > 2) continue;
-            for (double x : {table.ReadReal(r, kX1), table.ReadReal(r, kX2)}) {
-                left = first ? x : std::min(left, x);
-                right = first ? x : std::max(right, x);
-                first = false;
-            }
-            bottom = std::max({bottom, table.ReadReal(r, kY1), table.ReadReal(r, kY2)});
+            const double x1 = table.ReadReal(r, kX1), x2 = table.ReadReal(r, kX2);
+            const double y = std::max(table.ReadReal(r, kY1), table.ReadReal(r, kY2));
+            left = first ? std::min(x1, x2) : std::min({left, x1, x2});
+            right = first ? std::max(x1, x2) : std::max({right, x1, x2});
+            bottom = first ? y : std::max(bottom, y);
+            first = false;
         }
         labels.push_back({TruncToInt((left + right) / 2 - TextWidth(code) / 2.0),
                           TruncToInt(bottom + kDimensionDrop / scale + kGap), code});

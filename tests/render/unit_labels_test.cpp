@@ -41,6 +41,12 @@ TEST(UnitLabels, CodeIsWrittenCentredBelowTheWidthDimension) {
     EXPECT_EQ(at05[0].y - at1[0].y, 60);
     EXPECT_LT(at1[0].x, 200);
     EXPECT_GT(at1[0].x, 170);
+
+    // Panned above the canvas's top edge, the label follows the unit's own bottom.
+    EntityTable high;
+    high.AppendEntity(EntityType::Frame, 100, -400, 300, -250, 1);
+    ASSERT_TRUE(WriteUnitProperties(high, 1, {"C7", "", "", 1, "", "", ""}));
+    EXPECT_EQ(ComputeUnitLabels(high, 1.0)[0].y, -250 + 60 + 10);
 }
 
 }  // namespace
