@@ -142,7 +142,7 @@ constexpr const char* kPackageRels =
 
 // Bars of the deep plan (a short search: the sheet is an estimate and must not keep the user
 // waiting), else of the quick plan; -1 when a piece is longer than the stock.
-int BarsNeeded(const std::vector<CutPiece>& pieces, double stock, double kerf) {
+int BarsNeeded(const std::vector<CutPiece>& pieces, double stock, double kerf, double seconds) {
     auto tenths = [](double mm) { return static_cast<long long>(std::llround(mm * 10)); };
     CuttingRequest request;
     request.stock.push_back({tenths(stock), -1, 0});
@@ -154,7 +154,7 @@ int BarsNeeded(const std::vector<CutPiece>& pieces, double stock, double kerf) {
     }
     if (CheckCuttingRequest(request).empty()) {
         CuttingOptions options;
-        options.timeLimitSeconds = 2;
+        options.timeLimitSeconds = seconds;
         const CuttingPlan plan = OptimiseCutting(request, options);
         if (plan.error.empty()) return plan.bars;
     }
@@ -189,7 +189,9 @@ MaterialSheet BuildMaterialSheet(const Takeoff& takeoff, const SeriesLookup& loo
             line.pieceCount += p.quantity;
             line.totalLength += p.length * p.quantity;
         }
-        line.bars = BarsNeeded(pieces, line.stockLength, kerf);
+        // About three seconds for the whole sheet, and never below 0.2 s for one profile.
+        const double seconds = std::clamp(3.0 / static_cast<double>(order.size()), 0.2, 2.0);
+        line.bars = BarsNeeded(pieces, line.stockLength, kerf, seconds);
         if (profile) {
             line.weight = line.totalLength / 1000 * profile->weight;
             line.cost = line.totalLength / 1000 * profile->price;
