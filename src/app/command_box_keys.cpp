@@ -19,6 +19,17 @@ int CommandBoxKeys::CharacterCode(int qtKey, const QString& text) {
 }
 
 bool CommandBoxKeys::eventFilter(QObject* watched, QEvent* event) {
+    // The drawing's undo and redo keys go to the window's actions, not the line's own undo.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        const QKeyCombination k = e->keyCombination();
+        if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo) ||
+            k == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+            k == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+            e->ignore();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
         const int code = CharacterCode(e->key(), e->text());

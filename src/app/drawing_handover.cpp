@@ -9,6 +9,7 @@ bool OpenCommandLineDrawing(Workbench& bench) {
     if (LoadDrawing(bench.table, bench.state, bench.state.drawingPath) != 1) return false;
     bench.Repaint();
     bench.table.PadColumnsAfterOpen();
+    bench.History().Clear();
     return true;
 }
 
@@ -19,6 +20,7 @@ bool OpenDroppedDrawing(Workbench& bench, const std::string& path) {
     }
     bench.state.drawingPath = path;
     bench.table.PadColumnsAfterOpen();
+    bench.History().Clear();
     // Also for an empty drawing: the pane hit test reads the canvas, which must not keep
     // showing the drawing that was replaced.
     bench.Repaint();
@@ -29,7 +31,8 @@ bool ConfirmClose(Workbench& bench) {
     switch (bench.ports.messages.Show(kClosePromptTitle, kClosePromptText,
                                       MessageButtons::YesNoCancel, MessageIcon::Warning)) {
         case MessageAnswer::Yes:
-            SaveDrawingAs(bench.table, bench.state, bench.ports.fileDialog);
+            if (SaveDrawingAs(bench.table, bench.state, bench.ports.fileDialog))
+                bench.History().MarkSaved();
             return false;
         case MessageAnswer::No:
             return true;

@@ -3,6 +3,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "app/autosave.h"
 #include "app/config.h"
 #include "app/main_window.h"
 #include "app/program_icon.h"
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
     };
     kandrel::MainWindow window(kandrel::JoinDrawingPath(app.arguments()), shell);
     window.show();
+    window.AutosaveCopy().OfferRecovery();
     return app.exec();
 }

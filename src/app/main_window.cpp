@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/autosave.h"
 #include "app/command_box_keys.h"
 #include "app/config.h"
 #include "app/middle_button_watch.h"
@@ -29,6 +30,7 @@
 #include "commands/command_line.h"
 #include "commands/drag_timer.h"
 #include "commands/drawing_tools.h"
+#include "commands/element_clipboard.h"
 #include "commands/file_commands.h"
 #include "commands/menu_table.h"
 #include "commands/modal_windows.h"
@@ -47,6 +49,12 @@ namespace kandrel {
 namespace {
 const char* const kDesignTitle = "Kandrel_CAD";
 const char* const kSkinSaved = "设置成功，重新打开软件生效！";
+
+QList<QKeySequence> KeySequences(const std::vector<std::string>& keys) {
+    QList<QKeySequence> out;
+    for (const std::string& k : keys) out.append(QKeySequence(QString::fromStdString(k)));
+    return out;
+}
 }  // namespace
 
 std::string JoinDrawingPath(const QStringList& arguments) {
@@ -74,6 +82,7 @@ MainWindow::MainWindow(const std::string& drawingPath, const ShellSteps& shell, 
 }
 
 MainWindow::~MainWindow() {
+    autosave_.reset();
     // The panel's widgets go while the workbench they report to still exists.
     bench_->SetPanel(nullptr);
     bench_->SetWindows(nullptr);
@@ -151,6 +160,7 @@ void MainWindow::WireCommands() {
     commandInput_->installEventFilter(new CommandBoxKeys(*bench_, commandInput_));
     RegisterCommandLineActions(*bench_);
     RegisterDrawingToolActions(*bench_);
+    RegisterClipboardActions(*bench_);
 
     Workbench& b = *bench_;
     CanvasHandlers& canvas = canvasView_->Handlers();
@@ -169,8 +179,23 @@ void MainWindow::WireCommands() {
         return true;
     };
     canvas.lostFocus = [&b] { CanvasLostFocus(b); };
+    canvas.hover = [&b](bool over) { b.state.pointerOnCanvas = over; };
     canvasView_->SetCursorProvider(ToolCursor);
     connect(dragTimer_, &QTimer::timeout, this, [&b] { DragTimerTick(b); });
+    b.History().Watch([this] { EnableUndoActions(); });
+    EnableUndoActions();
+    autosave_ = std::make_unique<Autosave>(b, Autosave::DefaultFolder(),
+                                           Autosave::DefaultIntervalMs());
+}
+
+// Undo and redo, in the menu and on the toolbar, are offered only when there is a step.
+void MainWindow::EnableUndoActions() {
+    const QString undo = QString::fromLatin1(action::kUndo);
+    const QString redo = QString::fromLatin1(action::kRedo);
+    for (QAction* a : findChildren<QAction*>()) {
+        if (a->data() == undo) a->setEnabled(bench_->History().CanUndo());
+        if (a->data() == redo) a->setEnabled(bench_->History().CanRedo());
+    }
 }
 
 void MainWindow::SetMessagePort(MessagePort* port) { messagePort_->SetOverride(port); }
@@ -185,6 +210,8 @@ void MainWindow::BuildMenus() {
                 continue;
             }
             QAction* a = m->addAction(QString::fromStdString(item.text));
+            a->setShortcuts(KeySequences(item.shortcuts));
+            a->setData(QString::fromStdString(item.action));
             const std::string key = item.action;
             connect(a, &QAction::triggered, this, [this, key] { bench_->actions.Trigger(key); });
         }
@@ -194,16 +221,8 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::RegisterOwnActions() {
     Workbench& b = *bench_;
-    auto repaint = [&b] { b.Repaint(); };
-    b.actions.Register(action::kOpenDrawing, [&b, repaint] {
-        OpenDrawing(b.table, b.state, b.ports.fileDialog, repaint, &b.ports.messages);
-    });
-    b.actions.Register(action::kSaveDrawing,
-                       [&b] { SaveDrawing(b.table, b.state, b.ports.fileDialog); });
     b.actions.Register(action::kCuttingWindow, [&b] { b.Windows().OpenCuttingWindow(); });
     RegisterShopWindows(b, this);
-    b.actions.Register(action::kSaveDrawingAs,
-                       [&b] { SaveDrawingAs(b.table, b.state, b.ports.fileDialog); });
     output_ = std::make_unique<OutputActions>(*bench_, this);
     output_->Register();
     for (const SkinMenuRow& skin : SkinMenuTable()) {
@@ -237,6 +256,8 @@ void MainWindow::BuildToolbars() {
             }
             QAction* a = toolbar.bar->addAction(ToolbarIcon(row), QString::fromStdString(row.hint));
             a->setToolTip(QString::fromStdString(row.hint));
+            a->setData(QString::fromStdString(row.action));
+            a->setShortcuts(KeySequences(row.shortcuts));
             const std::string key = row.action;
             connect(a, &QAction::triggered, this, [this, key] { bench_->actions.Trigger(key); });
         }

@@ -38,6 +38,7 @@ class QtMessagePort;
 class QtFileDialogPort;
 class WidgetCanvasFocus;
 class OutputActions;
+class Autosave;
 template <class Port, class Impl>
 class Overridable;
 
@@ -80,6 +81,8 @@ public:
     void SetFileDialogPort(FileDialogPort* port);
     // The picture, printing and export entries (tests reach the print dialog through it).
     OutputActions& Output() { return *output_; }
+    // Unsaved drawings are written to the state folder every few minutes.
+    Autosave& AutosaveCopy() { return *autosave_; }
 
     // The window's rectangles and the splitter, in window coordinates.
     void ApplyResizeLayout();
@@ -93,6 +96,7 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildToolbars();
+    void EnableUndoActions();
     void RegisterOwnActions();
     void WireCommands();
     void Start(const std::string& drawingPath, const ShellSteps& shell);
@@ -130,6 +134,7 @@ private:
     std::unique_ptr<Workbench> bench_;
     std::unique_ptr<DialogWindows> windowsPort_;
     std::unique_ptr<OutputActions> output_;
+    std::unique_ptr<Autosave> autosave_;
 
     WindowLayout layout_;
     bool laidOut_ = false;

@@ -41,6 +41,12 @@ inline constexpr const char* kPrintLayout = "print-layout";
 inline constexpr const char* kPanTool = "pan-tool";
 inline constexpr const char* kZoomHint = "zoom-hint";
 inline constexpr const char* kCentre = "centre";
+inline constexpr const char* kUndo = "undo";
+inline constexpr const char* kRedo = "redo";
+inline constexpr const char* kCut = "cut";
+inline constexpr const char* kCopyToClipboard = "copy-to-clipboard";
+inline constexpr const char* kPaste = "paste";
+inline constexpr const char* kMatch = "match";
 // "skin:<n>" for each scheme number.
 std::string SkinAction(int skinNumber);
 }  // namespace action

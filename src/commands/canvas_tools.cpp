@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/command_line.h"
+#include "commands/match_tool.h"
 #include "commands/pane_hit_test.h"
 #include "commands/unit_commands.h"
 #include "document/number_text.h"
@@ -50,22 +51,25 @@ struct CanvasTool {
 void PlaceMullion(Workbench& b, int, int) {
     const int px = b.state.pointerX;
     PaneRect pane = PaneHitTest(b.table, b.canvas, px, b.state.pointerY);
-    if (pane.found)
+    if (pane.found) b.Edit("竖梃", [&] {
         b.table.AppendEntity(EntityType::Mullion, px, pane.top, px, pane.bottom, pane.unitNo);
+    });
 }
 
 void PlaceTransom(Workbench& b, int, int) {
     const int py = b.state.pointerY;
     PaneRect pane = PaneHitTest(b.table, b.canvas, b.state.pointerX, py);
-    if (pane.found)
+    if (pane.found) b.Edit("横梃", [&] {
         b.table.AppendEntity(EntityType::Transom, pane.left, py, pane.right, py, pane.unitNo);
+    });
 }
 
 void PlaceSymbol(Workbench& b, int x, int y) {
     PaneRect pane = PaneHitTest(b.table, b.canvas, x, y);
-    if (pane.found)
+    if (pane.found) b.Edit("开启符号", [&] {
         b.table.AppendEntity(static_cast<EntityType>(b.state.pendingCommand), pane.left, pane.top,
                              pane.right, pane.bottom, pane.unitNo);
+    });
 }
 
 // --- drags -----------------------------------------------------------------------------------
@@ -114,14 +118,22 @@ void ArmDragTimer(Workbench& b, int, int) { b.ports.dragTimer.SetPeriod(kDragSte
 // --- releases --------------------------------------------------------------------------------
 
 void AddFreeLine(Workbench& b, int x, int y) {
-    b.table.AppendFreeShape(EntityType::FreeLine, b.state.pressX, b.state.pressY, x, y);
+    b.Edit("直线", [&] {
+        b.table.AppendFreeShape(EntityType::FreeLine, b.state.pressX, b.state.pressY, x, y);
+    });
 }
 
 void AddFreeRectangle(Workbench& b, int x, int y) {
-    b.table.AppendFreeShape(EntityType::FreeRectangle, b.state.pressX, b.state.pressY, x, y);
+    b.Edit("矩形", [&] {
+        b.table.AppendFreeShape(EntityType::FreeRectangle, b.state.pressX, b.state.pressY, x, y);
+    });
 }
 
-void EndMove(Workbench& b, int, int) { b.state.selectionMarks.clear(); }
+// The ticks of the drag opened one edit; the release closes it.
+void EndMove(Workbench& b, int, int) {
+    if (b.History().Open()) b.History().End();
+    b.state.selectionMarks.clear();
+}
 
 void SelectInBox(Workbench& b, int x, int y) {
     BoxSelect(b, b.state.pressX, b.state.pressY, x, y);
@@ -171,6 +183,7 @@ const CanvasTool& ToolFor(int pendingCommand) {
          {nullptr, PreviewRectangle, AddFreeRectangle}},
         {pending::kDelete, pending::kDelete, {nullptr, DeleteRubberBand, SelectForDeletion}},
         {pending::kPickUnit, pending::kPickUnit, {nullptr, nullptr, PickUnitAt}},
+        {pending::kMatch, pending::kMatch, {MatchClick, nullptr, nullptr}},
         {pending::kIdle, pending::kIdle, {nullptr, SelectionRubberBand, SelectInBox}},
     };
     // Text (17), the buttons without a tool (35, 36, 81, 82) and the state after a

@@ -72,10 +72,23 @@ void Regenerate(Workbench& bench) {
 }
 
 void Open(Workbench& b) {
-    OpenDrawing(b.table, b.state, b.ports.fileDialog, [&b] { b.Repaint(); }, &b.ports.messages);
+    if (OpenDrawing(b.table, b.state, b.ports.fileDialog, [&b] { b.Repaint(); },
+                    &b.ports.messages))
+        b.History().Clear();
 }
-void Save(Workbench& b) { SaveDrawing(b.table, b.state, b.ports.fileDialog); }
-void SaveAs(Workbench& b) { SaveDrawingAs(b.table, b.state, b.ports.fileDialog); }
+void Save(Workbench& b) {
+    if (SaveDrawing(b.table, b.state, b.ports.fileDialog)) b.History().MarkSaved();
+}
+void SaveAs(Workbench& b) {
+    if (SaveDrawingAs(b.table, b.state, b.ports.fileDialog)) b.History().MarkSaved();
+}
+
+void UndoAndSay(Workbench& b) {
+    if (!b.History().Undo()) b.ports.commandLog.Append("没有可撤销的操作\r\n");
+}
+void RedoAndSay(Workbench& b) {
+    if (!b.History().Redo()) b.ports.commandLog.Append("没有可重做的操作\r\n");
+}
 
 struct CommandWord {
     const char* word;
@@ -109,6 +122,8 @@ const std::vector<CommandWord>& CommandWords() {
         {"s", "│竖梃│\r\n", nullptr, pending::kMullion, P::Mullion, kCommandPrompt},
         {"wh", nullptr, ToggleLabelsAndSay, kUnchanged, {}, kCommandPrompt},
         {"re", nullptr, Regenerate, kUnchanged, {}, kCommandPrompt},
+        {"u", "│撤销│\r\n", UndoAndSay, kUnchanged, {}, kCommandPrompt},
+        {"redo", "│重做│\r\n", RedoAndSay, kUnchanged, {}, kCommandPrompt},
         {"p", " PAN\r\n", nullptr, pending::kPan, P::Hand, kCommandPrompt},
         {"t", "│文字│\r\n", nullptr, pending::kText, P::Text, kTextAnchorQuestion},
         {"e", "│删除│\r\n", AskDeleteConfirmationOrBox, kUnchanged, {}, nullptr},
@@ -122,8 +137,10 @@ const std::vector<CommandWord>& CommandWords() {
 void StoreText(Workbench& bench, const std::string& line, const std::string& text) {
     Echo(bench, line, "\r\n");
     const TypedPoint& anchor = bench.state.typedCorner1;
-    bench.table.AppendText(anchor.x, anchor.y, text, bench.state.pendingTextColour,
-                           bench.state.pendingTextSize);
+    bench.Edit("文字", [&] {
+        bench.table.AppendText(anchor.x, anchor.y, text, bench.state.pendingTextColour,
+                               bench.state.pendingTextSize);
+    });
     bench.Repaint();
     SetLine(bench, kCommandPrompt);
     bench.state.pendingCommand = pending::kIdle;
@@ -361,6 +378,7 @@ void NewDrawing(Workbench& bench) {
     bench.state.viewScale = DrawingState{}.viewScale;
     bench.state.selectionMarks.clear();
     bench.Panel().ShowNoElement();
+    bench.History().Clear();
 }
 
 bool AddOuterFrame(Workbench& bench, double x1, double y1, double x2, double y2) {
@@ -370,8 +388,10 @@ bool AddOuterFrame(Workbench& bench, double x1, double y1, double x2, double y2)
         bench.ports.commandLog.Append("外框的宽度或高度为0，未添加。\r\n");
         return false;
     }
-    bench.table.AppendEntity(EntityType::Frame, x1, y1, x2, y2, bench.table.NextUnitNo());
-    bench.table.FillReferenceRowIfEmpty(x1, x2);
+    bench.Edit("外框", [&] {
+        bench.table.AppendEntity(EntityType::Frame, x1, y1, x2, y2, bench.table.NextUnitNo());
+        bench.table.FillReferenceRowIfEmpty(x1, x2);
+    });
     return true;
 }
 
@@ -381,8 +401,10 @@ void DeleteSelectedRows(Workbench& bench) {
     for (size_t i = 0; i < marks.size(); ++i)
         if (marks[i] == 1) rows.push_back(static_cast<int>(i) + 1);
     std::sort(rows.rbegin(), rows.rend());
-    for (int row : rows)
-        if (row < bench.table.RowCount()) bench.table.DeleteRow(row);
+    bench.Edit("删除", [&] {
+        for (int row : rows)
+            if (row < bench.table.RowCount()) bench.table.DeleteRow(row);
+    });
     bench.state.selectionMarks.clear();
     bench.Repaint();
     bench.Panel().ShowNoElement();
@@ -390,6 +412,11 @@ void DeleteSelectedRows(Workbench& bench) {
 
 void RegisterCommandLineActions(Workbench& bench) {
     bench.actions.Register(action::kNewDrawing, [&bench] { NewDrawing(bench); });
+    bench.actions.Register(action::kOpenDrawing, [&bench] { Open(bench); });
+    bench.actions.Register(action::kSaveDrawing, [&bench] { Save(bench); });
+    bench.actions.Register(action::kSaveDrawingAs, [&bench] { SaveAs(bench); });
+    bench.actions.Register(action::kUndo, [&bench] { bench.History().Undo(); });
+    bench.actions.Register(action::kRedo, [&bench] { bench.History().Redo(); });
 }
 
 }  // namespace kandrel

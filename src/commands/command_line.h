@@ -49,7 +49,7 @@ bool AddOuterFrame(Workbench& bench, double x1, double y1, double x2, double y2)
 // Deletes every marked row, highest first, empties the marks and repaints.
 void DeleteSelectedRows(Workbench& bench);
 
-// Registers the actions the command line owns (the new drawing).
+// Registers the actions the command line owns (new, open, save, save as, undo, redo).
 void RegisterCommandLineActions(Workbench& bench);
 
 // Splits at every ":"; an empty text behind the last colon is dropped.

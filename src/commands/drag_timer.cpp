@@ -6,6 +6,8 @@ namespace kandrel {
 
 void MoveStep(Workbench& bench, int dx, int dy) {
     EntityTable& t = bench.table;
+    // One move is one step however many ticks it takes; its release closes the edit.
+    if (!bench.History().Open()) bench.History().Begin("移动");
     const std::vector<int>& marks = bench.state.selectionMarks;
     for (size_t i = 0; i < marks.size(); ++i) {
         const int row = static_cast<int>(i) + 1;

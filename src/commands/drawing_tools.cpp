@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "commands/command_line.h"
+#include "commands/match_tool.h"
 #include "document/number_text.h"
 
 namespace kandrel {
@@ -69,6 +70,7 @@ void RegisterDrawingToolActions(Workbench& bench) {
     bench.actions.Register(a::kDelete, [b] { DeleteButton(*b); });
     bench.actions.Register(a::kText, [b] { TextButton(*b); });
     bench.actions.Register(a::kDimensionMode, [b] { ToggleDimensionLabels(*b); });
+    bench.actions.Register(action::kMatch, [b] { StartMatch(*b); });
 }
 
 }  // namespace kandrel

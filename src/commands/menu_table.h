@@ -9,6 +9,8 @@ namespace kandrel {
 struct MenuItemRow {
     std::string text;    // "-" for a separator
     std::string action;  // empty: the entry has no action
+    // Key sequences in Qt's portable form ("Ctrl+Z"); the first is shown beside the entry.
+    std::vector<std::string> shortcuts = {};
 };
 
 struct MenuRow {

@@ -136,23 +136,27 @@ std::vector<int> WholeFramesOf(const EntityTable& table, const PaneRect& pane) {
 void SpliceHorizontal(Workbench& bench, int x, int y) {
     EntityTable& t = bench.table;
     const PaneRect pane = PaneHitTest(t, bench.canvas, x, y);
-    for (int r : WholeFramesOf(t, pane)) {
-        const int unit = t.ReadInt(r, kUnitNo);
-        t.WriteReal(r, kY2, y - 6);
-        t.AppendEntity(EntityType::Frame, pane.left, y, pane.right, pane.bottom, unit);
-        t.AppendEntity(EntityType::HorizontalSeam, pane.left, y - 3, pane.right, y - 3, unit);
-    }
+    bench.Edit("水平拼接", [&] {
+        for (int r : WholeFramesOf(t, pane)) {
+            const int unit = t.ReadInt(r, kUnitNo);
+            t.WriteReal(r, kY2, y - 6);
+            t.AppendEntity(EntityType::Frame, pane.left, y, pane.right, pane.bottom, unit);
+            t.AppendEntity(EntityType::HorizontalSeam, pane.left, y - 3, pane.right, y - 3, unit);
+        }
+    });
 }
 
 void SpliceVertical(Workbench& bench, int x, int y) {
     EntityTable& t = bench.table;
     const PaneRect pane = PaneHitTest(t, bench.canvas, x, y);
-    for (int r : WholeFramesOf(t, pane)) {
-        const int unit = t.ReadInt(r, kUnitNo);
-        t.WriteReal(r, kX2, x - 6);
-        t.AppendEntity(EntityType::Frame, x, pane.top, pane.right, pane.bottom, unit);
-        t.AppendEntity(EntityType::VerticalSeam, x - 3, pane.top, x - 3, pane.bottom, unit);
-    }
+    bench.Edit("垂直拼接", [&] {
+        for (int r : WholeFramesOf(t, pane)) {
+            const int unit = t.ReadInt(r, kUnitNo);
+            t.WriteReal(r, kX2, x - 6);
+            t.AppendEntity(EntityType::Frame, x, pane.top, pane.right, pane.bottom, unit);
+            t.AppendEntity(EntityType::VerticalSeam, x - 3, pane.top, x - 3, pane.bottom, unit);
+        }
+    });
 }
 
 }  // namespace kandrel

@@ -12,6 +12,8 @@ struct ToolbarRow {
     std::string hint;    // empty: the button has no hint text
     std::string action;  // empty: the button does nothing
     std::string icon;    // resource path of the picture; empty draws the hint's first letter
+    // Key sequences in Qt's portable form ("Ctrl+C").
+    std::vector<std::string> shortcuts = {};
 };
 
 // "工具条1"

@@ -2,7 +2,11 @@
 // ports. The main window builds one; tests build one over fakes.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "commands/action_registry.h"
+#include "commands/edit_history.h"
 #include "document/drawing_state.h"
 #include "document/entity_table.h"
 #include "render/canvas.h"
@@ -25,7 +29,9 @@ struct Ports {
 class Workbench {
 public:
     Workbench(EntityTable& table, DrawingState& state, Canvas& canvas, Ports ports)
-        : table(table), state(state), canvas(canvas), ports(ports) {}
+        : table(table), state(state), canvas(canvas), ports(ports), history_(*this) {}
+    Workbench(const Workbench&) = delete;
+    Workbench& operator=(const Workbench&) = delete;
 
     EntityTable& table;
     DrawingState& state;
@@ -34,6 +40,28 @@ public:
     ActionRegistry actions;
 
     void Repaint();
+
+    // The one way to change the drawing. Every write to `table` happens inside an edit, which
+    // becomes one undo step with a label the log shows ("撤销: 移动"):
+    //     bench.Edit("删除", [&] { ...write rows... });
+    // A change spread over several events (a drag over many timer ticks) holds the edit open:
+    //     bench.History().Begin("移动");  ...ticks...  bench.History().End();
+    // Edits nest (the outermost makes the step); one that changes nothing makes none.
+    // Zoom, pan and centring are no edits: they keep state.placement, from which undo puts
+    // older rows where the current view shows them.
+    // Opening, a new drawing and a drop call History().Clear(); a save calls
+    // History().MarkSaved(). History().Changed() is the drawing's changed-mark and
+    // History().Watch(fn) is told whenever it or the undo/redo availability may change.
+    template <class Change>
+    void Edit(const std::string& label, Change&& change) {
+        history_.Begin(label);
+        struct Closer {
+            EditHistory& h;
+            ~Closer() { h.End(); }
+        } closer{history_};
+        std::forward<Change>(change)();
+    }
+    EditHistory& History() { return history_; }
 
     // The panel and the modal windows; no-ops until the window provides them.
     PropertyPanelPort& Panel() { return *panel_; }
@@ -46,6 +74,7 @@ public:
     }
 
 private:
+    EditHistory history_;
     NullPropertyPanel nullPanel_;
     NullWindows nullWindows_;
     NullCanvasFocus nullCanvasFocus_;

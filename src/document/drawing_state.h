@@ -2,6 +2,7 @@
 // hands references on; there are no mutable globals.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ constexpr int kPan = 19;
 constexpr int kFreeLine = 33;
 constexpr int kFreeRectangle = 34;
 constexpr int kDelete = 99;
+// 匹配: the first click picks the element whose properties the later clicks hand on.
+constexpr int kMatch = 950;
 constexpr int kAfterMiddlePan = 997;
 constexpr int kIdle = 999;
 // Below this a value names a one-shot command that the next left release ends.
@@ -33,13 +36,27 @@ struct TypedPoint {
     double x = 0, y = 0;
 };
 
+// Where zoom, pan and centring have put the drawing since the program started: a stored
+// coordinate is scale * v + (x, y) of what it would be without them, and the reference row's
+// span is scale * v + refX (panning leaves it alone). Undo uses it to put back rows recorded
+// under another view where the current view shows them.
+struct ViewPlacement {
+    double scale = 1, x = 0, y = 0, refX = 0;
+    bool operator==(const ViewPlacement&) const = default;
+};
+
 struct DrawingState {
     // One flag per entity row, element k (from 1) for row k, kept at index k - 1.
     std::vector<int> selectionMarks;
     int pendingCommand = pending::kIdle;
     double viewScale = 1.0;
+    ViewPlacement placement;
     std::string drawingPath;
     int pointerX = 0, pointerY = 0;
+    // Whether the pointer is over the canvas now (pointerX/Y keep its last place there).
+    bool pointerOnCanvas = false;
+    // The element 匹配 copies from (a row serial), 0 until one is picked.
+    std::uint64_t matchSource = 0;
     int pressX = 0, pressY = 0;
     int middleButtonHeld = 0;
     int leftButtonDown = 0;

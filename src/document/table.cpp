@@ -201,6 +201,59 @@ int Table::RowOfSerial(std::uint64_t serial) const {
                : -1;
 }
 
+std::vector<Table::RowCopy> Table::CopyRows(int first, int count) const {
+    first = std::clamp(first, 0, rows_);
+    count = std::clamp(count, 0, rows_ - first);
+    std::vector<RowCopy> out(count);
+    for (int i = 0; i < count; ++i) {
+        const int row = first + i;
+        out[i].cells.assign(cells_.begin() + Index(row, 0), cells_.begin() + Index(row + 1, 0));
+        out[i].height = rowHeights_[row];
+        out[i].serial = rowSerials_.ids[row];
+    }
+    return out;
+}
+
+void Table::ReplaceRows(int first, int count, const std::vector<RowCopy>& rows) {
+    first = std::clamp(first, 0, rows_);
+    count = std::clamp(count, 0, rows_ - first);
+    std::vector<Cell> cells;
+    cells.reserve(rows.size() * columns_);
+    std::vector<int> heights;
+    std::vector<std::uint64_t> serials;
+    for (const RowCopy& r : rows) {
+        // A copy from a table of another width keeps its leading cells and gets fresh ones.
+        for (int c = 0; c < columns_; ++c)
+            cells.push_back(c < static_cast<int>(r.cells.size()) ? r.cells[c]
+                                                                 : NewCell(first, c, nullptr));
+        heights.push_back(r.height);
+        serials.push_back(r.serial ? r.serial : NewRowSerial());
+    }
+    const auto at = [](auto& v, size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+    cells_.erase(at(cells_, Index(first, 0)), at(cells_, Index(first + count, 0)));
+    cells_.insert(at(cells_, Index(first, 0)), cells.begin(), cells.end());
+    rowHeights_.erase(at(rowHeights_, first), at(rowHeights_, first + count));
+    rowHeights_.insert(at(rowHeights_, first), heights.begin(), heights.end());
+    rowSerials_.ids.erase(at(rowSerials_.ids, first), at(rowSerials_.ids, first + count));
+    rowSerials_.ids.insert(at(rowSerials_.ids, first), serials.begin(), serials.end());
+    rows_ += static_cast<int>(rows.size()) - count;
+}
+
+bool Table::SameRow(int row, const Table& other, int otherRow) const {
+    if (RowSerial(row) != other.RowSerial(otherRow) || columns_ != other.columns_ ||
+        rowHeights_[row] != other.rowHeights_[otherRow])
+        return false;
+    return std::equal(cells_.begin() + Index(row, 0), cells_.begin() + Index(row + 1, 0),
+                      other.cells_.begin() + other.Index(otherRow, 0));
+}
+
+bool Table::SameFrame(const Table& other) const {
+    return properties_ == other.properties_ && defaultFont_ == other.defaultFont_ &&
+           columns_ == other.columns_ && columnWidths_ == other.columnWidths_ &&
+           columnTypes_ == other.columnTypes_ && merges_ == other.merges_ &&
+           formulas_ == other.formulas_ && totals_ == other.totals_;
+}
+
 void Table::AppendColumn() { SetColumnCount(columns_ + 1); }
 
 void Table::SetRowCount(int rows) {

@@ -159,6 +159,19 @@ public:
     // stored in files, not compared). The row that carries it, or -1 once it is gone.
     std::uint64_t RowSerial(int row) const;
     int RowOfSerial(std::uint64_t serial) const;
+    // One row with its height and identity, to be put back later exactly as it was.
+    struct RowCopy {
+        std::vector<Cell> cells;
+        int height = 0;
+        std::uint64_t serial = 0;
+    };
+    std::vector<RowCopy> CopyRows(int first, int count) const;
+    // Replaces rows [first, first + count) (clipped to the table) by `rows`, identities included.
+    void ReplaceRows(int first, int count, const std::vector<RowCopy>& rows);
+    // Whether `row` here and `otherRow` of `other` are the same element with the same cells.
+    bool SameRow(int row, const Table& other, int otherRow) const;
+    // Whether everything but the rows (settings, columns, lists) is equal.
+    bool SameFrame(const Table& other) const;
     // Grows or shrinks the table, giving added rows RowHeight and added columns ColWidth.
     void SetRowCount(int rows);
     void SetColumnCount(int columns);

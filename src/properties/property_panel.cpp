@@ -238,6 +238,14 @@ void PropertyPanel::CommitEditBox(const std::string& text) {
     view_->ClearGridCursor();
 }
 
+std::string PropertyPanel::EditLabel() const {
+    std::string name;
+    if (propertyRow_ >= 0 && propertyRow_ < static_cast<int>(grid_.size()))
+        for (char c : grid_[propertyRow_].name)
+            if (c != ' ') name += c;
+    return "属性 " + name;
+}
+
 void PropertyPanel::ApplyPropertyEdit(const std::string& editText) {
     std::string text;
     for (char c : editText)
@@ -252,7 +260,7 @@ void PropertyPanel::ApplyPropertyEdit(const std::string& editText) {
     const int row = ChosenRow();
     const std::string itemText = ChosenText();
     // A view scale of 0 or a huge value must not write "inf" into the drawing.
-    if (row >= 0 && std::isfinite(v)) {
+    if (row >= 0 && std::isfinite(v)) bench_.Edit(EditLabel(), [&] {
         if (BeginsWith(itemText, kFrame) && propertyRow_ == 0) {
             ResizeFrame(table, row, true, table.ReadReal(row, kX1) + v);
         } else if (BeginsWith(itemText, kFrame) && propertyRow_ == 1) {
@@ -270,7 +278,7 @@ void PropertyPanel::ApplyPropertyEdit(const std::string& editText) {
         }
         // The sheet shows what was just written, the coordinate rows included.
         FillSheet(row, itemText);
-    }
+    });
     view_->ShowGrid();
     bench_.Repaint();
 }
@@ -278,7 +286,7 @@ void PropertyPanel::ApplyPropertyEdit(const std::string& editText) {
 void PropertyPanel::ColourPicked(std::int32_t colour) {
     colourPickerColour_ = colour;
     const int row = ChosenRow();
-    if (row >= 0) bench_.table.WriteInt(row, kInkColor, colour);
+    if (row >= 0) bench_.Edit("属性 字体颜色", [&] { bench_.table.WriteInt(row, kInkColor, colour); });
 }
 
 std::string PropertyPanel::PropertyRowValue() const {
@@ -290,7 +298,7 @@ std::string PropertyPanel::PropertyRowValue() const {
 void PropertyPanel::ApplyTextContent(const std::string& text) {
     const int row = ChosenRow();
     if (row < 0) return;
-    bench_.table.Write(row, kUnitNo, text);
+    bench_.Edit("属性 内容", [&] { bench_.table.Write(row, kUnitNo, text); });
     if (propertyRow_ >= 0 && propertyRow_ < static_cast<int>(grid_.size()))
         grid_[propertyRow_].value = text;
     view_->ShowGrid();

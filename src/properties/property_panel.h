@@ -78,6 +78,8 @@ public:
 
 private:
     std::string ChosenText() const;
+    // "属性 宽": the undo step's name for an edit of the current property row.
+    std::string EditLabel() const;
     void FillSheet(int row, const std::string& itemText);
 
     Workbench& bench_;

@@ -65,6 +65,9 @@ void WheelZoom(EntityTable& table, DrawingState& state, Canvas& canvas, int notc
     }
     RewriteRows(table, {kX1, kY1, kX2, kY2},
                 [&](double v, bool isX) { return v + b * ((isX ? px : py) - v); });
+    ViewPlacement& at = state.placement;
+    at = {(1 - b) * at.scale, at.x + b * (px - at.x), at.y + b * (py - at.y),
+          at.refX + b * (px - at.refX)};
     // The reference span follows, so the scale (and with it every label) keeps real sizes.
     for (int column : {kRefX2, kRefX1}) {
         const double v = table.ReadReal(0, column);
@@ -78,6 +81,8 @@ void PanStep(EntityTable& table, DrawingState& state, Canvas& canvas, int fromX,
     const double dx = fromX - toX, dy = fromY - toY;
     RewriteRows(table, {kY1, kY2, kX1, kX2},
                 [&](double v, bool isX) { return v - (isX ? dx : dy); });
+    state.placement.x -= dx;
+    state.placement.y -= dy;
     Repaint(table, state, canvas);
 }
 
@@ -107,6 +112,8 @@ void CentreDrawing(EntityTable& table, DrawingState& state, Canvas& canvas, bool
             for (int column : {kX1, kX2})
                 table.WriteReal(i, column, table.ReadReal(i, column) - dx);
         }
+        state.placement.x -= dx;
+        state.placement.y -= dy;
     }
     if (repaint) Repaint(table, state, canvas);
 }

@@ -77,7 +77,7 @@ bool UnitPropertiesWindow::Apply() {
         return false;
     }
     if (props == ReadUnitProperties(bench_.table, unitNo_)) return true;
-    WriteUnitProperties(bench_.table, unitNo_, props);
+    bench_.Edit("门窗特性", [&] { WriteUnitProperties(bench_.table, unitNo_, props); });
     bench_.Repaint();
     bench_.Panel().RefreshEntityList();
     return true;

@@ -80,4 +80,14 @@ void CanvasWidget::focusOutEvent(QFocusEvent* e) {
     if (handlers_.lostFocus) handlers_.lostFocus();
 }
 
+void CanvasWidget::enterEvent(QEnterEvent* e) {
+    QWidget::enterEvent(e);
+    if (handlers_.hover) handlers_.hover(true);
+}
+
+void CanvasWidget::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    if (handlers_.hover) handlers_.hover(false);
+}
+
 }  // namespace kandrel

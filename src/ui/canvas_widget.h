@@ -18,6 +18,8 @@ struct CanvasHandlers {
     // Returns true when the key was used.
     std::function<bool(int key, const QString& text)> key;
     std::function<void()> lostFocus;
+    // The pointer came over the canvas (true) or left it (false).
+    std::function<void(bool over)> hover;
 };
 
 class CanvasWidget : public QWidget {
@@ -39,6 +41,8 @@ protected:
     void wheelEvent(QWheelEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
 
 private:
     void CanvasChanged();

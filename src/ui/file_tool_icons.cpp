@@ -45,6 +45,21 @@ void Arrowhead(QPainter& p, QPoint tip, int dx, int dy) {
     p.drawLine(tip, tip + QPoint(-dx * 3 - dy * 3, -dy * 3 - dx * 3));
 }
 
+// A half-turn arrow over the picture, its head pointing left (undo) or right (redo).
+void TurnArrow(QPainter& p, bool left) {
+    if (!left) {
+        p.translate(kSize, 0);
+        p.scale(-1, 1);
+    }
+    p.setPen(QPen(kBlue, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRect(4, 4, 12, 11), -90 * 16, 200 * 16);
+    p.drawLine(10, 15, 7, 15);
+    p.setBrush(kBlue);
+    p.setPen(QPen(kBlue, 1));
+    p.drawPolygon(QPolygon({{2, 6}, {8, 2}, {8, 10}}));
+}
+
 const std::map<std::string, Painter>& Pictures() {
     static const std::map<std::string, Painter> pictures = {
         {"新建", [](QPainter& p) { Page(p, QRect(4, 2, 12, 16)); }},
@@ -119,6 +134,8 @@ const std::map<std::string, Painter>& Pictures() {
              p.drawLine(17, 13, 4, 13);
              Arrowhead(p, QPoint(4, 13), -1, 0);
          }},
+        {"撤销", [](QPainter& p) { TurnArrow(p, true); }},
+        {"重做", [](QPainter& p) { TurnArrow(p, false); }},
         {"拖动",
          [](QPainter& p) {
              p.setPen(QPen(kInk, 1));

@@ -1,0 +1,209 @@
+#include "commands/element_clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "document/kdb_file.h"
+#include "document/number_text.h"
+
+namespace kandrel {
+
+namespace {
+
+constexpr int kPasteOffset = 20;
+
+bool IsUnitPart(const std::string& typeCode) {
+    const int code = ReadInt(typeCode);
+    return !typeCode.empty() && ((code >= 0 && code <= 10) || code == -1 || code == -2);
+}
+
+bool IsKnownType(const std::string& typeCode) {
+    return IsUnitPart(typeCode) || typeCode == "17" || typeCode == "33" || typeCode == "34";
+}
+
+std::string TypeWord(const std::string& typeCode) {
+    static const std::map<std::string, const char*> words = {
+        {"0", "外框"},   {"1", "竖梃"},  {"2", "横梃"},  {"-1", "拼缝"},
+        {"-2", "拼缝"},  {"17", "文字"}, {"33", "直线"}, {"34", "矩形"},
+    };
+    auto it = words.find(typeCode);
+    return it != words.end() ? it->second : "开启符号";
+}
+
+// Millimetres per stored unit from a reference row, or 0 when it sets no scale.
+double MillimetresPerUnit(const EntityTable& t) {
+    const double span = t.ReadReal(0, kRefX2) - t.ReadReal(0, kRefX1);
+    const double scale = t.ReadReal(0, kRefWidth) / span;
+    if (t.Read(0, kRefWidth).empty() || !std::isfinite(scale) || scale <= 0) return 0;
+    return scale * 10;
+}
+
+QClipboard* SystemClipboard() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+               ? QGuiApplication::clipboard()
+               : nullptr;
+}
+
+void Say(Workbench& bench, const std::string& line) { bench.ports.commandLog.Append(line + "\r\n"); }
+
+}  // namespace
+
+std::vector<int> RowsToCopy(const EntityTable& table, const std::vector<int>& marks) {
+    std::set<int> rows;
+    std::set<std::string> units;
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        if (marks[i] != 1 || row >= table.RowCount()) continue;
+        rows.insert(row);
+        if (table.Read(row, kTypeCode) == "0") units.insert(table.Read(row, kUnitNo));
+    }
+    for (int row = 1; row < table.RowCount(); ++row)
+        if (IsUnitPart(table.Read(row, kTypeCode)) && units.count(table.Read(row, kUnitNo)))
+            rows.insert(row);
+    return {rows.begin(), rows.end()};
+}
+
+std::string ElementPayload(const EntityTable& table, const std::vector<int>& rows) {
+    const Table& source = table.table();
+    Table out = source.EmptyCopy();
+    out.SetColumnCount(source.ColumnCount());
+    std::vector<Table::RowCopy> copies = source.CopyRows(0, 1);
+    for (int row : rows) copies.push_back(source.CopyRows(row, 1).front());
+    out.ReplaceRows(0, 0, copies);
+    return TableToBytes(out);
+}
+
+std::string ElementSummary(const EntityTable& table, const std::vector<int>& rows) {
+    const double mm = MillimetresPerUnit(table);
+    std::string text = "Kandrel_CAD 图元 " + FormatInt(static_cast<int>(rows.size())) + " 个\n";
+    for (int row : rows) {
+        const std::string& code = table.Read(row, kTypeCode);
+        text += TypeWord(code);
+        if (code == "17") {
+            text += " " + table.Read(row, kUnitNo);
+        } else if (mm > 0) {
+            auto size = [&](int a, int b) {
+                return FormatReal(RoundHalfAway(
+                    std::abs(table.ReadReal(row, b) - table.ReadReal(row, a)) * mm, 0));
+            };
+            text += " " + size(kX1, kX2) + "×" + size(kY1, kY2) + "毫米";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+int PastePayload(Workbench& bench, const std::string& payload) {
+    Table source;
+    if (LoadTableFromBytes(source, payload) != 1 || source.ColumnCount() <= kUnitNo) return 0;
+    EntityTable incoming;
+    incoming.table() = std::move(source);
+    std::vector<Table::RowCopy> rows;
+    for (int row = 1; row < incoming.RowCount(); ++row)
+        if (IsKnownType(incoming.Read(row, kTypeCode)))
+            rows.push_back(incoming.table().CopyRows(row, 1).front());
+    if (rows.empty()) return 0;
+
+    EntityTable& table = bench.table;
+    const double from = MillimetresPerUnit(incoming);
+    const double to = MillimetresPerUnit(table);
+    // Sizes stay true in millimetres whatever either view's zoom.
+    const double factor = from > 0 && to > 0 ? from / to : 1;
+    double left = HUGE_VAL, top = HUGE_VAL;
+    for (int row = 1; row < incoming.RowCount(); ++row) {
+        if (!IsKnownType(incoming.Read(row, kTypeCode))) continue;
+        left = std::min({left, incoming.ReadReal(row, kX1), incoming.ReadReal(row, kX2)});
+        top = std::min({top, incoming.ReadReal(row, kY1), incoming.ReadReal(row, kY2)});
+    }
+    const DrawingState& s = bench.state;
+    const double toLeft = s.pointerOnCanvas ? s.pointerX : left + kPasteOffset;
+    const double toTop = s.pointerOnCanvas ? s.pointerY : top + kPasteOffset;
+
+    bench.Edit("粘贴", [&] {
+        if (table.Read(0, kRefWidth).empty() && from > 0)
+            for (int column : {kRefWidth, kRefX1, kRefX2})
+                table.Write(0, column, incoming.Read(0, column));
+        std::map<std::string, int> units;
+        int nextUnit = table.NextUnitNo();
+        const int first = table.RowCount();
+        for (Table::RowCopy& r : rows) r.serial = 0;
+        table.table().ReplaceRows(first, 0, rows);
+        for (int row = first; row < table.RowCount(); ++row) {
+            for (int column : {kX1, kX2})
+                table.WriteReal(row, column, toLeft + (table.ReadReal(row, column) - left) * factor);
+            for (int column : {kY1, kY2})
+                table.WriteReal(row, column, toTop + (table.ReadReal(row, column) - top) * factor);
+            if (!table.Read(row, kElementId).empty()) table.WriteReal(row, kElementId, row);
+            if (IsUnitPart(table.Read(row, kTypeCode))) {
+                auto [it, added] = units.try_emplace(table.Read(row, kUnitNo), nextUnit);
+                if (added) ++nextUnit;
+                table.WriteInt(row, kUnitNo, it->second);
+            }
+        }
+        bench.state.selectionMarks.assign(table.RowCount() - 1, 0);
+        for (int row = first; row < table.RowCount(); ++row) bench.state.selectionMarks[row - 1] = 1;
+    });
+    bench.Repaint();
+    bench.Panel().RefreshEntityList();
+    return static_cast<int>(rows.size());
+}
+
+void CopyElements(Workbench& bench) {
+    const std::vector<int> rows = RowsToCopy(bench.table, bench.state.selectionMarks);
+    QClipboard* clipboard = SystemClipboard();
+    if (rows.empty() || !clipboard) {
+        Say(bench, "没有选中的图元，请先框选要复制的图元");
+        return;
+    }
+    auto* data = new QMimeData;
+    const std::string payload = ElementPayload(bench.table, rows);
+    data->setData(QString::fromLatin1(kElementMimeType),
+                  QByteArray(payload.data(), static_cast<qsizetype>(payload.size())));
+    data->setText(QString::fromStdString(ElementSummary(bench.table, rows)));
+    clipboard->setMimeData(data);
+    Say(bench, "已复制 " + FormatInt(static_cast<int>(rows.size())) + " 个图元到剪切板");
+}
+
+void CutElements(Workbench& bench) {
+    const std::vector<int> rows = RowsToCopy(bench.table, bench.state.selectionMarks);
+    if (rows.empty()) {
+        Say(bench, "没有选中的图元，请先框选要剪切的图元");
+        return;
+    }
+    CopyElements(bench);
+    bench.Edit("剪切", [&] {
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) bench.table.DeleteRow(*it);
+    });
+    bench.state.selectionMarks.clear();
+    bench.Repaint();
+    bench.Panel().RefreshEntityList();
+}
+
+void PasteElements(Workbench& bench) {
+    QClipboard* clipboard = SystemClipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    const QString type = QString::fromLatin1(kElementMimeType);
+    if (!data || !data->hasFormat(type)) {
+        Say(bench, "剪切板里没有本程序的图元，未粘贴");
+        return;
+    }
+    const QByteArray bytes = data->data(type);
+    const int added = PastePayload(bench, std::string(bytes.constData(), bytes.size()));
+    if (added == 0)
+        Say(bench, "剪切板里的图元无法读取，未粘贴");
+    else
+        Say(bench, "已粘贴 " + FormatInt(added) + " 个图元");
+}
+
+void RegisterClipboardActions(Workbench& bench) {
+    bench.actions.Register(action::kCut, [&bench] { CutElements(bench); });
+    bench.actions.Register(action::kCopyToClipboard, [&bench] { CopyElements(bench); });
+    bench.actions.Register(action::kPaste, [&bench] { PasteElements(bench); });
+}
+
+}  // namespace kandrel
