@@ -20,6 +20,9 @@ constexpr double kOverallOffset = 60;
 constexpr double kChainOffset = 30;
 // Half the frame profile: dimensions reach the frame symbol's outer edge.
 constexpr double kProfileHalf = 3;
+// A label character and line in the dimension font (宋体 9 points at 96 dots per inch).
+constexpr double kLabelCharWidth = 6;
+constexpr double kLabelHeight = 12;
 
 // The unit a UnitNo text names: only the plain decimal text of a positive number ("7", not
 // "07", " 7" or "7.0") puts a row into a unit.
@@ -67,7 +70,7 @@ Box UnitBox(const std::vector<UnitRow>& rows) {
 
 // Millimetres between two canvas coordinates, each end rounded to 3 places first.
 std::string LengthLabel(double from, double to, double scale) {
-    return FormatReal(10 * RoundHalfAway(to * scale, 3) - 10 * RoundHalfAway(from * scale, 3));
+    return FormatReal(CanvasMillimetres(to, scale) - CanvasMillimetres(from, scale));
 }
 
 // The distinct coordinate texts (distinct as texts: "100" and "100.0" both count), as
@@ -126,6 +129,8 @@ void DimensionUnit(const EntityTable& table, const std::vector<UnitRow>& rows, d
 }
 
 }  // namespace
+
+double CanvasMillimetres(double v, double scale) { return 10 * RoundHalfAway(v * scale, 3); }
 
 bool IsLetterMode(const DrawingState& state) { return state.dimensionMode != kDigitDimensions; }
 
@@ -187,6 +192,9 @@ void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, d
     auto t = TruncToInt;
     // Labels are digits, signs, points and letters: one byte per character in any encoding.
     const int w = t(2.0 * static_cast<double>(label.size()));
+    // A label that would spill over its segment's ends goes just past the second end instead,
+    // so the labels of a short segment and its neighbour (a splice's seam) stay apart.
+    const double labelWidth = kLabelCharWidth * static_cast<double>(label.size());
     if (std::fabs(y2 - y1) > kRealTolerance) {
         // Vertical, to the right of the points; the arrows open inwards from both ends.
         const double p = x1 + offset, q = x2 + offset;
@@ -197,7 +205,9 @@ void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, d
         canvas.DrawLine(t(p), t(y1), t(p - 3), t(y1 + 10));
         canvas.DrawLine(t(q), t(y2), t(q + 3), t(y2 - 10));
         canvas.DrawLine(t(q), t(y2), t(q - 3), t(y2 - 10));
-        canvas.SetWritePosition(t((p + q) / 2 - w), t((y1 + y2) / 2 - 2));
+        const double top = (y1 + y2) / 2 - 2;
+        const bool fits = top >= std::min(y1, y2) && top + kLabelHeight <= std::max(y1, y2);
+        canvas.SetWritePosition(t((p + q) / 2 - w), fits ? t(top) : t(std::max(y1, y2)) + 2);
     } else {
         // Horizontal, below the points.
         const double p = y1 + offset, q = y2 + offset;
@@ -208,7 +218,9 @@ void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, d
         canvas.DrawLine(t(x1), t(p), t(x1 + 10), t(p - 3));
         canvas.DrawLine(t(x2), t(q), t(x2 - 10), t(q + 3));
         canvas.DrawLine(t(x2), t(q), t(x2 - 10), t(q - 3));
-        canvas.SetWritePosition(t((x1 + x2) / 2 - w), t((p + q) / 2 - 6));
+        const double left = (x1 + x2) / 2 - w;
+        const bool fits = left >= std::min(x1, x2) && left + labelWidth <= std::max(x1, x2);
+        canvas.SetWritePosition(fits ? t(left) : t(std::max(x1, x2)) + 2, t((p + q) / 2 - 6));
     }
     // The opaque background covers the dimension line behind the label.
     canvas.WriteText(label);

@@ -20,6 +20,10 @@ struct Dimension {
     bool operator==(const Dimension&) const = default;
 };
 
+// A canvas coordinate in millimetres (ViewScale units a pixel, 10 mm a unit), rounded to three
+// places of units first, as every label measures.
+double CanvasMillimetres(double v, double scale);
+
 // Any mode text other than "数字标注" means letter labels.
 bool IsLetterMode(const DrawingState& state);
 

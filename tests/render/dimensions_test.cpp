@@ -341,6 +341,68 @@ TEST(Dimensions, GroupedPassDrawsExactlyWhatTheScanPerNumberDraws) {
     }
 }
 
+// Remembers where each label was written, and its real extent in the font.
+class LabelRecorder : public ImageCanvas {
+public:
+    using ImageCanvas::ImageCanvas;
+    struct Label {
+        std::string text;
+        int x, y, width, height;
+    };
+    std::vector<Label> labels;
+    void SetWritePosition(int x, int y) override {
+        at_ = {x, y};
+        ImageCanvas::SetWritePosition(x, y);
+    }
+    void WriteText(const std::string& text) override {
+        labels.push_back({text, at_.first, at_.second, TextWidth(text), TextHeight()});
+        ImageCanvas::WriteText(text);
+    }
+
+private:
+    std::pair<int, int> at_;
+};
+
+// Two bars 3 pixels apart (a 30 mm seam at scale 1) between wide panes: the seam's label goes
+// just past its second end; the wide panes keep the centred placement; no two labels overlap.
+TEST(Dimensions, ShortSegmentLabelGoesPastItsEnd) {
+    struct Case {
+        bool mullions;  // mullions make a width chain, transoms a height chain
+    } cases[] = {{true}, {false}};
+    for (const Case& c : cases) {
+        Drawing d;
+        d.table.AppendEntity(EntityType::Frame, 50, 40, 350, 340, 1);
+        d.table.FillReferenceRowIfEmpty(50, 350);
+        for (double at : {150.0, 153.0}) {
+            if (c.mullions)
+                d.table.AppendEntity(EntityType::Mullion, at, 40, at, 340, 1);
+            else
+                d.table.AppendEntity(EntityType::Transom, 50, at + 40, 350, at + 40, 1);
+        }
+        LabelRecorder canvas(600, 500);
+        AnnotateDimensions(d.table, d.state, canvas);
+        ASSERT_EQ(canvas.labels.size(), 5u);
+        const LabelRecorder::Label& seam = canvas.labels[3];
+        EXPECT_EQ(seam.text, "30");
+        if (c.mullions) {
+            EXPECT_EQ(seam.x, 153 + 2);
+            // The wide pane before it keeps its place: centre less two pixels per character.
+            EXPECT_EQ(canvas.labels[2].x, TruncToInt((47 + 150) / 2.0 - 8));
+        } else {
+            EXPECT_EQ(seam.y, 193 + 2);
+            EXPECT_EQ(canvas.labels[2].y, TruncToInt((37 + 190) / 2.0 - 2));
+        }
+        for (std::size_t i = 2; i < canvas.labels.size(); ++i)
+            for (std::size_t j = i + 1; j < canvas.labels.size(); ++j) {
+                const auto& a = canvas.labels[i];
+                const auto& b = canvas.labels[j];
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
+                                   a.y + a.height <= b.y || b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << a.text << " / " << b.text;
+            }
+    }
+}
+
 // A window with a mullion, a transom and a casement: the picture is saved in the temporary
 // folder (dimensions_demo.png) so it can be looked at.
 TEST(Dimensions, WindowWithBarsShowsItsChainsOnScreen) {
