@@ -12,7 +12,23 @@ namespace kandrel {
 
 namespace {
 const char* const kFileName = "veroda.ini";
+
+// The name as the file spells it, or `wanted` when it has none in any case.
+QString SpelledAs(const QStringList& names, const char* wanted) {
+    for (const QString& name : names)
+        if (name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0) return name;
+    return QString::fromLatin1(wanted);
 }
+
+// "skin/n" as the file spells it: ini files are edited by hand, and [Skin] N=3 counts too.
+QString SkinKey(QSettings& settings) {
+    const QString section = SpelledAs(settings.childGroups(), "skin");
+    settings.beginGroup(section);
+    const QString key = SpelledAs(settings.childKeys(), "n");
+    settings.endGroup();
+    return section + QLatin1Char('/') + key;
+}
+}  // namespace
 
 QString ConfigFilePath() {
     const QString besideExecutable =
@@ -29,14 +45,14 @@ QString ConfigFilePath() {
 int ReadSkinNumber(const QString& path) {
     if (!QFileInfo::exists(path)) return kDefaultSkin;
     QSettings settings(path, QSettings::IniFormat);
-    const QVariant value = settings.value(QStringLiteral("skin/n"));
-    if (!value.isValid()) return kDefaultSkin;
-    return ReadInt(value.toString().toStdString());
+    const QString key = SkinKey(settings);
+    if (!settings.contains(key)) return kDefaultSkin;
+    return ReadInt(settings.value(key).toString().toStdString());
 }
 
 bool WriteSkinNumber(const QString& path, int skinNumber) {
     QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(QStringLiteral("skin/n"), QString::fromStdString(FormatInt(skinNumber)));
+    settings.setValue(SkinKey(settings), QString::fromStdString(FormatInt(skinNumber)));
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

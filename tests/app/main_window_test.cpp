@@ -57,6 +57,8 @@ TEST(Config, ReadsTheSkinNumberWithItsDefault) {
     } cases[] = {
         {"[skin]\nn=-1\n", -1}, {"[other]\nn=4\n", 1}, {"[skin]\nm=4\n", 1},
         {"[skin]\nn=5abc\n", 5}, {"[skin]\nn=\n", 0},
+        // Section and key in any case, as people type them.
+        {"[Skin]\nN=3\n", 3}, {"[SKIN]\nn=2\n", 2}, {"[skin]\nN=4\n", 4},
     };
     int i = 0;
     for (const auto& c : cases) {
@@ -71,6 +73,18 @@ TEST(Config, ReadsTheSkinNumberWithItsDefault) {
     const QString path = dir.filePath("written.ini");
     ASSERT_TRUE(WriteSkinNumber(path, 6));
     EXPECT_EQ(ReadSkinNumber(path), 6);
+    // Writing keeps the file's own spelling instead of adding a second section.
+    const QString mixed = dir.filePath("mixed.ini");
+    {
+        QFile f(mixed);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Skin]\nN=3\n");
+    }
+    ASSERT_TRUE(WriteSkinNumber(mixed, 5));
+    EXPECT_EQ(ReadSkinNumber(mixed), 5);
+    QFile f(mixed);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("kin]"), 1);
 }
 
 TEST(MainWindow, SkinMenuWritesTheNumberAndSaysSo) {
