@@ -112,6 +112,13 @@ void CuttingWindow::BuildControls() {
     note->setGeometry(24, 307, 144, 125);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // What the note means where there is no Word: the report is a .docx file any reader opens.
+    auto* readers = new QLabel(Text(std::string("快速计算【1】的下料表保存为“文档”文件夹里的 .docx 文件；") +
+                                    kDocxReaders),
+                               this);
+    readers->setObjectName(QStringLiteral("docxNote"));
+    readers->setGeometry(8, 452, 688, 40);
+    readers->setWordWrap(true);
 
     result_ = new QPlainTextEdit(this);
     result_->setObjectName(QStringLiteral("计算后"));

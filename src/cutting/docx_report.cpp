@@ -357,7 +357,8 @@ bool DocxReport::Save(const std::string& path) const {
 std::string DocxReport::Finish() {
     if (!Save(path_)) return "切割下料表无法保存到“" + path_ + "”，请检查该文件夹是否可以写入。";
     if (!opener_ || !opener_(path_))
-        return std::string(kNoWordProcessorMessage) + "\r\n切割下料表已保存为：" + path_;
+        return std::string(kNoWordProcessorMessage) + "\r\n切割下料表已保存为：" + path_ +
+               "\r\n" + kDocxReaders;
     return {};
 }
 

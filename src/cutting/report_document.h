@@ -34,5 +34,7 @@ class ReportBackend {
 // Shown when the report cannot be made or shown.
 inline constexpr const char* kNoWordProcessorMessage =
     "系统没有检测到安装Microsoft Office Word。请正确安装后再使用！";
+// What opens the saved report where there is no Word.
+inline constexpr const char* kDocxReaders = "可以用 LibreOffice Writer 或其他能读 .docx 的程序打开它。";
 
 }  // namespace kandrel

@@ -125,7 +125,7 @@ TEST_F(DocxReportTest, NamesTheSavedFileWhenNothingOpensIt) {
     EXPECT_EQ(messages.shown[0].text,
               "系统没有检测到安装Microsoft Office Word。请正确安装后再使用！\r\n"
               "切割下料表已保存为：" +
-                  opened[0]);
+                  opened[0] + "\r\n可以用 LibreOffice Writer 或其他能读 .docx 的程序打开它。");
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(opened[0])));
 }
 
