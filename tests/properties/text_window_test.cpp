@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <functional>
@@ -134,6 +135,28 @@ TEST(TextWindow, ContentEditsKeepCapitalsAndColons) {
     window.TextBox()->setPlainText(QStringLiteral("Door: D1"));
     window.OkButton()->click();
     EXPECT_EQ(f.table.Read(1, kUnitNo), "Door: D1");
+}
+
+}  // namespace
+}  // namespace kandrel
+
+namespace kandrel {
+namespace {
+
+// The size box sits in the label's run of blanks: "文字颜色：" must start right of it and end
+// before the colour picker, in whatever font the label has.
+TEST(TextWindow, SizeBoxLeavesTheColourCaptionWhole) {
+    test::BenchFixture f;
+    TextWindow window(f.bench);
+    auto* label = window.findChild<QLabel*>(QStringLiteral("标签1"));
+    ASSERT_NE(label, nullptr);
+    const QString text = label->text();
+    ASSERT_EQ(text, QStringLiteral("文字大小：          文字颜色："));
+    const QFontMetrics metrics(label->font());
+    const int colourStart =
+        label->x() + metrics.horizontalAdvance(text.left(text.indexOf(QStringLiteral("文字颜色"))));
+    EXPECT_GT(colourStart, window.SizeBox()->geometry().right());
+    EXPECT_LE(label->x() + metrics.horizontalAdvance(text), window.ColourPicker()->x());
 }
 
 }  // namespace
