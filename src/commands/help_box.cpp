@@ -35,7 +35,7 @@ std::string AboutText(int year) {
 }
 
 void ShowHelpBox(MessagePort& messages) {
-    messages.Show(kHelpTitle, kHelpText, MessageButtons::Ok, MessageIcon::None);
+    messages.ShowAligned(kHelpTitle, kHelpText, MessageButtons::Ok, MessageIcon::None);
 }
 
 void ShowAboutBox(MessagePort& messages, int year) {

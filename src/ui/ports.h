@@ -51,6 +51,12 @@ public:
     virtual ~MessagePort() = default;
     virtual MessageAnswer Show(const std::string& title, const std::string& text,
                                MessageButtons buttons, MessageIcon icon) = 0;
+    // A text whose columns are lined up with blanks (a wide character as wide as two narrow
+    // ones) is shown in a fixed-pitch font where the window has fonts.
+    virtual MessageAnswer ShowAligned(const std::string& title, const std::string& text,
+                                      MessageButtons buttons, MessageIcon icon) {
+        return Show(title, text, buttons, icon);
+    }
 };
 
 // The common file dialog "通用对话框1".
@@ -60,6 +66,7 @@ struct FileDialogRequest {
     std::string defaultExtension;  // without the dot
     std::string fileName;
     std::string title;
+    std::string folder;  // where the dialog starts; empty: the system's choice
 };
 
 class FileDialogPort {

@@ -40,11 +40,31 @@ void QtTimerPort::SetPeriod(int milliseconds) {
 
 MessageAnswer QtMessagePort::Show(const std::string& title, const std::string& text,
                                   MessageButtons buttons, MessageIcon icon) {
+    return Run(title, text, buttons, icon, false);
+}
+
+MessageAnswer QtMessagePort::ShowAligned(const std::string& title, const std::string& text,
+                                         MessageButtons buttons, MessageIcon icon) {
+    return Run(title, text, buttons, icon, true);
+}
+
+MessageAnswer QtMessagePort::Run(const std::string& title, const std::string& text,
+                                 MessageButtons buttons, MessageIcon icon, bool fixedPitch) {
     QMessageBox box(parent_);
     box.setWindowTitle(QString::fromStdString(title));
     QString body = QString::fromStdString(text);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.setText(body);
+    box.setTextFormat(Qt::PlainText);
+    if (fixedPitch) {
+        // Its Chinese characters are exactly two Latin ones wide, as the columns assume.
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"));
+            font.setStyleHint(QFont::Monospace);
+            font.setPointSize(label->font().pointSize());
+            label->setFont(font);
+        }
+    }
     switch (icon) {
         case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
         case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -93,6 +113,7 @@ std::optional<std::string> QtFileDialogPort::Show(const FileDialogRequest& reque
     }
     if (!request.defaultExtension.empty())
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    if (!request.folder.empty()) dialog.setDirectory(QString::fromStdString(request.folder));
     if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();

@@ -59,8 +59,12 @@ public:
     explicit QtMessagePort(QWidget* parent) : parent_(parent) {}
     MessageAnswer Show(const std::string& title, const std::string& text, MessageButtons buttons,
                        MessageIcon icon) override;
+    MessageAnswer ShowAligned(const std::string& title, const std::string& text,
+                              MessageButtons buttons, MessageIcon icon) override;
 
 private:
+    MessageAnswer Run(const std::string& title, const std::string& text, MessageButtons buttons,
+                      MessageIcon icon, bool fixedPitch);
     QWidget* parent_;
 };
 
@@ -86,6 +90,11 @@ public:
                        MessageIcon icon) override {
         return override_ ? override_->Show(title, text, buttons, icon)
                          : QtMessagePort::Show(title, text, buttons, icon);
+    }
+    MessageAnswer ShowAligned(const std::string& title, const std::string& text,
+                              MessageButtons buttons, MessageIcon icon) override {
+        return override_ ? override_->ShowAligned(title, text, buttons, icon)
+                         : QtMessagePort::ShowAligned(title, text, buttons, icon);
     }
 
 private:
