@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +38,9 @@
 #include "commands/menu_table.h"
 #include "commands/modal_windows.h"
 #include "commands/toolbar_table.h"
+#include "document/number_text.h"
 #include "properties/property_panel_widget.h"
+#include "render/dimensions.h"
 #include "render/view.h"
 #include "ui/canvas_widget.h"
 #include "ui/qt_canvas_focus.h"
@@ -55,6 +60,11 @@ QList<QKeySequence> KeySequences(const std::vector<std::string>& keys) {
     for (const std::string& k : keys) out.append(QKeySequence(QString::fromStdString(k)));
     return out;
 }
+const char* const kRecentFilesTitle = "最近打开的文件";
+const char* const kUnnamedDrawing = "未命名";
+
+// The QAction property that names the entry's action key.
+const char* const kActionKey = "kandrelAction";
 }  // namespace
 
 std::string JoinDrawingPath(const QStringList& arguments) {
@@ -78,6 +88,7 @@ MainWindow::MainWindow(const std::string& drawingPath, const ShellSteps& shell, 
     BuildMenus();
     BuildToolbars();
     WireCommands();
+    EnableActionsWithHandlers();
     Start(drawingPath, shell);
 }
 
@@ -127,6 +138,10 @@ void MainWindow::BuildControls() {
         pane = new QLabel(this);
         pane->setFixedWidth(150);
     }
+    pointerPane_ = new QLabel(this);
+    pointerPane_->setObjectName(QStringLiteral("pointerMillimetres"));
+    filePane_ = new QLabel(this);
+    filePane_->setObjectName(QStringLiteral("drawingFile"));
 
     commandBoxPort_ = std::make_unique<LineEditCommandBox>(*commandInput_);
     commandLogPort_ = std::make_unique<TextEditCommandLog>(*commandLog_);
@@ -135,10 +150,12 @@ void MainWindow::BuildControls() {
     timerPort_ = std::make_unique<QtTimerPort>(*dragTimer_);
     messagePort_ = std::make_unique<Overridable<MessagePort, QtMessagePort>>(this);
     fileDialogPort_ = std::make_unique<Overridable<FileDialogPort, QtFileDialogPort>>(this);
+    rememberingDialog_ = std::make_unique<RememberingFileDialog>(
+        *fileDialogPort_, settings_, [this] { return state_.drawingPath; });
     bench_ = std::make_unique<Workbench>(
         table_, state_, canvas_,
         Ports{*commandBoxPort_, *commandLogPort_, *statusBarPort_, *timerPort_, *messagePort_,
-              *fileDialogPort_});
+              *rememberingDialog_});
 
     auto* propertyPage = new QWidget;
     auto* pageLayout = new QVBoxLayout(propertyPage);
@@ -157,7 +174,11 @@ void MainWindow::BuildControls() {
 void MainWindow::WireCommands() {
     canvasFocusPort_ = std::make_unique<WidgetCanvasFocus>(*canvasView_);
     bench_->SetCanvasFocus(canvasFocusPort_.get());
-    commandInput_->installEventFilter(new CommandBoxKeys(*bench_, commandInput_));
+    commandInput_->installEventFilter(
+        new CommandBoxKeys(*bench_, commandInput_, [this] { AfterCommand(); }));
+    auto* noPaste = new NoMiddleButtonPaste(this);
+    commandInput_->installEventFilter(noPaste);
+    commandLog_->viewport()->installEventFilter(noPaste);
     RegisterCommandLineActions(*bench_);
     RegisterDrawingToolActions(*bench_);
     RegisterClipboardActions(*bench_);
@@ -168,15 +189,23 @@ void MainWindow::WireCommands() {
         if (button == Qt::LeftButton) CanvasLeftPress(b, x, y);
         if (button == Qt::RightButton) CanvasRightPress(b);
     };
-    canvas.move = [&b](Qt::MouseButtons, int x, int y) { CanvasPointerMove(b, x, y); };
+    canvas.move = [this, &b](Qt::MouseButtons, int x, int y) {
+        CanvasPointerMove(b, x, y);
+        ShowPointerMillimetres();
+    };
     canvas.release = [&b](Qt::MouseButton button, int x, int y) {
         if (button == Qt::LeftButton) CanvasLeftRelease(b, x, y);
     };
-    canvas.key = [&b](int qtKey, const QString& text) {
+    canvas.key = [this, &b](int qtKey, const QString& text) {
         const int code = CommandBoxKeys::CharacterCode(qtKey, text);
         if (code < 0) return false;
         CanvasCharacter(b, static_cast<char32_t>(code));
+        AfterCommand();
         return true;
+    };
+    // A larger canvas shows the whole drawing again, not a white strip beside the old picture.
+    canvas.grew = [this, &b] {
+        if (table_.RowCount() > 1) b.Repaint();
     };
     canvas.lostFocus = [&b] { CanvasLostFocus(b); };
     canvas.hover = [&b](bool over) { b.state.pointerOnCanvas = over; };
@@ -213,10 +242,85 @@ void MainWindow::BuildMenus() {
             a->setShortcuts(KeySequences(item.shortcuts));
             a->setData(QString::fromStdString(item.action));
             const std::string key = item.action;
-            connect(a, &QAction::triggered, this, [this, key] { bench_->actions.Trigger(key); });
+            a->setProperty(kActionKey, QString::fromStdString(key));
+            connect(a, &QAction::triggered, this, [this, key] { RunAction(key); });
+        }
+        if (menuBar()->actions().size() == 1) {
+            m->addSeparator();
+            recentMenu_ = m->addMenu(QString::fromUtf8(kRecentFilesTitle));
+            RebuildRecentFilesMenu();
         }
     }
     RegisterOwnActions();
+}
+
+// Entries and buttons whose job is still to come stay in place, greyed.
+void MainWindow::EnableActionsWithHandlers() {
+    QList<QAction*> all = fileToolbar_->actions() + drawingToolbar_->actions();
+    for (QAction* menu : menuBar()->actions()) all += menu->menu()->actions();
+    for (QAction* a : all) {
+        const QVariant key = a->property(kActionKey);
+        if (key.isValid()) a->setEnabled(bench_->actions.Has(key.toString().toStdString()));
+    }
+}
+
+void MainWindow::RunAction(const std::string& key) {
+    bench_->actions.Trigger(key);
+    AfterCommand();
+}
+
+// A drawing that now has another file (opened, saved as, dropped) joins the recent files.
+void MainWindow::AfterCommand() {
+    const std::string& path = state_.drawingPath;
+    if (path != seenDrawingPath_) {
+        seenDrawingPath_ = path;
+        const QFileInfo file(QString::fromStdString(path));
+        if (file.isFile()) {
+            settings_.AddRecentFile(file.absoluteFilePath());
+            RebuildRecentFilesMenu();
+        }
+    }
+    filePane_->setText(path.empty() ? QString::fromUtf8(kUnnamedDrawing)
+                                    : QFileInfo(QString::fromStdString(path)).fileName());
+    filePane_->setToolTip(QString::fromStdString(path));
+}
+
+void MainWindow::RebuildRecentFilesMenu() {
+    recentMenu_->clear();
+    const QStringList files = settings_.RecentFiles();
+    int number = 0;
+    for (const QString& path : files) {
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++number).arg(path));
+        connect(a, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+    }
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::OpenRecentFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        settings_.RemoveRecentFile(path);
+        RebuildRecentFilesMenu();
+        bench_->ports.messages.Show("Kandrel_CAD",
+                                    "找不到文件：\r\n" + path.toStdString() +
+                                        "\r\n已从“最近打开的文件”中移除。",
+                                    MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    if (!OpenDroppedDrawing(*bench_, path.toStdString())) {
+        ReportUnreadableDrawing(bench_->ports.messages, path.toStdString());
+        return;
+    }
+    settings_.AddRecentFile(path);
+    RebuildRecentFilesMenu();
+    AfterCommand();
+}
+
+// The pointer as the user types coordinates: millimetres, by the labels' conversion.
+void MainWindow::ShowPointerMillimetres() {
+    auto mm = [this](int v) {
+        return QString::fromStdString(FormatReal(CanvasMillimetres(v, state_.viewScale)));
+    };
+    pointerPane_->setText(QStringLiteral("毫米 X:%1  Y:%2").arg(mm(state_.pointerX), mm(state_.pointerY)));
 }
 
 void MainWindow::RegisterOwnActions() {
@@ -255,11 +359,12 @@ void MainWindow::BuildToolbars() {
                 continue;
             }
             QAction* a = toolbar.bar->addAction(ToolbarIcon(row), QString::fromStdString(row.hint));
-            a->setToolTip(QString::fromStdString(row.hint));
+            a->setToolTip(QString::fromStdString(row.hint.empty() ? row.tip : row.hint));
             a->setData(QString::fromStdString(row.action));
             a->setShortcuts(KeySequences(row.shortcuts));
             const std::string key = row.action;
-            connect(a, &QAction::triggered, this, [this, key] { bench_->actions.Trigger(key); });
+            a->setProperty(kActionKey, QString::fromStdString(key));
+            connect(a, &QAction::triggered, this, [this, key] { RunAction(key); });
         }
     }
 }
@@ -274,16 +379,22 @@ void MainWindow::Start(const std::string& drawingPath, const ShellSteps& shell) 
     if (shell.startSkin) shell.startSkin();
     statusBar()->addWidget(statusPanes_[0]);
     statusBar()->addWidget(statusPanes_[1]);
+    statusBar()->addWidget(pointerPane_);
+    statusBar()->addWidget(filePane_, 1);
     setWindowTitle(MainWindowTitle(windowTitle(), QDate::currentDate().year()));
     if (shell.registerFileType) shell.registerFileType();
     new FileDropTarget(this, [this](const QString& path) {
         OpenDroppedDrawing(*bench_, path.toStdString());
+        AfterCommand();
     });
     propertyTable_->setColumnWidth(2, 0);
     canvasView_->setFocus();
     state_.dimensionMode = kDigitDimensions;
     bench_->ports.statusBar.SetPane(1, state_.dimensionMode);
-    OpenCommandLineDrawing(*bench_);
+    // Only a drawing that opened counts as recently used; a path that did not stays the
+    // drawing's name for a later save.
+    if (!OpenCommandLineDrawing(*bench_)) seenDrawingPath_ = state_.drawingPath;
+    AfterCommand();
 }
 
 LayoutMetrics MainWindow::Metrics() const {
@@ -317,6 +428,9 @@ void MainWindow::ApplyResizeLayout() {
 
 void MainWindow::MoveSplitter(int top) {
     if (!laidOut_) ApplyResizeLayout();
+    // Between the canvas's top and the status bar, so that it can always be grabbed again.
+    const int lowest = height() - statusBar()->sizeHint().height() - splitter_->height();
+    top = std::clamp(top, centralWidget()->y(), std::max(centralWidget()->y(), lowest));
     layout_ = LayoutForSplitter(layout_, top, OuterWidth(), OuterHeight(), Metrics());
     PlaceControls();
 }

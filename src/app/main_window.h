@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/user_settings.h"
 #include "app/window_layout.h"
 #include "commands/workbench.h"
 #include "document/drawing_state.h"
@@ -17,6 +18,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QScrollBar;
 class QTabWidget;
@@ -76,6 +78,11 @@ public:
     QTableWidget* PropertyTable() const { return propertyTable_; }
     PropertyPanelWidget* PanelWidget() const { return panelWidget_; }
     const WindowLayout& Layout() const { return layout_; }
+    // "最近打开的文件" in the 文件 menu; the panes beside the specified two: the pointer in
+    // millimetres and the drawing's file name.
+    QMenu* RecentFilesMenu() const { return recentMenu_; }
+    QLabel* PointerPane() const { return pointerPane_; }
+    QLabel* FilePane() const { return filePane_; }
     // Replace the message box and the file dialog (tests answer them); nullptr restores.
     void SetMessagePort(MessagePort* port);
     void SetFileDialogPort(FileDialogPort* port);
@@ -98,6 +105,13 @@ private:
     void BuildToolbars();
     void EnableUndoActions();
     void RegisterOwnActions();
+    void EnableActionsWithHandlers();
+    // Runs an entry's action, then brings the panes and the recent files up to date.
+    void RunAction(const std::string& key);
+    void AfterCommand();
+    void RebuildRecentFilesMenu();
+    void OpenRecentFile(const QString& path);
+    void ShowPointerMillimetres();
     void WireCommands();
     void Start(const std::string& drawingPath, const ShellSteps& shell);
     void PlaceControls();
@@ -123,6 +137,9 @@ private:
     QToolBar* drawingToolbar_ = nullptr;
     QTimer* dragTimer_ = nullptr;
     QLabel* statusPanes_[2] = {nullptr, nullptr};
+    QLabel* pointerPane_ = nullptr;
+    QLabel* filePane_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
 
     std::unique_ptr<LineEditCommandBox> commandBoxPort_;
     std::unique_ptr<TextEditCommandLog> commandLogPort_;
@@ -130,6 +147,9 @@ private:
     std::unique_ptr<QtTimerPort> timerPort_;
     std::unique_ptr<Overridable<MessagePort, QtMessagePort>> messagePort_;
     std::unique_ptr<Overridable<FileDialogPort, QtFileDialogPort>> fileDialogPort_;
+    UserSettings settings_;
+    std::unique_ptr<RememberingFileDialog> rememberingDialog_;
+    std::string seenDrawingPath_;
     std::unique_ptr<WidgetCanvasFocus> canvasFocusPort_;
     std::unique_ptr<Workbench> bench_;
     std::unique_ptr<DialogWindows> windowsPort_;

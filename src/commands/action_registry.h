@@ -47,6 +47,7 @@ inline constexpr const char* kCut = "cut";
 inline constexpr const char* kCopyToClipboard = "copy-to-clipboard";
 inline constexpr const char* kPaste = "paste";
 inline constexpr const char* kMatch = "match";
+inline constexpr const char* kZoomFit = "zoom-fit";
 // "skin:<n>" for each scheme number.
 std::string SkinAction(int skinNumber);
 }  // namespace action

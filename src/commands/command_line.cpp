@@ -10,6 +10,7 @@
 #include "commands/unit_commands.h"
 #include "document/number_text.h"
 #include "render/view.h"
+#include "render/zoom_fit.h"
 
 namespace kandrel {
 
@@ -83,6 +84,8 @@ void SaveAs(Workbench& b) {
     if (SaveDrawingAs(b.table, b.state, b.ports.fileDialog)) b.History().MarkSaved();
 }
 
+void ZoomWholeDrawing(Workbench& b) { ZoomToFit(b.table, b.state, b.canvas); }
+
 void UndoAndSay(Workbench& b) {
     if (!b.History().Undo()) b.ports.commandLog.Append("没有可撤销的操作\r\n");
 }
@@ -128,6 +131,7 @@ const std::vector<CommandWord>& CommandWords() {
         {"t", "│文字│\r\n", nullptr, pending::kText, P::Text, kTextAnchorQuestion},
         {"e", "│删除│\r\n", AskDeleteConfirmationOrBox, kUnchanged, {}, nullptr},
         {"w", "│外框│\r\n", nullptr, kUnchanged, {}, kFirstCornerQuestion},
+        {"z", "│全图│\r\n", ZoomWholeDrawing, kUnchanged, {}, kCommandPrompt},
     };
     return words;
 }
@@ -417,6 +421,7 @@ void RegisterCommandLineActions(Workbench& bench) {
     bench.actions.Register(action::kSaveDrawingAs, [&bench] { SaveAs(bench); });
     bench.actions.Register(action::kUndo, [&bench] { bench.History().Undo(); });
     bench.actions.Register(action::kRedo, [&bench] { bench.History().Redo(); });
+    bench.actions.Register(action::kZoomFit, [&bench] { ZoomWholeDrawing(bench); });
 }
 
 }  // namespace kandrel

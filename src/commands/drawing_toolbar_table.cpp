@@ -10,6 +10,10 @@ ToolbarRow Button(const char* hint, const std::string& action) {
     return {false, hint, action, "paint:" + action};
 }
 ToolbarRow Separator() { return {true, "", "", ""}; }
+// The pane symbols have no hint text; the tip names what their pictures show.
+ToolbarRow SymbolButton(int code, const char* name) {
+    return {false, "", tool_action::Symbol(code), "paint:" + tool_action::Symbol(code), {}, name};
+}
 
 }  // namespace
 
@@ -36,14 +40,14 @@ const std::vector<ToolbarRow>& DrawingToolbarTable() {
         Button("文字", a::kText),
         Button("标注方式", a::kDimensionMode),
         Separator(),
-        Button("", a::Symbol(5)),
-        Button("", a::Symbol(3)),
-        Button("", a::Symbol(4)),
-        Button("", a::Symbol(7)),
-        Button("", a::Symbol(6)),
-        Button("", a::Symbol(8)),
-        Button("", a::Symbol(9)),
-        Button("", a::Symbol(10)),
+        SymbolButton(5, "固定玻璃"),
+        SymbolButton(3, "左开"),
+        SymbolButton(4, "右开"),
+        SymbolButton(7, "上悬"),
+        SymbolButton(6, "下悬"),
+        SymbolButton(8, "推拉（两扇）"),
+        SymbolButton(9, "推拉（四扇）"),
+        SymbolButton(10, "对开"),
     };
     return rows;
 }

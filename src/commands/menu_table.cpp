@@ -1,6 +1,7 @@
 #include "commands/menu_table.h"
 
 #include "commands/action_registry.h"
+#include "commands/drawing_tools.h"
 #include "document/number_text.h"
 
 namespace kandrel {
@@ -19,20 +20,25 @@ const std::vector<MenuRow>& MainMenuTable() {
     static const std::vector<MenuRow> rows = [] {
         std::vector<MenuRow> menus = {
             {"文件(&F)",
-             {{"新窗型(&N)", action::kNewDrawing},
-              {"打开(&O)", action::kOpenDrawing},
-              {"保存(&S)", action::kSaveDrawing},
-              {"另存为(&A)", action::kSaveDrawingAs},
+             {{"新窗型(&N)", action::kNewDrawing, {"Ctrl+N"}},
+              {"打开(&O)", action::kOpenDrawing, {"Ctrl+O"}},
+              {"保存(&S)", action::kSaveDrawing, {"Ctrl+S"}},
+              {"另存为(&A)", action::kSaveDrawingAs, {"Ctrl+Shift+S"}},
               {"另存为BMP(图片)", action::kSaveBitmap},
-              {"另存为DWG(autoCAD)", action::kExportCad}}},
+              {"另存为DWG(autoCAD)", action::kExportCad},
+              {"-", ""},
+              {"打印预览", action::kPrintLayout, {"Ctrl+P"}}}},
+            // The splices, bars and delete do what the drawing toolbar's buttons of the same
+            // names do.
             {"绘图(&E)",
              {{"表格", action::kInsertTable},
-              {"水平拼接", ""},
-              {"垂直拼接", ""},
-              {"横梃", ""},
-              {"竖梃", ""},
+              {"水平拼接", tool_action::kHSplice},
+              {"垂直拼接", tool_action::kVSplice},
+              {"横梃", tool_action::kTransom},
+              {"竖梃", tool_action::kMullion},
               {"-", ""},
-              {"删除", ""},
+              {"删除", tool_action::kDelete, {"Delete"}},
+              {"全图", action::kZoomFit},
               {"-", ""},
               {"撤销", action::kUndo, {"Ctrl+Z"}},
               {"重做", action::kRedo, {"Ctrl+Y", "Ctrl+Shift+Z"}}}},

@@ -14,6 +14,7 @@ struct ToolbarRow {
     std::string icon;    // resource path of the picture; empty draws the hint's first letter
     // Key sequences in Qt's portable form ("Ctrl+C").
     std::vector<std::string> shortcuts = {};
+    std::string tip = {};  // shown when the pointer rests on a button without a hint text
 };
 
 // "工具条1"

@@ -41,7 +41,11 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
         p.fillRect(0, canvas_.Image().height(), width(), height(), Qt::white);
 }
 
-void CanvasWidget::resizeEvent(QResizeEvent*) { canvas_.Resize(width(), height()); }
+void CanvasWidget::resizeEvent(QResizeEvent*) {
+    const bool grew = width() > canvas_.Width() || height() > canvas_.Height();
+    canvas_.Resize(width(), height());
+    if (grew && handlers_.grew) handlers_.grew();
+}
 
 void CanvasWidget::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);

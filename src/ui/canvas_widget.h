@@ -20,6 +20,8 @@ struct CanvasHandlers {
     std::function<void()> lostFocus;
     // The pointer came over the canvas (true) or left it (false).
     std::function<void(bool over)> hover;
+    // The canvas became wider or taller: the new part is blank until someone repaints.
+    std::function<void()> grew;
 };
 
 class CanvasWidget : public QWidget {

@@ -13,6 +13,7 @@
 
 #include "app/main_window.h"
 #include "app/output_actions.h"
+#include "commands/drawing_tools.h"
 #include "commands/help_box.h"
 #include "commands/insert_table_window.h"
 #include "commands/menu_table.h"
@@ -76,13 +77,16 @@ std::vector<ExpectedEntry> ExpectedMenus() {
         {"文件(&F)", "另存为(&A)", action::kSaveDrawingAs},
         {"文件(&F)", "另存为BMP(图片)", action::kSaveBitmap},
         {"文件(&F)", "另存为DWG(autoCAD)", action::kExportCad},
+        {"文件(&F)", "-", ""},
+        {"文件(&F)", "打印预览", action::kPrintLayout},
         {"绘图(&E)", "表格", action::kInsertTable},
-        {"绘图(&E)", "水平拼接", ""},
-        {"绘图(&E)", "垂直拼接", ""},
-        {"绘图(&E)", "横梃", ""},
-        {"绘图(&E)", "竖梃", ""},
+        {"绘图(&E)", "水平拼接", tool_action::kHSplice},
+        {"绘图(&E)", "垂直拼接", tool_action::kVSplice},
+        {"绘图(&E)", "横梃", tool_action::kTransom},
+        {"绘图(&E)", "竖梃", tool_action::kMullion},
         {"绘图(&E)", "-", ""},
-        {"绘图(&E)", "删除", ""},
+        {"绘图(&E)", "删除", tool_action::kDelete},
+        {"绘图(&E)", "全图", action::kZoomFit},
         {"绘图(&E)", "-", ""},
         {"绘图(&E)", "撤销", action::kUndo},
         {"绘图(&E)", "重做", action::kRedo},
