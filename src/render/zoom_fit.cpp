@@ -16,6 +16,8 @@ constexpr double kMargin = 20;
 // a height dimension and for the label below a width dimension.
 constexpr double kLabelRoomRight = 40;
 constexpr double kLabelRoomBelow = 12;
+// The canvas notice takes the last 50 pixels of the canvas's height.
+constexpr double kNoticeRoom = 50;
 // The same bounds the wheel keeps: the coordinates are the drawing.
 constexpr double kLargestCoordinate = 1e12;
 
@@ -68,7 +70,7 @@ Extent DrawingExtent(const EntityTable& table, const DrawingState& state) {
 bool FitStep(EntityTable& table, const DrawingState& state, const Canvas& canvas, bool& moved) {
     const Extent e = DrawingExtent(table, state);
     const double roomX = canvas.Width() - 2 * kMargin - kLabelRoomRight;
-    const double roomY = canvas.Height() - 2 * kMargin - kLabelRoomBelow;
+    const double roomY = canvas.Height() - kMargin - kNoticeRoom - kLabelRoomBelow;
     const double w = e.x1 - e.x0, h = e.y1 - e.y0;
     if (e.Empty() || !std::isfinite(w) || !std::isfinite(h) || roomX <= 0 || roomY <= 0 ||
         (w < 1 && h < 1))

@@ -67,7 +67,7 @@ TEST(ZoomToFit, WholeDrawingFillsTheCanvasWithTheSameMillimetres) {
         EXPECT_GE(b.left, 5);
         EXPECT_GE(b.top, 5);
         EXPECT_LE(b.right, canvas.Width() - 5);
-        EXPECT_LE(b.bottom, canvas.Height() - 5);
+        EXPECT_LE(b.bottom, canvas.Height() - 50);  // clear of the canvas notice
         const bool fills = b.right - b.left > 0.8 * canvas.Width() ||
                            b.bottom - b.top > 0.8 * canvas.Height();
         EXPECT_TRUE(fills) << b.left << "," << b.top << " " << b.right << "," << b.bottom;
