@@ -1,7 +1,7 @@
 #include "commands/text_window.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
+#include <QFont>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,18 +27,9 @@ TextWindow::TextWindow(Workbench& bench, QWidget* parent)
     size_ = new QComboBox(this);
     size_->setObjectName(QStringLiteral("组合框1"));
     size_->setGeometry(64, 2, 48, 20);
-    // The label's blanks make room for the size box; widen them until "文字颜色：" starts
-    // past the box, whatever the font's blank is.
-    const QString caption = QStringLiteral("文字大小：");
-    const int blanks = label->text().count(QLatin1Char(' '));
-    const int room = size_->geometry().right() + 4 - label->x();
-    QFont font = label->font();
-    const int blanksWidth = room - QFontMetrics(font).horizontalAdvance(caption);
-    const int naturalWidth = QFontMetrics(font).horizontalAdvance(QString(blanks, ' '));
-    if (blanks > 0 && blanksWidth > naturalWidth) {
-        font.setWordSpacing(static_cast<qreal>(blanksWidth - naturalWidth) / blanks);
-        label->setFont(font);
-    }
+    // The label's blanks make the room the size box sits in: in the Song face they are half a
+    // character each, as the window was laid out for; narrower ones let the box cover "文".
+    label->setFont(QFont(QStringLiteral("宋体"), 9));
     size_->setEditable(true);
     for (const char* s : kSizes) size_->addItem(QString::fromLatin1(s));
     size_->setCurrentText(QStringLiteral("12"));
