@@ -24,6 +24,7 @@
 #include "commands/action_registry.h"
 #include "commands/command_line.h"
 #include "commands/help_box.h"
+#include "commands/toolbar_table.h"
 #include "document/kdb_file.h"
 #include "render/repaint.h"
 #include "render/view.h"
@@ -182,10 +183,13 @@ TEST(DesktopMenus, DrawingEntriesActAndEntriesWithoutAJobAreGreyed) {
         EXPECT_FALSE(d.Entry(2, QString::fromUtf8(greyed))->isEnabled()) << greyed;
     EXPECT_TRUE(d.Entry(2, QStringLiteral("型材优化"))->isEnabled());
 
-    // File toolbar: positions without a job greyed, the others live.
+    // File toolbar: a button is live exactly when its action has a handler.
     const QList<QAction*> file = d.w.FileToolbar()->actions();
-    for (int i : {6, 8, 9, 10, 11, 13, 14, 20, 21, 22, 24})
-        EXPECT_FALSE(file[i]->isEnabled()) << i;
+    const std::vector<ToolbarRow>& rows = FileToolbarTable();
+    for (int i = 0; i < file.size(); ++i)
+        if (!rows[i].separator)
+            EXPECT_EQ(file[i]->isEnabled(), d.w.Bench().actions.Has(rows[i].action)) << i;
+    for (int i : {8, 9, 10, 13, 14, 21, 24}) EXPECT_FALSE(file[i]->isEnabled()) << i;
     for (int i : {0, 1, 2, 4, 5, 16, 17, 18}) EXPECT_TRUE(file[i]->isEnabled()) << i;
 
     // The symbol buttons are named by what their pictures show.
