@@ -13,6 +13,9 @@ void ReportUnreadableDrawing(MessagePort& messages, const std::string& path) {
 
 int LoadDrawing(EntityTable& table, DrawingState& state, const std::string& path) {
     if (LoadTable(table.table(), path) != 1) return 0;
+    // Row 0 holds the reference width: without it the first typed frame would take its place
+    // and never be drawn.
+    if (table.RowCount() == 0) table.AppendRow();
     state.selectionMarks.clear();
     return 1;
 }

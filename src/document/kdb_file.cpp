@@ -27,6 +27,13 @@ constexpr size_t kMinimumFileSize = 540;
 // the file), so the grid a file may ask for is capped: far above any drawing, far below what
 // would exhaust memory.
 constexpr std::int64_t kMaxCells = std::int64_t{1} << 22;
+// A drawing narrower than 10 columns is widened to 11 once opened; the cap counts the cells of
+// the table as it will then be.
+constexpr std::int32_t kWidenedColumns = 11;
+
+std::int64_t CellsOnceOpened(std::int32_t rows, std::int32_t columns) {
+    return std::int64_t{rows} * (columns < 10 ? kWidenedColumns : columns);
+}
 
 // Fixed text fields: field width in the file; the text takes at most width - 1 bytes.
 constexpr size_t kTitleField = 256;
@@ -432,11 +439,18 @@ bool ReadTotals(ByteReader& r, Table& t, std::int32_t count) {
     return true;
 }
 
-std::optional<Table> ReadTable(const Table& current, std::string_view bytes) {
-    if (bytes.size() < kMinimumFileSize) return std::nullopt;
-    if (bytes.substr(0, 4) != std::string_view(kMagic, 4)) return std::nullopt;
+// Size, magic and version: what the first bytes of a file must show before the rest is read.
+bool HeaderIsValid(std::string_view bytes, std::int64_t fileSize) {
+    if (fileSize < static_cast<std::int64_t>(kMinimumFileSize) || bytes.size() < kHeaderSize)
+        return false;
+    if (bytes.substr(0, 4) != std::string_view(kMagic, 4)) return false;
     const std::int32_t version = IntOf(bytes, 4);
-    if (version < 1 || version > kWrittenVersion) return std::nullopt;
+    return version >= 1 && version <= kWrittenVersion;
+}
+
+std::optional<Table> ReadTable(const Table& current, std::string_view bytes) {
+    if (!HeaderIsValid(bytes, static_cast<std::int64_t>(bytes.size()))) return std::nullopt;
+    const std::int32_t version = IntOf(bytes, 4);
     const std::string_view b = bytes.substr(kHeaderSize, BlockSize(version));
     ByteReader r(bytes, kHeaderSize + b.size());
 
@@ -445,7 +459,7 @@ std::optional<Table> ReadTable(const Table& current, std::string_view bytes) {
     const std::int32_t types = BlockInt(b, block::kColumnTypeCount);
     const std::int32_t merges = BlockInt(b, block::kMergeCount);
     if (!SectionsFit(r, rows, columns, types, merges)) return std::nullopt;
-    if (std::int64_t{rows} * columns > kMaxCells) return std::nullopt;
+    if (CellsOnceOpened(rows, columns) > kMaxCells) return std::nullopt;
 
     // Settings the file does not hold (line width, show-zero, default font, and the title
     // fields of older versions) carry over from the table being replaced.
@@ -539,13 +553,19 @@ int LoadTable(Table& table, const std::string& path) {
     if (!QFileInfo(name).isFile()) return 0;
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) return 0;
-    std::string bytes;
+    const qint64 size = file.size();
+    // A large file that is no drawing is turned away on its first bytes, not read in whole.
+    std::string bytes(kHeaderSize, '\0');
+    if (file.read(bytes.data(), kHeaderSize) != static_cast<qint64>(kHeaderSize) ||
+        !HeaderIsValid(bytes, size))
+        return 0;
     try {
-        bytes.resize(static_cast<size_t>(file.size()));
+        bytes.resize(static_cast<size_t>(size));
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    if (file.read(bytes.data(), file.size()) != file.size()) return 0;
+    const qint64 rest = size - static_cast<qint64>(kHeaderSize);
+    if (file.read(bytes.data() + kHeaderSize, rest) != rest) return 0;
     return LoadTableFromBytes(table, bytes);
 }
 

@@ -110,6 +110,22 @@ TEST(FileCommands, OpenWidensNarrowTables) {
     }
 }
 
+TEST(FileCommands, ADrawingWithoutRowsOpensWithRowZeroAsANewDrawingHasIt) {
+    Fixture f;
+    Table empty;
+    empty.SetColumnCount(16);  // 540 bytes: the smallest file there is
+    empty.SetRowCount(0);
+    ASSERT_EQ(SaveTable(empty, f.Path("empty.kdb")), 1);
+    f.dialog.answer = f.Path("empty.kdb");
+    ASSERT_TRUE(OpenDrawing(f.table, f.state, f.dialog, f.repaint));
+    ASSERT_EQ(f.table.RowCount(), 1);
+    EXPECT_EQ(f.table.table().RowHeight(0), EntityTable().table().RowHeight(0));
+    // The first frame becomes row 1 and fills the reference row, as in a new drawing.
+    EXPECT_EQ(f.table.AppendEntity(EntityType::Frame, 0, 0, 150, 120, 1), 1);
+    f.table.FillReferenceRowIfEmpty(0, 150);
+    EXPECT_EQ(f.table.Read(0, kRefWidth), "150");
+}
+
 TEST(FileCommands, CancelledOrFailedOpenChangesNoDrawing) {
     Fixture f;
     const EntityTable before = f.table;

@@ -339,6 +339,56 @@ TEST(KdbFile, RejectsDamagedFilesAndKeepsTheDrawing) {
     }
 }
 
+// A file of one column is widened to 11 once open: the cell cap must count those cells, or a
+// file that passes it builds eleven times the cells and runs out of memory.
+TEST(KdbFile, TheCellCapCountsTheColumnsAddedOnOpening) {
+    constexpr std::int64_t kCap = std::int64_t{1} << 22;
+    const std::int64_t rows = kCap / 11 + 1;  // rows x 1 passes the cap, rows x 11 does not
+    FileBytes f;
+    f.Raw("EGRD").I32(6).U16(0).U16(0);
+    f.I32(rows).I32(1).I32(0).I32(0).I32(24).I32(60);
+    for (int i = 0; i < 15; ++i) f.I32(0);
+    for (int i = 0; i < 13; ++i) f.I32(0);  // column types, merges, cell sections, lists
+    f.Field("", 256).Field("", 32);
+    for (int i = 0; i < 10; ++i) f.I32(0);
+    for (std::int64_t r = 0; r < rows; ++r) f.I32(24);
+    f.I32(60);
+    EntityTable e = SomeDrawing();
+    const EntityTable before = e;
+    EXPECT_EQ(LoadTableFromBytes(e.table(), f.bytes), 0);
+    EXPECT_TRUE(e.table() == before.table());
+}
+
+// Bytes the process has read from files so far (Linux).
+long long BytesReadSoFar() {
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+TEST(KdbFile, ALargeFileThatIsNoDrawingIsRefusedOnItsFirstBytes) {
+    if (BytesReadSoFar() < 0) GTEST_SKIP() << "no /proc/self/io";
+    QTemporaryDir dir;
+    constexpr qint64 kSize = 64 << 20;
+    for (auto [name, header] : {std::pair{"junk", std::string("JUNKJUNKJUNK")},
+                                {"version 9", std::string("EGRD\x09\0\0\0\0\0\0\0", 12)}}) {
+        const QString path = dir.path() + "/large.kdb";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(header.data(), static_cast<qint64>(header.size()));
+        ASSERT_TRUE(file.resize(kSize));  // sparse: costs no disk
+        file.close();
+        EntityTable e = SomeDrawing();
+        const EntityTable before = e;
+        const long long readBefore = BytesReadSoFar();
+        EXPECT_EQ(LoadTable(e.table(), path.toStdString()), 0) << name;
+        EXPECT_LT(BytesReadSoFar() - readBefore, 1 << 20) << name;
+        EXPECT_TRUE(e.table() == before.table()) << name;
+    }
+}
+
 TEST(KdbFile, NeedsAtLeast540Bytes) {
     // One row, two columns and one text: 476 + 4 + 8 + 20 + L bytes.
     auto build = [](std::string_view text) {
