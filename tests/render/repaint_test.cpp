@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "document/entity_table.h"
 #include "render/image_canvas.h"
@@ -121,6 +122,27 @@ TEST(Repaint, TextUsesItsInkAndIgnoresTheSelection) {
     std::set<std::int32_t> colours = ColoursIn(s.canvas);
     EXPECT_TRUE(colours.count(0x00FF00));
     EXPECT_FALSE(colours.count(kSelectionColor));
+}
+
+// Coordinates zoomed far out read as the int limits; the symbols' offsets must not wrap them
+// round to the other side of the canvas.
+TEST(Repaint, SymbolsAtTheIntLimitsStayOnTheirSide) {
+    Scene s;
+    for (auto [type, x1, y1, x2, y2] :
+         {std::tuple{EntityType::Frame, -1e12, 50.0, 100.0, 150.0},
+          std::tuple{EntityType::Mullion, 400.0, 1e12, 400.0, 100.0},
+          std::tuple{EntityType::ApexLeft, 1e12, 250.0, 300.0, 350.0}}) {
+        const int row = s.table.AppendEntity(type, x1, y1, x2, y2, s.table.RowCount());
+        s.table.WriteInt(row, kElementId, 255);
+    }
+    s.Paint();
+    EXPECT_EQ(s.At(50, 47), 0x0000FF);  // the frame's outer outline runs on to the left
+    EXPECT_EQ(s.At(50, 153), 0x0000FF);
+    EXPECT_EQ(s.At(200, 47), kWhite);   // and not from its right edge to the right
+    EXPECT_EQ(s.At(397, 300), 0x0000FF);  // the mullion runs down from far below the top
+    EXPECT_EQ(s.At(397, 50), kWhite);
+    EXPECT_EQ(s.At(450, 256), 0x0000FF);  // the sash outline runs on to the right
+    EXPECT_EQ(s.At(100, 256), kWhite);
 }
 
 }  // namespace
