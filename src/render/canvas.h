@@ -44,6 +44,11 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
 
+    // A repaint brackets its drawing with these, so a canvas may keep its drawing tools open
+    // for the whole frame. Frames nest; only the outermost counts.
+    virtual void BeginFrame() {}
+    virtual void EndFrame() {}
+
     virtual void Clear() = 0;
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     virtual void DrawRectangle(int x1, int y1, int x2, int y2) = 0;
@@ -82,6 +87,18 @@ public:
             }
         return block;
     }
+};
+
+// BeginFrame now, EndFrame at the end of the scope.
+class CanvasFrame {
+public:
+    explicit CanvasFrame(Canvas& canvas) : canvas_(canvas) { canvas_.BeginFrame(); }
+    ~CanvasFrame() { canvas_.EndFrame(); }
+    CanvasFrame(const CanvasFrame&) = delete;
+    CanvasFrame& operator=(const CanvasFrame&) = delete;
+
+private:
+    Canvas& canvas_;
 };
 
 }  // namespace kandrel

@@ -44,23 +44,86 @@ QPen ImageCanvas::MakePen() const {
     return pen;
 }
 
-void ImageCanvas::Clear() {
-    image_.fill(Qt::white);
+void ImageCanvas::SetPenStyle(PenStyle style) {
+    linePenStale_ |= style != penStyle_;
+    penStyle_ = style;
+}
+
+void ImageCanvas::SetPenWidth(int width) {
+    linePenStale_ |= width != penWidth_;
+    penWidth_ = width;
+}
+
+void ImageCanvas::SetPenColor(std::int32_t color) {
+    linePenStale_ |= color != penColor_;
+    penColor_ = color;
+}
+
+QPainter& ImageCanvas::Painter() {
+    if (!painter_) painter_ = std::make_unique<QPainter>();
+    if (!painter_->isActive()) {
+        painter_->begin(&image_);
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->setRenderHint(QPainter::TextAntialiasing, false);
+        painterHasLinePen_ = false;
+        painterHasFont_ = false;
+    }
+    return *painter_;
+}
+
+void ImageCanvas::ClosePainter() const {
+    if (painter_ && painter_->isActive()) painter_->end();
+}
+
+void ImageCanvas::Drawn() {
+    if (frameDepth_ > 0) {
+        changedInFrame_ = true;
+        return;
+    }
+    ClosePainter();
     Changed();
+}
+
+void ImageCanvas::BeginFrame() { ++frameDepth_; }
+
+void ImageCanvas::EndFrame() {
+    if (frameDepth_ == 0 || --frameDepth_ > 0) return;
+    ClosePainter();
+    if (changedInFrame_) Changed();
+    changedInFrame_ = false;
+}
+
+void ImageCanvas::UseLinePen(QPainter& p) {
+    if (linePenStale_) {
+        linePen_ = MakePen();
+        linePenStale_ = false;
+        painterHasLinePen_ = false;
+    }
+    if (!painterHasLinePen_) p.setPen(linePen_);
+    painterHasLinePen_ = true;
+}
+
+void ImageCanvas::UseFont(QPainter& p) {
+    if (!painterHasFont_) p.setFont(font_);
+    painterHasFont_ = true;
+}
+
+void ImageCanvas::Clear() {
+    ClosePainter();
+    image_.fill(Qt::white);
+    Drawn();
 }
 
 void ImageCanvas::DrawLine(int x1, int y1, int x2, int y2) {
-    QPainter p(&image_);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(MakePen());
+    QPainter& p = Painter();
+    UseLinePen(p);
     p.drawLine(x1, y1, x2, y2);
-    Changed();
+    Drawn();
 }
 
 void ImageCanvas::DrawRectangle(int x1, int y1, int x2, int y2) {
-    QPainter p(&image_);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(MakePen());
+    QPainter& p = Painter();
+    UseLinePen(p);
     if (IsTransparentBrush()) {
         p.setBrush(Qt::NoBrush);
     } else {
@@ -68,10 +131,11 @@ void ImageCanvas::DrawRectangle(int x1, int y1, int x2, int y2) {
     }
     const QPoint corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
     p.drawPolygon(corners, 4);
-    Changed();
+    Drawn();
 }
 
 void ImageCanvas::InvertRectangle(int x1, int y1, int x2, int y2) {
+    ClosePainter();
     int left = std::clamp(std::min(x1, x2), 0, image_.width());
     int right = std::clamp(std::max(x1, x2), 0, image_.width());
     int top = std::clamp(std::min(y1, y2), 0, image_.height());
@@ -80,7 +144,7 @@ void ImageCanvas::InvertRectangle(int x1, int y1, int x2, int y2) {
         auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
         for (int x = left; x < right; ++x) line[x] = (line[x] ^ 0x00FFFFFFu) | 0xFF000000u;
     }
-    Changed();
+    Drawn();
 }
 
 void ImageCanvas::SetWritePosition(int x, int y) {
@@ -88,42 +152,71 @@ void ImageCanvas::SetWritePosition(int x, int y) {
     writeY_ = y;
 }
 
-void ImageCanvas::SetFont(const std::string& face, int points) { font_ = MakeFont(face, points); }
+void ImageCanvas::SetFont(const std::string& face, int points) {
+    if (face == fontFace_ && points == fontPoints_) return;
+    font_ = MakeFont(face, points);
+    fontFace_ = face;
+    fontPoints_ = points;
+    metrics_.reset();
+    advances_.clear();
+    painterHasFont_ = false;
+}
 
-int ImageCanvas::TextHeight() const { return QFontMetrics(font_).height(); }
+const QFontMetrics& ImageCanvas::Metrics() const {
+    if (!metrics_) metrics_.emplace(font_);
+    return *metrics_;
+}
+
+int ImageCanvas::Advance(const QString& line) const {
+    auto it = advances_.constFind(line);
+    if (it != advances_.constEnd()) return *it;
+    // Texts of a drawing are few and short; a damaged drawing must not grow this without end.
+    if (advances_.size() > 4096) advances_.clear();
+    return *advances_.insert(line, Metrics().horizontalAdvance(line));
+}
+
+int ImageCanvas::TextHeight() const { return Metrics().height(); }
 
 int ImageCanvas::TextWidth(const std::string& text) const {
-    return QFontMetrics(font_).horizontalAdvance(QString::fromStdString(text));
+    return Metrics().horizontalAdvance(QString::fromStdString(text));
 }
 
 void ImageCanvas::WriteText(const std::string& text) {
     QString all = QString::fromStdString(text);
-    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (all.contains(QLatin1Char('\r'))) {
+        all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
     const QStringList lines = all.split(QLatin1Char('\n'));
-    QPainter p(&image_);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setFont(font_);
-    QFontMetrics metrics(font_);
-    int y = writeY_;
+    QPainter& p = Painter();
+    UseFont(p);
+    const QFontMetrics& metrics = Metrics();
+    const bool opaque = textBackground_ != kTransparent && IsRealColorValue(textBackground_);
+    // Wide enough for a write position at the int limits; a line that starts a whole line
+    // below the image shows nothing, nor do the lines after it.
+    long long y = writeY_;
     for (const QString& line : lines) {
-        if (textBackground_ != kTransparent && IsRealColorValue(textBackground_)) {
-            p.fillRect(QRect(writeX_, y, metrics.horizontalAdvance(line), metrics.height()),
+        if (y - metrics.height() > image_.height()) break;
+        const int top = static_cast<int>(y);
+        if (opaque)
+            p.fillRect(QRect(writeX_, top, Advance(line), metrics.height()),
                        ToQColor(textBackground_));
-        }
         p.setPen(ToQColor(textColor_));
-        p.drawText(writeX_, y + metrics.ascent(), line);
+        painterHasLinePen_ = false;
+        p.drawText(writeX_, top + metrics.ascent(), line);
         y += metrics.height() + 2;
     }
-    Changed();
+    Drawn();
 }
 
 std::int32_t ImageCanvas::ReadPixel(int x, int y) const {
+    ClosePainter();
     if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return -1;
     return FromQRgb(image_.pixel(x, y));
 }
 
 PixelBlock ImageCanvas::CopyRectangle(int left, int top, int width, int height) const {
+    ClosePainter();
     PixelBlock block;
     block.width = std::max(width, 0);
     block.height = std::max(height, 0);
@@ -138,6 +231,7 @@ PixelBlock ImageCanvas::CopyRectangle(int left, int top, int width, int height) 
 }
 
 void ImageCanvas::DrawPixels(const PixelBlock& block, int x, int y) {
+    ClosePainter();
     const QRect inside = QRect(x, y, block.width, block.height) & image_.rect();
     for (int row = inside.top(); row <= inside.bottom(); ++row) {
         auto* line = reinterpret_cast<QRgb*>(image_.scanLine(row));
@@ -146,15 +240,16 @@ void ImageCanvas::DrawPixels(const PixelBlock& block, int x, int y) {
             line[col] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
         }
     }
-    Changed();
+    Drawn();
 }
 
 void ImageCanvas::DrawImage(const QImage& image, int x, int y) {
+    ClosePainter();
     QPainter p(&image_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(x, y, image);
     p.end();
-    Changed();
+    Drawn();
 }
 
 void ImageCanvas::SetPointerShape(PointerShape shape) {
@@ -166,6 +261,7 @@ void ImageCanvas::Resize(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (width == image_.width() && height == image_.height()) return;
+    ClosePainter();
     QImage next(width, height, QImage::Format_RGB32);
     next.setDotsPerMeterX(3780);
     next.setDotsPerMeterY(3780);

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "render/canvas.h"
 
@@ -17,6 +22,11 @@ public:
     int Width() const override { return image_.width(); }
     int Height() const override { return image_.height(); }
 
+    // Inside a frame one painter stays open on the image and the changed callback runs once,
+    // at its end.
+    void BeginFrame() override;
+    void EndFrame() override;
+
     void Clear() override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void DrawRectangle(int x1, int y1, int x2, int y2) override;
@@ -24,10 +34,10 @@ public:
     void SetWritePosition(int x, int y) override;
     void WriteText(const std::string& text) override;
 
-    void SetPenStyle(PenStyle style) override { penStyle_ = style; }
+    void SetPenStyle(PenStyle style) override;
     PenStyle CurrentPenStyle() const override { return penStyle_; }
-    void SetPenWidth(int width) override { penWidth_ = width; }
-    void SetPenColor(std::int32_t color) override { penColor_ = color; }
+    void SetPenWidth(int width) override;
+    void SetPenColor(std::int32_t color) override;
     void SetBrushColor(std::int32_t color) override { brushColor_ = color; }
     void SetTextColor(std::int32_t color) override { textColor_ = color; }
     void SetTextBackground(std::int32_t color) override { textBackground_ = color; }
@@ -44,7 +54,10 @@ public:
 
     // Keeps the picture where it overlaps; new area is background.
     void Resize(int width, int height);
-    const QImage& Image() const { return image_; }
+    const QImage& Image() const {
+        ClosePainter();
+        return image_;
+    }
     PointerShape CurrentPointer() const { return pointer_; }
     int PenWidth() const { return penWidth_; }
     // Called after every change to the picture or the pointer, so a widget can update.
@@ -59,6 +72,16 @@ public:
 private:
     void Changed();
     QPen MakePen() const;
+    // The painter on the image, opened when first needed; outside a frame each drawing call
+    // closes it again (Drawn), so the image is never held by a painter between calls.
+    QPainter& Painter();
+    void ClosePainter() const;
+    void Drawn();
+    // The pen of lines and outlines, rebuilt only when its colour, width or style changed.
+    void UseLinePen(QPainter& p);
+    void UseFont(QPainter& p);
+    const QFontMetrics& Metrics() const;
+    int Advance(const QString& line) const;
     bool IsTransparentBrush() const { return (static_cast<std::uint32_t>(brushColor_) >> 24) != 0; }
     static bool IsRealColorValue(std::int32_t c) { return (static_cast<std::uint32_t>(c) >> 24) == 0; }
 
@@ -70,7 +93,20 @@ private:
     std::int32_t textColor_ = 0;
     std::int32_t textBackground_ = 0xFFFFFF;
     QFont font_;
+    std::string fontFace_ = "宋体";
+    int fontPoints_ = 9;
+    mutable std::optional<QFontMetrics> metrics_;
+    // Widths of the label texts in the current font: the same few numbers recur.
+    mutable QHash<QString, int> advances_;
     int writeX_ = 0, writeY_ = 0;
+    mutable std::unique_ptr<QPainter> painter_;
+    QPen linePen_;
+    bool linePenStale_ = true;
+    // What the open painter holds, so that unchanged settings are not set again.
+    bool painterHasLinePen_ = false;
+    bool painterHasFont_ = false;
+    int frameDepth_ = 0;
+    bool changedInFrame_ = false;
     PointerShape pointer_ = PointerShape::Cross;
     std::function<void()> changed_;
 };

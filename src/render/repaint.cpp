@@ -55,6 +55,7 @@ void DrawCanvasNotice(Canvas& canvas) {
 }
 
 void Repaint(const EntityTable& table, DrawingState& state, Canvas& canvas) {
+    CanvasFrame frame(canvas);
     canvas.Clear();
     const int n = table.RowCount();
     for (int i = 1; i < n; ++i) {
