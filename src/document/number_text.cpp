@@ -18,6 +18,14 @@ std::string ToCharsGeneral(double value, int precision) {
     return std::string(buffer, result.ptr);
 }
 
+// Texts with no byte above 0x7F (nearly every cell) hold nothing to fold: they are read where
+// they are.
+std::string_view Folded(std::string_view text, std::string& storage) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return storage = FoldFullWidth(text);
+    return text;
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -83,7 +91,8 @@ std::string FoldFullWidth(std::string_view text) {
 }
 
 int ReadInt(std::string_view text) {
-    std::string folded = FoldFullWidth(text);
+    std::string storage;
+    const std::string_view folded = Folded(text, storage);
     size_t i = 0;
     while (i < folded.size() && IsBlank(folded[i])) ++i;
     bool negative = false;
@@ -100,7 +109,8 @@ int ReadInt(std::string_view text) {
 }
 
 double ReadReal(std::string_view text) {
-    std::string folded = FoldFullWidth(text);
+    std::string storage;
+    const std::string_view folded = Folded(text, storage);
     size_t i = 0;
     while (i < folded.size() && IsBlank(folded[i])) ++i;
     size_t start = i;
