@@ -84,8 +84,10 @@ enum CellSection { kText, kFont, kBackground, kTextColor, kAlignment, kDiagonal,
 class ByteWriter {
 public:
     void Int(std::int32_t v) {
-        auto u = static_cast<std::uint32_t>(v);
-        for (int shift = 0; shift < 32; shift += 8) out_.push_back(static_cast<char>(u >> shift));
+        const auto u = static_cast<std::uint32_t>(v);
+        const char bytes[4] = {static_cast<char>(u), static_cast<char>(u >> 8),
+                               static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
+        out_.append(bytes, 4);
     }
     void Byte(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
     void Raw(std::string_view bytes) { out_.append(bytes); }
@@ -117,69 +119,64 @@ void WriteFont(ByteWriter& w, const CellFont& f) {
     w.Fixed(f.face, kFaceField);
 }
 
-// A cell's text as the file stores it: GBK, ending at the first NUL.
-std::string CellTextBytes(const std::string& utf8) {
-    std::string bytes = EncodeGbk(utf8);
-    bytes.resize(std::min(bytes.find('\0'), bytes.size()));
-    return bytes;
+// A cell's text as the file stores it: GBK, ending at the first NUL. Most cells hold ASCII
+// (numbers), which is the same in GBK and is written as it is.
+void WriteCellText(ByteWriter& w, const std::string& utf8) {
+    bool plain = true;
+    for (char c : utf8) plain &= static_cast<unsigned char>(c) - 1u < 0x7Fu;  // 1..0x7F
+    std::string converted;
+    std::string_view bytes = utf8;
+    if (!plain) {
+        converted = EncodeGbk(utf8);
+        bytes = std::string_view(converted).substr(0, std::min(converted.find('\0'), converted.size()));
+    }
+    w.Int(static_cast<std::int32_t>(bytes.size() + 1));
+    w.Raw(bytes);
+    w.Byte(0);
 }
 
-// Appends the records of one cell section, rows from 0 up and columns from 0 up within a row;
-// returns how many were written.
-std::int32_t WriteCellSection(ByteWriter& w, const Table& table, CellSection section) {
+// The records of the cell sections, rows from 0 up and columns from 0 up within a row, each
+// section in a buffer of its own, filled in one pass over the cells.
+struct CellSections {
+    ByteWriter records[kCellSections];
+    std::int32_t counts[kCellSections] = {};
+};
+
+void CollectCellSections(const Table& table, CellSections& out) {
     const TableProperties& p = table.Properties();
     const CellFont& defaultFont = table.DefaultFont();
-    std::int32_t count = 0;
+    auto record = [&](CellSection section, int r, int c) -> ByteWriter& {
+        ++out.counts[section];
+        ByteWriter& w = out.records[section];
+        w.Int(r);
+        w.Int(c);
+        return w;
+    };
     for (int r = 0; r < table.RowCount(); ++r) {
         for (int c = 0; c < table.ColumnCount(); ++c) {
             const Cell& cell = *table.CellAt(r, c);
-            // A selection is a passing view state, never part of the drawing.
-            const std::uint32_t state = cell.state & ~kStateSelected;
-            bool wanted = false;
-            std::int32_t value = 0;
-            switch (section) {
-                case kText:
-                    wanted = !cell.text.empty() || cell.check != 0 || !cell.picture.empty();
-                    break;
-                case kFont: wanted = !cell.font.SameLook(defaultFont); break;
-                case kBackground:
-                    wanted = IsRealColor(cell.background) && cell.background != p.bkColor;
-                    value = cell.background;
-                    break;
-                case kTextColor:
-                    wanted = IsRealColor(cell.textColor) && cell.textColor != p.textColor;
-                    value = cell.textColor;
-                    break;
-                case kAlignment:
-                    wanted = cell.alignment != kDefaultAlignment;
-                    value = static_cast<std::int32_t>(cell.alignment);
-                    break;
-                case kDiagonal: wanted = cell.diagonal != 0, value = cell.diagonal; break;
-                case kMargin: wanted = cell.margin != kDefaultTextMargin, value = cell.margin; break;
-                case kMask: wanted = cell.mask != 0, value = cell.mask; break;
-                case kState: wanted = state != 0, value = static_cast<std::int32_t>(state); break;
-                default: break;
-            }
-            if (!wanted) continue;
-            ++count;
-            w.Int(r);
-            w.Int(c);
-            if (section == kText) {
-                std::string text = CellTextBytes(cell.text);
-                w.Int(static_cast<std::int32_t>(text.size() + 1));
-                w.Raw(text);
-                w.Byte(0);
+            if (!cell.text.empty() || cell.check != 0 || !cell.picture.empty()) {
+                ByteWriter& w = record(kText, r, c);
+                WriteCellText(w, cell.text);
                 w.Int(cell.check);
                 w.Int(static_cast<std::int32_t>(cell.picture.size()));
                 w.Raw(cell.picture);
-            } else if (section == kFont) {
-                WriteFont(w, cell.font);
-            } else {
-                w.Int(value);
             }
+            if (!cell.font.SameLook(defaultFont)) WriteFont(record(kFont, r, c), cell.font);
+            if (IsRealColor(cell.background) && cell.background != p.bkColor)
+                record(kBackground, r, c).Int(cell.background);
+            if (IsRealColor(cell.textColor) && cell.textColor != p.textColor)
+                record(kTextColor, r, c).Int(cell.textColor);
+            if (cell.alignment != kDefaultAlignment)
+                record(kAlignment, r, c).Int(static_cast<std::int32_t>(cell.alignment));
+            if (cell.diagonal != 0) record(kDiagonal, r, c).Int(cell.diagonal);
+            if (cell.margin != kDefaultTextMargin) record(kMargin, r, c).Int(cell.margin);
+            if (cell.mask != 0) record(kMask, r, c).Int(cell.mask);
+            // A selection is a passing view state, never part of the drawing.
+            const std::uint32_t state = cell.state & ~kStateSelected;
+            if (state != 0) record(kState, r, c).Int(static_cast<std::int32_t>(state));
         }
     }
-    return count;
 }
 
 // The cell record counts are written as 0 here and set once the sections are written.
@@ -376,9 +373,14 @@ bool ReadTextRecord(ByteReader& r, Table& t, std::int32_t version) {
     if (!r.Int(check) || !r.Int(pictureSize) || pictureSize < 0 ||
         !r.Bytes(pictureSize, picture))
         return false;
-    if (!t.CellAt(row, column)) return true;
-    t.SetText(row, column, DecodeStored(textBytes));
     Cell* cell = t.MutableCellAt(row, column);
+    if (!cell) return true;
+    // Formulas and totals come after the cells in the file, so only a typed column's rules
+    // can apply yet; any other text is stored as it is.
+    if (t.TypeOfColumn(column))
+        t.SetText(row, column, DecodeStored(textBytes));
+    else
+        cell->text = DecodeStored(textBytes);
     cell->check = check;
     cell->picture.assign(picture);
     return true;
@@ -506,9 +508,11 @@ std::string TableToBytes(const Table& table) {
     for (const MergeRange& m : table.Merges())
         for (std::int32_t v : {m.masterRow, m.masterColumn, m.top, m.left, m.bottom, m.right})
             w.Int(v);
+    CellSections sections;
+    CollectCellSections(table, sections);
     for (int s = 0; s < kCellSections; ++s) {
-        std::int32_t count = WriteCellSection(w, table, static_cast<CellSection>(s));
-        w.PutIntAt(kHeaderSize + block::kCellCounts + 4 * s, count);
+        w.Raw(sections.records[s].Bytes());
+        w.PutIntAt(kHeaderSize + block::kCellCounts + 4 * s, sections.counts[s]);
     }
     for (const ColumnFormula& f : table.Formulas())
         for (std::int32_t v : {f.first, f.second, f.operation, f.result}) w.Int(v);

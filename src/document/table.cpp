@@ -172,8 +172,14 @@ void Table::AddRows(int count, int height) {
     if (needed > cells_.capacity()) cells_.reserve(std::max(needed, 2 * cells_.capacity()));
     for (int i = 0; i < count; ++i) {
         const int row = rows_;
-        for (int c = 0; c < columns_; ++c)
-            cells_.push_back(NewCell(row, c, row > 0 ? &cells_[Index(row - 1, c)] : nullptr));
+        if (i > 0 && row - 1 >= properties_.headRowCount) {
+            // Below the header rows a new cell takes the new cell above's alignment and only
+            // the column's header state: the row above, copied, is exactly that.
+            for (int c = 0; c < columns_; ++c) cells_.push_back(cells_[Index(row - 1, c)]);
+        } else {
+            for (int c = 0; c < columns_; ++c)
+                cells_.push_back(NewCell(row, c, row > 0 ? &cells_[Index(row - 1, c)] : nullptr));
+        }
         rowHeights_.push_back(height);
         rowSerials_.ids.push_back(NewRowSerial());
         ++rows_;
