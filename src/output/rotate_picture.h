@@ -11,6 +11,9 @@ namespace kandrel {
 
 // The turned bitmap; angle in degrees, positive turns clockwise.
 QImage TurnedImage(const QImage& source, double angle);
+// The same, computed pixel by pixel for any angle; TurnedImage gives the quarter turn the same
+// pixels without the trigonometry.
+QImage TurnedImageComputed(const QImage& source, double angle);
 
 // Draws the turned bitmap into the picture canvas at (0, 0) and returns that canvas's picture
 // (the canvas keeps its size).

@@ -266,6 +266,27 @@ TEST(RotatePicture, TurnsClockwiseAboutTheCentreCroppingAndPadding) {
     EXPECT_EQ(TurnedImage(source, 720.5), source);
 }
 
+// The quarter turn's shortcut against the turn computed pixel by pixel, on pictures whose
+// every pixel differs from its neighbours, so a single source pixel taken one off shows.
+TEST(RotatePicture, TheQuarterTurnGivesThePixelsOfTheComputedTurn) {
+    for (QSize size : {QSize(1, 1), QSize(2, 1), QSize(1, 2), QSize(2, 2), QSize(3, 3),
+                       QSize(40, 20), QSize(20, 40), QSize(101, 57), QSize(64, 65),
+                       QSize(1100, 1090)}) {
+        QImage noise(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                noise.setPixel(x, y, qRgb(x * 7 + y * 13, x ^ (y * 3), (x * y) >> 2));
+        for (double angle : {90.0, 90.7}) {
+            const QImage fast = TurnedImage(noise, angle);
+            const QImage computed = TurnedImageComputed(noise, angle);
+            EXPECT_TRUE(fast == computed) << size.width() << "x" << size.height() << " " << angle;
+        }
+    }
+    // Other angles take the computed turn.
+    const QImage source = MarkedPicture(40, 20, QRect(14, 4, 4, 3));
+    EXPECT_EQ(TurnedImage(source, -90), TurnedImageComputed(source, -90));
+}
+
 TEST(RotatePicture, DrawsIntoThePictureCanvasAndReturnsItsPicture) {
     const QImage source = MarkedPicture(40, 20, QRect(14, 4, 4, 3));
     ImageCanvas canvas(40, 20);
