@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 #include <QString>
 #include <algorithm>
 
@@ -158,7 +159,7 @@ void ImageCanvas::SetFont(const std::string& face, int points) {
     fontFace_ = face;
     fontPoints_ = points;
     metrics_.reset();
-    advances_.clear();
+    fontShapes_ = nullptr;
     painterHasFont_ = false;
 }
 
@@ -167,12 +168,32 @@ const QFontMetrics& ImageCanvas::Metrics() const {
     return *metrics_;
 }
 
-int ImageCanvas::Advance(const QString& line) const {
-    auto it = advances_.constFind(line);
-    if (it != advances_.constEnd()) return *it;
-    // Texts of a drawing are few and short; a damaged drawing must not grow this without end.
-    if (advances_.size() > 4096) advances_.clear();
-    return *advances_.insert(line, Metrics().horizontalAdvance(line));
+const ImageCanvas::ShapedLine& ImageCanvas::Shaped(const QString& line) const {
+    if (!fontShapes_) fontShapes_ = &shapes_[{fontFace_, fontPoints_}];
+    auto it = fontShapes_->constFind(line);
+    if (it != fontShapes_->constEnd()) return *it;
+    // The texts of a drawing are few; a damaged one must not grow this without end.
+    if (++shapeCount_ > 4096) {
+        shapes_.clear();
+        shapeCount_ = 1;
+        fontShapes_ = &shapes_[{fontFace_, fontPoints_}];
+    }
+    QTextLayout layout(line, font_);
+    layout.beginLayout();
+    QTextLine text = layout.createLine();
+    layout.endLayout();
+    ShapedLine shaped;
+    shaped.advance = Metrics().horizontalAdvance(line);
+    if (text.isValid()) {
+        shaped.runs = text.glyphRuns();
+        const qreal baseline = text.y() + text.ascent();
+        for (QGlyphRun& run : shaped.runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& at : positions) at.ry() -= baseline;
+            run.setPositions(positions);
+        }
+    }
+    return *fontShapes_->insert(line, std::move(shaped));
 }
 
 int ImageCanvas::TextHeight() const { return Metrics().height(); }
@@ -198,12 +219,14 @@ void ImageCanvas::WriteText(const std::string& text) {
     for (const QString& line : lines) {
         if (y - metrics.height() > image_.height()) break;
         const int top = static_cast<int>(y);
+        const ShapedLine& shaped = Shaped(line);
         if (opaque)
-            p.fillRect(QRect(writeX_, top, Advance(line), metrics.height()),
+            p.fillRect(QRect(writeX_, top, shaped.advance, metrics.height()),
                        ToQColor(textBackground_));
         p.setPen(ToQColor(textColor_));
         painterHasLinePen_ = false;
-        p.drawText(writeX_, top + metrics.ascent(), line);
+        const QPointF baseline(writeX_, top + metrics.ascent());
+        for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(baseline, run);
         y += metrics.height() + 2;
     }
     Drawn();

@@ -4,12 +4,16 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "render/canvas.h"
 
@@ -81,7 +85,12 @@ private:
     void UseLinePen(QPainter& p);
     void UseFont(QPainter& p);
     const QFontMetrics& Metrics() const;
-    int Advance(const QString& line) const;
+    // A line of text laid out once in a font: its glyphs, the baseline at y = 0, and its width.
+    struct ShapedLine {
+        QList<QGlyphRun> runs;
+        int advance = 0;
+    };
+    const ShapedLine& Shaped(const QString& line) const;
     bool IsTransparentBrush() const { return (static_cast<std::uint32_t>(brushColor_) >> 24) != 0; }
     static bool IsRealColorValue(std::int32_t c) { return (static_cast<std::uint32_t>(c) >> 24) == 0; }
 
@@ -96,8 +105,10 @@ private:
     std::string fontFace_ = "宋体";
     int fontPoints_ = 9;
     mutable std::optional<QFontMetrics> metrics_;
-    // Widths of the label texts in the current font: the same few numbers recur.
-    mutable QHash<QString, int> advances_;
+    // Lines already laid out, by font: labels repeat the same few numbers.
+    mutable std::map<std::pair<std::string, int>, QHash<QString, ShapedLine>> shapes_;
+    mutable QHash<QString, ShapedLine>* fontShapes_ = nullptr;
+    mutable int shapeCount_ = 0;
     int writeX_ = 0, writeY_ = 0;
     mutable std::unique_ptr<QPainter> painter_;
     QPen linePen_;
