@@ -5,6 +5,7 @@
 
 
 #include "bench/canvas_bench.h"
+#include "bench/drawings.h"
 #include "document/entity_table.h"
 #include "render/dimensions.h"
 #include "render/image_canvas.h"
@@ -15,29 +16,13 @@ namespace {
 
 constexpr int kWidth = 1600, kHeight = 1000;
 
-// A window unit of 10 rows: frame, mullion, a transom in each half, a seam, four symbols, and a
-// caption whose text is no unit number.
-void AppendUnit(EntityTable& t, int unit, double x, double y) {
-    t.AppendEntity(EntityType::Frame, x, y, x + 40, y + 30, unit);
-    t.FillReferenceRowIfEmpty(x, x + 40);
-    t.AppendEntity(EntityType::Mullion, x + 20, y, x + 20, y + 30, unit);
-    t.AppendEntity(EntityType::Transom, x, y + 10, x + 20, y + 10, unit);
-    t.AppendEntity(EntityType::Transom, x + 20, y + 18, x + 40, y + 18, unit);
-    t.AppendEntity(EntityType::HorizontalSeam, x, y + 24, x + 20, y + 24, unit);
-    t.AppendEntity(EntityType::ApexLeft, x, y, x + 20, y + 10, unit);
-    t.AppendEntity(EntityType::ApexRight, x + 20, y, x + 40, y + 18, unit);
-    t.AppendEntity(EntityType::SlidingPair, x, y + 10, x + 20, y + 24, unit);
-    t.AppendEntity(EntityType::DiagonalMark, x + 20, y + 18, x + 40, y + 30, unit);
-    t.AppendText(x + 2, y + 32, "窗", 0, 9);
-}
-
 EntityTable MakeDrawing(int drawingCase) {
     EntityTable t;
     if (drawingCase == 0) {
-        for (int u = 0; u < 1000; ++u) AppendUnit(t, u + 1, (u % 40) * 40, (u / 40) * 40);
+        t = bench::UnitDrawing(1000);
     } else {
-        AppendUnit(t, 1, 100, 100);
-        AppendUnit(t, 2, 300, 100);
+        bench::AppendUnit(t, 1, 100, 100);
+        bench::AppendUnit(t, 2, 300, 100);
         if (drawingCase == 2) t.AppendText(500, 300, "100000", 0, 10);
     }
     return t;

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "bench/drawings.h"
 #include "bench/ratio_reporter.h"
 #include "document/entity_table.h"
 #include "document/kdb_file.h"
@@ -14,20 +15,7 @@ namespace {
 constexpr int kRows = 10000;
 
 const kandrel::Table& Drawing() {
-    static const kandrel::EntityTable drawing = [] {
-        kandrel::EntityTable e;
-        e.FillReferenceRowIfEmpty(100, 700);
-        for (int i = 1; i < kRows; ++i) {
-            double x = (i % 50) * 20, y = (i / 50) * 15;
-            switch (i % 4) {
-                case 0: e.AppendEntity(kandrel::EntityType::Frame, x, y, x + 120, y + 90, i); break;
-                case 1: e.AppendEntity(kandrel::EntityType::Mullion, x + 60, y, x + 60, y + 90, i); break;
-                case 2: e.AppendEntity(kandrel::EntityType::SlidingPair, x, y, x + 60, y + 90, i); break;
-                default: e.AppendText(x + 5, y + 5, "推拉窗 C" + std::to_string(i), 255, 10.5); break;
-            }
-        }
-        return e;
-    }();
+    static const kandrel::EntityTable drawing = kandrel::bench::MixedDrawing(kRows);
     return drawing.table();
 }
 
