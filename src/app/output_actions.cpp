@@ -7,6 +7,8 @@
 #include "commands/insert_table_window.h"
 #include "output/bitmap_export.h"
 #include "output/drawing_picture.h"
+#include "output/export_commands.h"
+#include "output/export_options_window.h"
 #include "output/dxf_cad_automation.h"
 #include "output/picture_printer.h"
 #include "output/print_layout_window.h"
@@ -29,6 +31,16 @@ void OutputActions::Register() {
     ActionRegistry& actions = bench_.actions;
     actions.Register(action::kSaveBitmap, [this] { ExportBitmap(bench_, pictureCanvas_); });
     actions.Register(action::kExportCad, [this] { ExportCadDrawing(bench_); });
+    actions.Register(action::kExportPdf, [this] {
+        ExportOptionsWindow options(ExportOptionsWindow::Target::Pdf, window_);
+        if (RunModal(options) == QDialog::Accepted) ExportPdf(bench_, options.Options());
+    });
+    actions.Register(action::kExportDxf, [this] { ExportDxf(bench_); });
+    actions.Register(action::kExportPng, [this] {
+        ExportOptionsWindow options(ExportOptionsWindow::Target::Png, window_);
+        if (RunModal(options) == QDialog::Accepted) ExportPng(bench_, options.Options());
+    });
+    actions.Register(action::kPublish, [this] { PublishDrawing(bench_); });
     actions.Register(action::kPrint,
                      [this] { PrintDrawing(bench_, pictureCanvas_, *printDialog_); });
     actions.Register(action::kPrintLayout, [this] { OpenPrintLayout(); });
@@ -67,14 +79,15 @@ void OutputActions::OpenPrintLayout() {
     }
     PrintLayoutWindow window(*picture, pictureCanvas_, bench_.ports.messages, *printDialog_,
                              window_);
+    if (std::optional<PrintContent> drawing = DrawingPictureContent(bench_))
+        window.SetPrintContent(std::move(*drawing));
     RunModal(window);
 }
 
-void OutputActions::RunModal(QDialog& dialog) {
-    if (modalRunner_)
-        modalRunner_(dialog);
-    else
-        dialog.exec();
+int OutputActions::RunModal(QDialog& dialog) {
+    if (!modalRunner_) return dialog.exec();
+    modalRunner_(dialog);
+    return dialog.result();
 }
 
 }  // namespace kandrel

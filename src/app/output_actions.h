@@ -27,7 +27,8 @@ public:
 
 private:
     void OpenPrintLayout();
-    void RunModal(QDialog& dialog);
+    // The dialog's result code.
+    int RunModal(QDialog& dialog);
 
     Workbench& bench_;
     QWidget* window_;

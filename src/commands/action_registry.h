@@ -48,6 +48,10 @@ inline constexpr const char* kCopyToClipboard = "copy-to-clipboard";
 inline constexpr const char* kPaste = "paste";
 inline constexpr const char* kMatch = "match";
 inline constexpr const char* kZoomFit = "zoom-fit";
+inline constexpr const char* kExportPdf = "export-pdf";
+inline constexpr const char* kExportDxf = "export-dxf";
+inline constexpr const char* kExportPng = "export-png";
+inline constexpr const char* kPublish = "publish";
 // "skin:<n>" for each scheme number.
 std::string SkinAction(int skinNumber);
 }  // namespace action

@@ -12,7 +12,7 @@ const std::vector<ToolbarRow>& FileToolbarTable() {
         {true, "", "", ""},
         {false, "打印", action::kPrint, ""},
         {false, "打印预览", action::kPrintLayout, ""},
-        {false, "打包发布", "", ""},
+        {false, "打包发布", action::kPublish, ""},
         {true, "", "", ""},
         {false, "剪切", action::kCut, "", {"Ctrl+X"}},
         {false, "复制到剪切板", action::kCopyToClipboard, "", {"Ctrl+C"}},

@@ -27,7 +27,10 @@ const std::vector<MenuRow>& MainMenuTable() {
               {"另存为BMP(图片)", action::kSaveBitmap},
               {"另存为DWG(autoCAD)", action::kExportCad},
               {"-", ""},
-              {"打印预览", action::kPrintLayout, {"Ctrl+P"}}}},
+              {"打印预览", action::kPrintLayout, {"Ctrl+P"}},
+              {"导出PDF…", action::kExportPdf},
+              {"导出DXF…", action::kExportDxf},
+              {"导出PNG…", action::kExportPng}}},
             // The splices, bars and delete do what the drawing toolbar's buttons of the same
             // names do.
             {"绘图(&E)",

@@ -90,6 +90,7 @@ PrintLayoutWindow::PrintLayoutWindow(const QByteArray& picture, ImageCanvas& pic
     // Window created.
     printImage_ = QImage::fromData(picture, "BMP");
     previewImage_ = printImage_;
+    content_ = PictureContent(printImage_);
     layout_.Open(printImage_.width(), printImage_.height());
     picture_->setPixmap(QPixmap::fromImage(previewImage_));
     ShowLayout();
@@ -146,12 +147,12 @@ void PrintLayoutWindow::BuildControls() {
     UnitCombo("组合框5", size, 139, 48);
     UnitCombo("组合框4", size, 139, 79);
     Control<QCheckBox>("选择框2", size, {67, 106, 76, 16}, "等比缩放");
-    Control<QCheckBox>("选择框1", size, {144, 106, 120, 16}, "缩放以适合介质");
+    fit_ = Control<QCheckBox>("选择框1", size, {144, 106, 120, 16}, "缩放以适合介质");
 
     auto* paper = Control<QGroupBox>("分组框3", this, {286, 265, 280, 86}, "纸张");
-    auto* paperSize = Control<QComboBox>("组合框1", paper, {63, 20, 208, 22});
-    paperSize->addItems({QStringLiteral("A4纸"), QStringLiteral("A3纸"), QStringLiteral("A5纸")});
-    Control<QLabel>("", paper, {8, 23, 50, 16}, "大小(&Z)")->setBuddy(paperSize);
+    paperSize_ = Control<QComboBox>("组合框1", paper, {63, 20, 208, 22});
+    paperSize_->addItems({QStringLiteral("A4纸"), QStringLiteral("A3纸"), QStringLiteral("A5纸")});
+    Control<QLabel>("", paper, {8, 23, 50, 16}, "大小(&Z)")->setBuddy(paperSize_);
     Control<QLabel>("", paper, {8, 48, 50, 16}, "方向(&S)");
     portrait_ = Control<QRadioButton>("单选框1", paper, {72, 45, 78, 20}, "纵向(&O)");
     portrait_->setChecked(true);
@@ -286,6 +287,7 @@ bool PrintLayoutWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void PrintLayoutWindow::QuarterTurn() {
     layout_.QuarterTurn();
+    quarterTurns_ = (quarterTurns_ + 1) % 4;
     previewImage_ = QImage::fromData(RotatePicture(previewImage_, 90, pictureCanvas_), "BMP");
     picture_->setPixmap(QPixmap::fromImage(previewImage_));
     picture_->setGeometry(layout_.Preview());
@@ -295,8 +297,19 @@ void PrintLayoutWindow::Print() {
     ReadFields();
     const std::optional<QRect> rect = layout_.PrintRectangle();
     if (!rect) return;
-    if (PrintPicture(printDialog_, printImage_, *rect) == PrintOutcome::Failed)
+    if (PrintOnPage(printDialog_, content_, *rect, Page()) == PrintOutcome::Failed)
         messages_.Show("打印", kPrintFailed, MessageButtons::Ok, MessageIcon::Warning);
+}
+
+PageChoice PrintLayoutWindow::Page() const {
+    static const QPageSize::PageSizeId kPapers[] = {QPageSize::A4, QPageSize::A3, QPageSize::A5};
+    PageChoice page;
+    page.paper = kPapers[std::clamp(paperSize_->currentIndex(), 0, 2)];
+    page.landscape = landscape_->isChecked();
+    page.fitToPage = fit_->isChecked();
+    page.centre = centre_->isChecked();
+    page.quarterTurns = quarterTurns_;
+    return page;
 }
 
 }  // namespace kandrel

@@ -7,12 +7,14 @@
 #include <QImage>
 #include <array>
 
+#include "output/picture_printer.h"
 #include "output/print_layout.h"
 #include "render/image_canvas.h"
 #include "ui/ports.h"
 #include "ui/print_dialog_port.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -29,6 +31,10 @@ public:
                       QWidget* parent = nullptr);
 
     PrintLayout& Layout() { return layout_; }
+    // What 打印(&P) prints; the picture itself until the drawing is given.
+    void SetPrintContent(PrintContent content) { content_ = std::move(content); }
+    // The paper choices the controls make now.
+    PageChoice Page() const;
     QWidget* PreviewArea() const { return area_; }
     QLabel* PreviewPicture() const { return picture_; }
     QWidget* Handle(int handle) const { return handles_[handle]; }
@@ -54,6 +60,8 @@ private:
     PrintLayout layout_;
     QImage printImage_;
     QImage previewImage_;
+    PrintContent content_;
+    int quarterTurns_ = 0;
 
     QWidget* area_ = nullptr;
     QLabel* picture_ = nullptr;
@@ -64,6 +72,8 @@ private:
     QLineEdit* heightEdit_ = nullptr;
     QLineEdit* widthEdit_ = nullptr;
     QCheckBox* centre_ = nullptr;
+    QCheckBox* fit_ = nullptr;
+    QComboBox* paperSize_ = nullptr;
     QRadioButton* portrait_ = nullptr;
     QRadioButton* landscape_ = nullptr;
     QLabel* pictureWidthLabel_ = nullptr;

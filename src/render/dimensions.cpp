@@ -94,7 +94,8 @@ void Chain(const std::vector<double>& stops, double scale, bool letterMode, cons
         double to = i + 2 == k ? stops[k - 1] + kProfileHalf : stops[i + 1];
         emit(from, to,
              letterMode ? letter + FormatInt(static_cast<long long>(i) + 1)
-                        : LengthLabel(stops[i], stops[i + 1], scale));
+                        : LengthLabel(stops[i], stops[i + 1], scale),
+             stops[i], stops[i + 1]);
     }
 }
 
@@ -102,9 +103,11 @@ void DimensionUnit(const EntityTable& table, const std::vector<UnitRow>& rows, d
                    bool letterMode, std::vector<Dimension>& out) {
     const Box b = UnitBox(rows);
     out.push_back({b.xmax, b.ymin - kProfileHalf, b.xmax, b.ymax + kProfileHalf,
-                   kOverallOffset / scale, letterMode ? "H" : LengthLabel(b.ymin, b.ymax, scale)});
+                   kOverallOffset / scale, letterMode ? "H" : LengthLabel(b.ymin, b.ymax, scale), b.ymin,
+                   b.ymax});
     out.push_back({b.xmin - kProfileHalf, b.ymax, b.xmax + kProfileHalf, b.ymax,
-                   kOverallOffset / scale, letterMode ? "W" : LengthLabel(b.xmin, b.xmax, scale)});
+                   kOverallOffset / scale, letterMode ? "W" : LengthLabel(b.xmin, b.xmax, scale), b.xmin,
+                   b.xmax});
 
     // Frames, bars and seams (codes below 3) divide the unit.
     OrderedTextMap ys, xs;
@@ -120,11 +123,13 @@ void DimensionUnit(const EntityTable& table, const std::vector<UnitRow>& rows, d
         }
     }
     const double chainOffset = kChainOffset / scale;
-    Chain(SortedDistinct(ys), scale, letterMode, "H", [&](double from, double to, std::string l) {
-        out.push_back({b.xmax, from, b.xmax, to, chainOffset, std::move(l)});
+    Chain(SortedDistinct(ys), scale, letterMode, "H", [&](double from, double to, std::string l,
+                                                             double m1, double m2) {
+        out.push_back({b.xmax, from, b.xmax, to, chainOffset, std::move(l), m1, m2});
     });
-    Chain(SortedDistinct(xs), scale, letterMode, "W", [&](double from, double to, std::string l) {
-        out.push_back({from, b.ymax, to, b.ymax, chainOffset, std::move(l)});
+    Chain(SortedDistinct(xs), scale, letterMode, "W", [&](double from, double to, std::string l,
+                                                             double m1, double m2) {
+        out.push_back({from, b.ymax, to, b.ymax, chainOffset, std::move(l), m1, m2});
     });
 }
 

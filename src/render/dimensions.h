@@ -17,6 +17,9 @@ struct Dimension {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     double offset = 0;
     std::string label;
+    // The two coordinates the label measures, along the dimension's axis (the drawn ends of
+    // the outer segments reach 3 pixels further, to the frame's outer edge).
+    double measuredFrom = 0, measuredTo = 0;
     bool operator==(const Dimension&) const = default;
 };
 

@@ -2,10 +2,18 @@
 // handler and each without does nothing, and the output entries end to end from the window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTemporaryDir>
@@ -18,7 +26,9 @@
 #include "commands/insert_table_window.h"
 #include "commands/menu_table.h"
 #include "commands/toolbar_table.h"
+#include "document/kdb_file.h"
 #include "output/drawing_picture.h"
+#include "output/export_options_window.h"
 #include "output/picture_printer.h"
 #include "output/print_layout_window.h"
 #include "commands/unit_commands.h"
@@ -42,7 +52,7 @@ const ExpectedButton kFileToolbar[25] = {
     {true, "", nullptr},
     {false, "打印", action::kPrint},
     {false, "打印预览", action::kPrintLayout},
-    {false, "打包发布", nullptr},
+    {false, "打包发布", action::kPublish},
     {true, "", nullptr},
     {false, "剪切", action::kCut},
     {false, "复制到剪切板", action::kCopyToClipboard},
@@ -79,6 +89,9 @@ std::vector<ExpectedEntry> ExpectedMenus() {
         {"文件(&F)", "另存为DWG(autoCAD)", action::kExportCad},
         {"文件(&F)", "-", ""},
         {"文件(&F)", "打印预览", action::kPrintLayout},
+        {"文件(&F)", "导出PDF…", action::kExportPdf},
+        {"文件(&F)", "导出DXF…", action::kExportDxf},
+        {"文件(&F)", "导出PNG…", action::kExportPng},
         {"绘图(&E)", "表格", action::kInsertTable},
         {"绘图(&E)", "水平拼接", tool_action::kHSplice},
         {"绘图(&E)", "垂直拼接", tool_action::kVSplice},
@@ -374,6 +387,161 @@ TEST(Output, OversizedDrawingIsReportedNotBuilt) {
     EXPECT_TRUE(f.printDialog.jobNames.empty());
     ASSERT_EQ(f.messages.shown.size(), 2u);
     EXPECT_EQ(f.messages.shown[0].text, kPictureTooLarge);
+}
+
+// The rest of the page's text, for pdftotext-like checks of what a PDF holds.
+QString PdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(FileMenu, ExportEntriesWriteTheWholeDrawingAfterTheirOptions) {
+    Window f;
+    // PDF on A3 landscape at 1:20.
+    f.inspect = [](QDialog& d) {
+        auto* options = dynamic_cast<ExportOptionsWindow*>(&d);
+        ASSERT_NE(options, nullptr);
+        options->PaperBox()->setCurrentIndex(1);
+        options->LandscapeButton()->setChecked(true);
+        options->ScaleBox()->setCurrentText("1:20");
+        d.accept();
+    };
+    const QString pdf = f.dir.filePath("图.pdf");
+    f.fileDialog.answers.push_back(pdf.toStdString());
+    f.Entry("文件(&F)", "导出PDF…")->trigger();
+    ASSERT_EQ(f.fileDialog.requests.size(), 1u);
+    EXPECT_EQ(f.fileDialog.requests[0].defaultExtension, "pdf");
+    EXPECT_EQ(test::PdfInfo(pdf, "Page size"), "1191 x 842 pts (A3)");
+    const QString text = PdfText(pdf);
+    for (const char* words : {"2000", "1500", "比例 1:20", "A3 横向"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
+
+    // PNG at 100 dpi.
+    f.inspect = [](QDialog& d) {
+        auto* options = dynamic_cast<ExportOptionsWindow*>(&d);
+        ASSERT_NE(options, nullptr);
+        ASSERT_NE(options->DpiBox(), nullptr);
+        options->DpiBox()->setValue(100);
+        d.accept();
+    };
+    const QString png = f.dir.filePath("图.png");
+    f.fileDialog.answers.push_back(png.toStdString());
+    f.Entry("文件(&F)", "导出PNG…")->trigger();
+    QImage image;
+    ASSERT_TRUE(image.load(png));
+    EXPECT_EQ(image.dotsPerMeterX(), 3937);
+
+    const QString dxf = f.dir.filePath("图.dxf");
+    f.fileDialog.answers.push_back(dxf.toStdString());
+    f.Entry("文件(&F)", "导出DXF…")->trigger();
+    QFile file(dxf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("AcDbRotatedDimension"));
+    EXPECT_TRUE(f.messages.shown.empty());
+
+    // Cancelling the options asks for no file.
+    f.inspect = [](QDialog& d) { d.reject(); };
+    const std::size_t asked = f.fileDialog.requests.size();
+    f.Entry("文件(&F)", "导出PDF…")->trigger();
+    EXPECT_EQ(f.fileDialog.requests.size(), asked);
+
+    // An unwritable place is said, naming the file.
+    f.inspect = [](QDialog& d) { d.accept(); };
+    f.fileDialog.answers.push_back("/nonexistent/folder/图.pdf");
+    f.Entry("文件(&F)", "导出PDF…")->trigger();
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_NE(f.messages.shown[0].text.find("/nonexistent/folder/图.pdf"), std::string::npos);
+}
+
+TEST(FileToolbar, PublishWritesTheDrawingAndItsOutputsBesideIt) {
+    Window f;
+    f.w.State().drawingPath = f.dir.filePath("客厅.kdb").toStdString();
+    f.Button(6)->trigger();
+    const QDir folder(f.dir.filePath("客厅-发布"));
+    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
+              (QStringList{"客厅.dxf", "客厅.kdb", "客厅.pdf", "客厅.png"}));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_NE(f.messages.shown[0].text.find(folder.path().toStdString()), std::string::npos);
+    EXPECT_TRUE(PdfText(folder.filePath("客厅.pdf")).contains(QString::fromUtf8("客厅")));
+    EntityTable reread;
+    ASSERT_EQ(LoadTable(reread.table(), folder.filePath("客厅.kdb").toStdString()), 1);
+    EXPECT_EQ(reread.RowCount(), f.w.Table().RowCount());
+    EXPECT_TRUE(f.fileDialog.requests.empty());
+
+    // An unsaved drawing asks for its name and place first; cancelling writes nothing.
+    f.w.State().drawingPath.clear();
+    f.Button(6)->trigger();
+    ASSERT_EQ(f.fileDialog.requests.size(), 1u);
+    EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    f.fileDialog.answers.push_back(f.dir.filePath("新图.kdb").toStdString());
+    f.Button(6)->trigger();
+    EXPECT_TRUE(QFile::exists(f.dir.filePath("新图-发布/新图.pdf")));
+}
+
+TEST(PrintLayout, PrintsTheTurnedDrawingSharpOnLandscapeA3FittedAndCentred) {
+    Window f;
+    QRect plain, centred;
+    QRect fields;  // the rectangle the fields give, in tenths of a millimetre
+    auto print = [&](bool centre, QRect& ink) {
+        f.inspect = [&](QDialog& d) {
+            auto* layout = dynamic_cast<PrintLayoutWindow*>(&d);
+            ASSERT_NE(layout, nullptr);
+            QWidget* picture = layout->PreviewPicture();
+            QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5),
+                              QPointF(picture->mapToGlobal(QPoint(5, 5))), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(picture, &click);
+            // The pointer on its way to the button passes over the preview: the fields follow.
+            QMouseEvent move(QEvent::MouseMove, QPointF(6, 6),
+                             QPointF(picture->mapToGlobal(QPoint(6, 6))), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(picture, &move);
+            d.findChild<QComboBox*>("组合框1")->setCurrentIndex(1);
+            d.findChild<QRadioButton*>("单选框2")->click();
+            d.findChild<QCheckBox*>("选择框1")->setChecked(true);
+            if (centre) d.findChild<QCheckBox*>("选择框3")->click();
+            d.findChild<QPushButton*>("按钮1")->click();
+            fields = *layout->Layout().PrintRectangle();
+        };
+        f.Button(5)->trigger();
+        EXPECT_EQ(test::PdfInfo(f.printDialog.path, "Page size"), "1191 x 842 pts (A3)");
+        // Drawn, not a picture pasted in.
+        QProcess images;
+        images.start("pdfimages", {"-list", f.printDialog.path});
+        images.waitForFinished(30000);
+        EXPECT_EQ(images.readAllStandardOutput().count('\n'), 2);
+        ink = test::DarkBox(test::PdfPage(f.printDialog.path, 20));
+    };
+    print(false, plain);
+    print(true, centred);
+    const int dpi = 20;
+    // The 300 x 240 picture turned is about 240 wide and 300 high; fitted, it fills the
+    // 276 mm height of the printable area. The drawing in it, a frame wider than high with its
+    // dimensions, is now higher than wide and fills most of that height.
+    EXPECT_LT(fields.width(), fields.height());
+    EXPECT_GT(plain.height(), plain.width());
+    EXPECT_GT(plain.height(), test::MmToPx(240, dpi));
+    EXPECT_LE(plain.bottom(), test::MmToPx(kPrintMarginTopMm + 276, dpi) + 1);
+    // Centring moves it by half of what the 410 mm wide area leaves beside it.
+    const double fittedWidthMm = fields.width() * 2760.0 / fields.height() / 10;
+    EXPECT_NEAR(centred.left() - plain.left(), test::MmToPx((410 - fittedWidthMm) / 2, dpi), 2);
+    EXPECT_EQ(centred.size(), plain.size());
+}
+
+TEST(PrintLayout, PlacementFitsAndCentresKeepingProportions) {
+    const QSizeF area(2000, 2760);
+    PageChoice page;
+    EXPECT_EQ(PlacedRectangle(QRectF(100, 200, 500, 300), area, page), QRectF(100, 200, 500, 300));
+    page.fitToPage = true;
+    EXPECT_EQ(PlacedRectangle(QRectF(100, 200, 500, 300), area, page), QRectF(0, 0, 2000, 1200));
+    page.centre = true;
+    EXPECT_EQ(PlacedRectangle(QRectF(100, 200, 500, 300), area, page),
+              QRectF(0, 780, 2000, 1200));
+    page.fitToPage = false;
+    EXPECT_EQ(PlacedRectangle(QRectF(100, 200, 500, 300), area, page),
+              QRectF(750, 1230, 500, 300));
 }
 
 }  // namespace

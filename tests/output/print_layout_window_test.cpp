@@ -179,7 +179,7 @@ void ExpectNear(QRect actual, QRect expected) {
     EXPECT_NEAR(actual.bottom(), expected.bottom(), 2) << "bottom";
 }
 
-TEST(PrintLayoutWindow, PrintsTheUnturnedPictureIntoTheSwappedRectangle) {
+TEST(PrintLayoutWindow, PrintsThePictureTurnedIntoTheSwappedRectangle) {
     Window w;
     QLabel* picture = w.window.PreviewPicture();
     w.Mouse(picture, QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton,
@@ -205,9 +205,9 @@ TEST(PrintLayoutWindow, PrintsTheUnturnedPictureIntoTheSwappedRectangle) {
     const QImage page = test::PdfPage(w.printDialog.path, dpi);
     ASSERT_FALSE(page.isNull());
     EXPECT_NEAR(page.width(), test::MmToPx(210, dpi), 1);
-    // The picture itself is not turned: its black quarter is the top-left quarter of the
+    // The print turns as the preview does: the black quarter is the top-right quarter of the
     // rectangle 16, 16, 1331 x 1030 tenths of a millimetre.
-    ExpectNear(test::DarkBox(page), ExpectedQuarter(QRect(16, 16, 1331, 1030), dpi));
+    ExpectNear(test::DarkBox(page), ExpectedQuarter(QRect(16 + 1331 / 2, 16, 1331, 1030), dpi));
     EXPECT_EQ(w.window.result(), 0);  // the window stays open: neither accepted nor rejected
 }
 

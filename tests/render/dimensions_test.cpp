@@ -133,8 +133,8 @@ TEST(Dimensions, SingleFrameGetsItsOverallHeightAndWidth) {
     Drawing d = OneFrame();
     std::vector<Dimension> dims = d.Dims();
     ASSERT_EQ(dims.size(), 2u);  // two distinct coordinates per axis: no chain
-    EXPECT_EQ(dims[0], (Dimension{250, 47, 250, 153, 60, "1000"}));
-    EXPECT_EQ(dims[1], (Dimension{97, 150, 253, 150, 60, "1500"}));
+    EXPECT_EQ(dims[0], (Dimension{250, 47, 250, 153, 60, "1000", 50, 150}));
+    EXPECT_EQ(dims[1], (Dimension{97, 150, 253, 150, 60, "1500", 100, 250}));
 
     ImageCanvas canvas(600, 400);
     Repaint(d.table, d.state, canvas);
@@ -179,8 +179,8 @@ TEST(Dimensions, MullionMakesAWidthChainReachingTheFrameEdges) {
     d.table.AppendEntity(EntityType::Mullion, 175, 50, 175, 150, 1);
     std::vector<Dimension> dims = d.Dims();
     ASSERT_EQ(dims.size(), 4u);  // no height chain: the mullion adds no y text
-    EXPECT_EQ(dims[2], (Dimension{97, 150, 175, 150, 30, "750"}));
-    EXPECT_EQ(dims[3], (Dimension{175, 150, 253, 150, 30, "750"}));
+    EXPECT_EQ(dims[2], (Dimension{97, 150, 175, 150, 30, "750", 100, 175}));
+    EXPECT_EQ(dims[3], (Dimension{175, 150, 253, 150, 30, "750", 175, 250}));
 
     ImageCanvas canvas(600, 400);
     Repaint(d.table, d.state, canvas);
@@ -217,8 +217,8 @@ TEST(Dimensions, LabelsAndOffsetsFollowTheViewScale) {
     Repaint(d.table, d.state, canvas);
     ASSERT_DOUBLE_EQ(d.state.viewScale, 2.0);
     std::vector<Dimension> dims = d.Dims();
-    EXPECT_EQ(dims[0], (Dimension{250, 47, 250, 153, 30, "2000"}));
-    EXPECT_EQ(dims[1], (Dimension{97, 150, 253, 150, 30, "3000"}));
+    EXPECT_EQ(dims[0], (Dimension{250, 47, 250, 153, 30, "2000", 50, 150}));
+    EXPECT_EQ(dims[1], (Dimension{97, 150, 253, 150, 30, "3000", 100, 250}));
     EXPECT_EQ(canvas.ReadPixel(280, 70), kBlue);  // the height line is 30 pixels out
 
     d.table.AppendEntity(EntityType::Mullion, 175, 50, 175, 150, 1);

@@ -1,0 +1,300 @@
+#include "output/drawing_dxf.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "dl_dxf.h"
+#include "document/number_text.h"
+#include "output/drawing_picture.h"
+#include "output/dxf_cad_automation.h"
+#include "render/dimensions.h"
+#include "render/drawing_renderer.h"
+#include "render/fonts.h"
+#include "render/repaint.h"
+
+namespace kandrel {
+
+namespace {
+
+// The drawing is recorded at one canvas pixel per millimetre: the symbols' pixel details
+// (the profile's 6 pixels, the 10-pixel arrows) become millimetres, the geometry stays exact.
+constexpr double kDxfViewScale = 0.1;
+
+// What the symbol routines draw, kept instead of painted.
+class RecordingCanvas : public Canvas {
+public:
+    struct Line {
+        int x1, y1, x2, y2;
+        std::int32_t colour;
+    };
+    struct Rect {
+        int x1, y1, x2, y2;
+        std::int32_t colour;
+    };
+    struct Text {
+        int x, y;
+        std::string text;
+        double emHeight;
+        std::int32_t colour;
+    };
+    std::vector<Line> lines;
+    std::vector<Rect> rects;
+    std::vector<Text> texts;
+
+    int Width() const override { return 1 << 30; }
+    int Height() const override { return 1 << 30; }
+    void Clear() override {}
+    void DrawLine(int x1, int y1, int x2, int y2) override {
+        lines.push_back({x1, y1, x2, y2, penColour_});
+    }
+    void DrawRectangle(int x1, int y1, int x2, int y2) override {
+        rects.push_back({x1, y1, x2, y2, penColour_});
+    }
+    void InvertRectangle(int, int, int, int) override {}
+    void SetWritePosition(int x, int y) override {
+        x_ = x;
+        y_ = y;
+    }
+    // One TEXT per line, as the canvas lays the lines out.
+    void WriteText(const std::string& text) override {
+        const QFontMetrics metrics(font_);
+        QString all = QString::fromStdString(text);
+        all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        int y = y_;
+        for (const QString& line : all.split(QLatin1Char('\n'))) {
+            if (!line.isEmpty())
+                texts.push_back({x_, y, line.toStdString(), double(font_.pixelSize()), textColour_});
+            y += metrics.height() + 2;
+        }
+    }
+    void SetPenStyle(PenStyle style) override { style_ = style; }
+    PenStyle CurrentPenStyle() const override { return style_; }
+    void SetPenWidth(int) override {}
+    void SetPenColor(std::int32_t colour) override { penColour_ = colour; }
+    void SetBrushColor(std::int32_t) override {}
+    void SetTextColor(std::int32_t colour) override { textColour_ = colour; }
+    void SetTextBackground(std::int32_t) override {}
+    void SetFont(const std::string& face, int points) override { font_ = MakeFont(face, points); }
+    std::int32_t ReadPixel(int, int) const override { return -1; }
+    void SetPointerShape(PointerShape) override {}
+
+    void Reset() {
+        lines.clear();
+        rects.clear();
+        texts.clear();
+    }
+
+private:
+    PenStyle style_ = PenStyle::Solid;
+    std::int32_t penColour_ = 0, textColour_ = 0;
+    QFont font_ = MakeFont("宋体", 9);
+    int x_ = 0, y_ = 0;
+};
+
+const char* LayerOf(const std::string& code) {
+    if (code == "0") return kLayerFrame;
+    if (code == "1" || code == "2") return kLayerBar;
+    if (code == "-1" || code == "-2") return kLayerSeam;
+    if (code == "17") return kLayerText;
+    if (code == "33") return kLayerLine;
+    if (code == "34") return kLayerRectangle;
+    return kLayerOpening;
+}
+
+// Layer colours in the CAD palette: black/white for the drawing, blue for dimensions as on
+// the screen.
+struct LayerEntry {
+    const char* name;
+    int colour;
+};
+const LayerEntry kLayers[] = {
+    {kLayerFrame, 7},     {kLayerBar, 7},       {kLayerSeam, 8},
+    {kLayerOpening, 7},   {kLayerLine, 7},      {kLayerRectangle, 7},
+    {kLayerText, 7},      {kLayerDimension, 5},
+};
+
+// Black means "by layer"; any other colour is kept as a true colour.
+DL_Attributes Attributes(const char* layer, std::int32_t bgr) {
+    const auto c = static_cast<std::uint32_t>(bgr) & 0xFFFFFFu;
+    if (c == 0) return DL_Attributes(DxfText(layer), 256, -1, "BYLAYER", 1.0);
+    const int rgb = int(((c & 0xFF) << 16) | (c & 0xFF00) | (c >> 16));
+    return DL_Attributes(DxfText(layer), 256, rgb, -1, "BYLAYER");
+}
+
+// Canvas pixels (1 mm, y down) to DXF millimetres (y up, lower-left corner at the origin).
+struct Place {
+    double ox = 0, oy = 0;
+    double X(double px) const { return px - ox; }
+    double Y(double py) const { return oy - py; }
+};
+
+class Writer {
+public:
+    Writer(DL_Dxf& dxf, DL_WriterA& dw, const Place& place) : dxf_(dxf), dw_(dw), at_(place) {}
+
+    void Shapes(const RecordingCanvas& rec, const char* layer) {
+        for (const auto& l : rec.lines)
+            dxf_.writeLine(dw_,
+                           DL_LineData(at_.X(l.x1), at_.Y(l.y1), 0, at_.X(l.x2), at_.Y(l.y2), 0),
+                           Attributes(layer, l.colour));
+        for (const auto& r : rec.rects) {
+            dxf_.writePolyline(dw_, DL_PolylineData(4, 0, 0, 1), Attributes(layer, r.colour));
+            const int corners[4][2] = {{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}};
+            for (const auto& c : corners)
+                dxf_.writeVertex(dw_, DL_VertexData(at_.X(c[0]), at_.Y(c[1]), 0, 0));
+            dxf_.writePolylineEnd(dw_);
+        }
+        for (const auto& t : rec.texts) {
+            // Top-left aligned as the canvas writes; the TEXT height is the capital height.
+            const double x = at_.X(t.x), y = at_.Y(t.y);
+            dxf_.writeText(dw_,
+                           DL_TextData(x, y, 0, x, y, 0, t.emHeight * 0.7, 1.0, 0, 0, 3,
+                                       DxfText(t.text), "Standard", 0.0),
+                           Attributes(layer, t.colour));
+        }
+    }
+
+private:
+    DL_Dxf& dxf_;
+    DL_WriterA& dw_;
+    Place at_;
+};
+
+void WriteDimension(DL_WriterA& dw, const Dimension& d, const std::string& block,
+                    bool letterMode, const Place& at) {
+    const bool vertical = std::fabs(d.y2 - d.y1) > kRealTolerance;
+    double fx, fy, sx, sy, lx, ly;
+    if (vertical) {
+        fx = d.x1, fy = d.measuredFrom, sx = d.x2, sy = d.measuredTo;
+        lx = d.x2 + d.offset, ly = d.measuredTo;
+    } else {
+        fx = d.measuredFrom, fy = d.y1, sx = d.measuredTo, sy = d.y2;
+        lx = d.measuredTo, ly = d.y2 + d.offset;
+    }
+    const double tx = vertical ? lx : (fx + sx) / 2, ty = vertical ? (fy + sy) / 2 : ly;
+    dw.entity("DIMENSION");
+    dw.dxfString(100, "AcDbEntity");
+    dw.entityAttributes(Attributes(kLayerDimension, 0));
+    dw.dxfString(100, "AcDbDimension");
+    dw.dxfString(2, block);
+    dw.coord(10, at.X(lx), at.Y(ly), 0);
+    dw.coord(11, at.X(tx), at.Y(ty), 0);
+    dw.dxfInt(70, 0 | 32 | 128);  // rotated, own block, text placed by us
+    // Letters replace the measurement; digits are the measurement itself, so the CAD program
+    // keeps them in step with the points.
+    dw.dxfString(1, letterMode ? d.label : "");
+    dw.dxfString(3, "Standard");
+    dw.dxfString(100, "AcDbAlignedDimension");
+    dw.coord(13, at.X(fx), at.Y(fy), 0);
+    dw.coord(14, at.X(sx), at.Y(sy), 0);
+    dw.dxfReal(50, vertical ? 90.0 : 0.0);
+    dw.dxfString(100, "AcDbRotatedDimension");
+}
+
+}  // namespace
+
+ExportResult DrawingDxf(const DrawingToExport& drawing) {
+    const EntityTable table =
+        RescaledTable(drawing.table, drawing.viewScale, kDxfViewScale);
+    const DrawingExtent extent = ComputeDrawingExtent(table);
+    const Place place{extent.minX, extent.maxY};
+    const std::vector<Dimension> dimensions =
+        table.RowCount() > 1 ? ComputeDimensions(table, kDxfViewScale, drawing.letterMode)
+                             : std::vector<Dimension>{};
+    // Dimensions of units without rows draw nothing, as on the screen.
+    std::vector<const Dimension*> drawn;
+    RecordingCanvas rec;
+    for (const Dimension& d : dimensions) {
+        rec.Reset();
+        DrawDimension(rec, d.x1, d.y1, d.x2, d.y2, d.offset, d.label);
+        if (!rec.lines.empty()) drawn.push_back(&d);
+    }
+    auto blockName = [](std::size_t i) { return "*D" + std::to_string(i + 1); };
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) return {std::nullopt, "无法创建临时文件夹"};
+    const std::string path = dir.filePath(QStringLiteral("drawing.dxf")).toStdString();
+    {
+        DL_Dxf dxf;
+        std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_VERSION_2000));
+        if (!dw) return {std::nullopt, "无法写入临时文件"};
+        dxf.writeHeader(*dw);
+        dw->dxfString(9, "$DWGCODEPAGE");
+        dw->dxfString(3, "ANSI_936");
+        dw->dxfString(9, "$INSUNITS");
+        dw->dxfInt(70, 4);  // millimetres
+        dw->sectionEnd();
+
+        dw->sectionTables();
+        dxf.writeVPort(*dw);
+        dw->tableLinetypes(3);
+        dxf.writeLinetype(*dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+        dxf.writeLinetype(*dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+        dxf.writeLinetype(*dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+        dw->tableEnd();
+        dw->tableLayers(int(std::size(kLayers)) + 1);
+        dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", 7, 0, "CONTINUOUS", 1.0));
+        for (const LayerEntry& l : kLayers)
+            dxf.writeLayer(*dw, DL_LayerData(DxfText(l.name), 0),
+                           DL_Attributes("", l.colour, 0, "CONTINUOUS", 1.0));
+        dw->tableEnd();
+        dw->tableStyle(1);
+        dxf.writeStyle(*dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+        dw->tableEnd();
+        dxf.writeView(*dw);
+        dxf.writeUcs(*dw);
+        dw->tableAppid(1);
+        dxf.writeAppid(*dw, "ACAD");
+        dw->tableEnd();
+        // Arrow 10, extension lines from 5 beyond the points, label 9 high: the screen's sizes
+        // at one pixel per millimetre.
+        dxf.writeDimStyle(*dw, 10, 0, 5, 1, 9);
+        dxf.writeBlockRecord(*dw);
+        for (std::size_t i = 0; i < drawn.size(); ++i) dxf.writeBlockRecord(*dw, blockName(i));
+        dw->tableEnd();
+        dw->sectionEnd();
+
+        dw->sectionBlocks();
+        for (const char* space : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+            dxf.writeBlock(*dw, DL_BlockData(space, 0, 0.0, 0.0, 0.0));
+            dxf.writeEndBlock(*dw, space);
+        }
+        Writer writer(dxf, *dw, place);
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const Dimension& d = *drawn[i];
+            dxf.writeBlock(*dw, DL_BlockData(blockName(i), 1, 0.0, 0.0, 0.0));
+            rec.Reset();
+            DrawDimension(rec, d.x1, d.y1, d.x2, d.y2, d.offset, d.label);
+            writer.Shapes(rec, kLayerDimension);
+            dxf.writeEndBlock(*dw, blockName(i));
+        }
+        dw->sectionEnd();
+
+        dw->sectionEntities();
+        for (int i = 1; i < table.RowCount(); ++i) {
+            rec.Reset();
+            rec.SetPenColor(table.ReadInt(i, kElementId));
+            DrawEntityRow(table, i, kDxfViewScale, rec);
+            writer.Shapes(rec, LayerOf(table.Read(i, kTypeCode)));
+        }
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            WriteDimension(*dw, *drawn[i], blockName(i), drawing.letterMode, place);
+        dw->sectionEnd();
+        dxf.writeObjects(*dw);
+        dxf.writeObjectsEnd(*dw);
+        dw->dxfEOF();
+        dw->close();
+    }
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, "无法读取临时文件"};
+    return {file.readAll(), {}};
+}
+
+}  // namespace kandrel

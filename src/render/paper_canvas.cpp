@@ -1,0 +1,120 @@
+#include "render/paper_canvas.h"
+
+#include <QFontMetrics>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+
+#include "render/fonts.h"
+#include "render/image_canvas.h"
+
+namespace kandrel {
+
+namespace {
+bool IsColour(std::int32_t c) { return (static_cast<std::uint32_t>(c) >> 24) == 0; }
+}  // namespace
+
+PaperCanvas::PaperCanvas(QPainter* painter, int width, int height, double millimetresPerPixel)
+    : painter_(painter),
+      width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      millimetresPerPixel_(millimetresPerPixel),
+      font_(MakeFont("宋体", 9)) {}
+
+double PaperCanvas::WeightMillimetres(LineKind kind) {
+    switch (kind) {
+        case LineKind::Frame: return 0.5;
+        case LineKind::Bar: return 0.35;
+        case LineKind::Seam: return 0.35;
+        case LineKind::Symbol: return 0.25;
+        case LineKind::Free: return 0.25;
+        case LineKind::Dimension: return 0.15;
+    }
+    return 0.25;
+}
+
+QPen PaperCanvas::MakePen() const {
+    QPen pen(ImageCanvas::ToQColor(penColor_));
+    if (OnPaper())
+        pen.setWidthF(WeightMillimetres(kind_) / millimetresPerPixel_);
+    else
+        pen.setWidth(std::max(penWidth_, 1));
+    switch (penStyle_) {
+        case PenStyle::Solid: pen.setStyle(Qt::SolidLine); break;
+        case PenStyle::Dotted: pen.setStyle(Qt::DotLine); break;
+        case PenStyle::DashDot: pen.setStyle(Qt::DashDotLine); break;
+    }
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+void PaperCanvas::Clear() {
+    if (painter_) painter_->fillRect(QRect(0, 0, width_, height_), Qt::white);
+}
+
+void PaperCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+    Include(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
+    if (!painter_) return;
+    painter_->setPen(MakePen());
+    painter_->drawLine(x1, y1, x2, y2);
+}
+
+void PaperCanvas::DrawRectangle(int x1, int y1, int x2, int y2) {
+    Include(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
+    if (!painter_) return;
+    painter_->setPen(MakePen());
+    painter_->setBrush(IsColour(brushColor_) ? QBrush(ImageCanvas::ToQColor(brushColor_))
+                                             : QBrush(Qt::NoBrush));
+    const QPoint corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+    painter_->drawPolygon(corners, 4);
+}
+
+void PaperCanvas::InvertRectangle(int x1, int y1, int x2, int y2) {
+    if (!painter_) return;
+    // Exact on pictures; vector targets keep only what the engine can express.
+    painter_->save();
+    painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter_->fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                             QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1)),
+                       Qt::white);
+    painter_->restore();
+}
+
+void PaperCanvas::SetWritePosition(int x, int y) {
+    writeX_ = x;
+    writeY_ = y;
+}
+
+void PaperCanvas::SetFont(const std::string& face, int points) {
+    font_ = MakeFont(face, points);
+    if (OnPaper()) font_.setStyleStrategy(QFont::PreferAntialias);
+}
+
+void PaperCanvas::WriteText(const std::string& text) {
+    QString all = QString::fromStdString(text);
+    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = all.split(QLatin1Char('\n'));
+    const QFontMetrics metrics(font_);
+    if (painter_) painter_->setFont(font_);
+    int y = writeY_;
+    for (const QString& line : lines) {
+        const QRect cell(writeX_, y, metrics.horizontalAdvance(line), metrics.height());
+        if (!line.isEmpty()) Include(cell);
+        if (painter_) {
+            if (IsColour(textBackground_))
+                painter_->fillRect(cell, ImageCanvas::ToQColor(textBackground_));
+            painter_->setPen(ImageCanvas::ToQColor(textColor_));
+            painter_->drawText(writeX_, y + metrics.ascent(), line);
+        }
+        y += metrics.height() + 2;
+    }
+}
+
+std::int32_t PaperCanvas::ReadPixel(int x, int y) const {
+    if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return -1;
+    return ImageCanvas::FromQRgb(image_->pixel(x, y));
+}
+
+}  // namespace kandrel

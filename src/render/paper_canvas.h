@@ -1,0 +1,77 @@
+// A Canvas over any QPainter (a page, a PDF, an SVG, a picture) for drawing the whole drawing
+// outside the screen. Coordinates are the drawing's canvas pixels; the painter's transform
+// places them. On paper, pen widths come from the kind of line in millimetres, not from pixels.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+
+#include "render/canvas.h"
+
+namespace kandrel {
+
+// What a line belongs to, for its weight on paper.
+enum class LineKind { Frame, Bar, Seam, Symbol, Free, Dimension };
+
+class PaperCanvas : public Canvas {
+public:
+    // `painter` may be null: then nothing is drawn and only the bounds are measured.
+    // `millimetresPerPixel` is one canvas pixel's size on paper; 0 keeps the screen's pixel pen
+    // widths and unsmoothed drawing (the same pixels as the screen at scale 1).
+    PaperCanvas(QPainter* painter, int width, int height, double millimetresPerPixel);
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+
+    // Fills the canvas's area with white.
+    void Clear() override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
+    void DrawRectangle(int x1, int y1, int x2, int y2) override;
+    void InvertRectangle(int x1, int y1, int x2, int y2) override;
+    void SetWritePosition(int x, int y) override;
+    void WriteText(const std::string& text) override;
+
+    void SetPenStyle(PenStyle style) override { penStyle_ = style; }
+    PenStyle CurrentPenStyle() const override { return penStyle_; }
+    void SetPenWidth(int width) override { penWidth_ = width; }
+    void SetPenColor(std::int32_t color) override { penColor_ = color; }
+    void SetBrushColor(std::int32_t color) override { brushColor_ = color; }
+    void SetTextColor(std::int32_t color) override { textColor_ = color; }
+    void SetTextBackground(std::int32_t color) override { textBackground_ = color; }
+    void SetFont(const std::string& face, int points) override;
+
+    // Paper has no pixels to read back (-1, as outside a canvas) unless it is a picture.
+    std::int32_t ReadPixel(int x, int y) const override;
+    void SetPointerShape(PointerShape) override {}
+
+    // The picture behind the painter, when there is one, for ReadPixel.
+    void SetImage(const QImage* image) { image_ = image; }
+    void SetLineKind(LineKind kind) { kind_ = kind; }
+    static double WeightMillimetres(LineKind kind);
+    // Everything drawn so far, in canvas pixels; empty when nothing was drawn.
+    QRectF Bounds() const { return bounds_; }
+
+private:
+    QPen MakePen() const;
+    void Include(const QRectF& r) { bounds_ |= r.normalized(); }
+    bool OnPaper() const { return millimetresPerPixel_ > 0; }
+
+    QPainter* painter_;
+    const QImage* image_ = nullptr;
+    int width_, height_;
+    double millimetresPerPixel_;
+    LineKind kind_ = LineKind::Free;
+    PenStyle penStyle_ = PenStyle::Solid;
+    int penWidth_ = 4;
+    std::int32_t penColor_ = 0;
+    std::int32_t brushColor_ = kTransparent;
+    std::int32_t textColor_ = 0;
+    std::int32_t textBackground_ = 0xFFFFFF;
+    QFont font_;
+    int writeX_ = 0, writeY_ = 0;
+    QRectF bounds_;
+};
+
+}  // namespace kandrel

@@ -1,0 +1,35 @@
+"""Reads a drawing's DXF with ezdxf and prints, as JSON, the audit result, the entity counts
+per layer and what the drawing export tests measure."""
+import json
+import sys
+from collections import Counter
+
+import ezdxf
+
+
+def main(path):
+    doc = ezdxf.readfile(path)
+    auditor = doc.audit()
+    counts = Counter()
+    polylines, texts, dimensions = [], [], []
+    for e in doc.modelspace():
+        kind = e.dxftype()
+        counts[e.dxf.layer + "/" + kind] += 1
+        if kind == "LWPOLYLINE":
+            pts = [list(p) for p in e.get_points("xy")]
+            polylines.append({"layer": e.dxf.layer, "closed": e.closed, "points": pts})
+        elif kind == "TEXT":
+            texts.append({"layer": e.dxf.layer, "text": e.plain_text()})
+        elif kind == "DIMENSION":
+            block = e.get_geometry_block()
+            dimensions.append({"measurement": e.get_measurement(), "text": e.dxf.text,
+                               "block_texts": [t.plain_text() for t in block.query("TEXT")]
+                               if block else []})
+    print(json.dumps({"audit_errors": len(auditor.errors),
+                      "units": doc.header.get("$INSUNITS", 0),
+                      "counts": counts, "polylines": polylines, "texts": texts,
+                      "dimensions": dimensions}, ensure_ascii=False))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
