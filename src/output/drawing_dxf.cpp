@@ -17,6 +17,7 @@
 #include "render/drawing_renderer.h"
 #include "render/fonts.h"
 #include "render/repaint.h"
+#include "render/unit_labels.h"
 
 namespace kandrel {
 
@@ -284,6 +285,9 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
             DrawEntityRow(table, i, kDxfViewScale, rec);
             writer.Shapes(rec, LayerOf(table.Read(i, kTypeCode)));
         }
+        rec.Reset();
+        DrawUnitLabels(table, kDxfViewScale, rec);
+        writer.Shapes(rec, kLayerText);
         for (std::size_t i = 0; i < drawn.size(); ++i)
             WriteDimension(*dw, *drawn[i], blockName(i), drawing.letterMode, place);
         dw->sectionEnd();

@@ -4,6 +4,7 @@
 
 #include "render/dimensions.h"
 #include "render/repaint.h"
+#include "render/unit_labels.h"
 
 namespace kandrel {
 
@@ -47,6 +48,7 @@ void RenderDrawing(const EntityTable& table, double viewScale, bool letterMode,
     canvas.SetLineKind(LineKind::Dimension);
     for (const Dimension& d : ComputeDimensions(table, viewScale, letterMode))
         DrawDimension(canvas, d.x1, d.y1, d.x2, d.y2, d.offset, d.label);
+    DrawUnitLabels(table, viewScale, canvas);
 }
 
 }  // namespace kandrel

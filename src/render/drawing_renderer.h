@@ -16,7 +16,7 @@ double TableViewScale(const EntityTable& table, double fallback);
 EntityTable RescaledTable(const EntityTable& table, double fromScale, double toScale);
 
 // Every entity row in table order in its ElementId colour, then the dimensions of every unit
-// at `viewScale`.
+// at `viewScale` and the units' 编号 labels.
 void RenderDrawing(const EntityTable& table, double viewScale, bool letterMode,
                    PaperCanvas& canvas);
 

@@ -17,6 +17,7 @@
 
 #include "batch/convert.h"
 #include "document/kdb_file.h"
+#include "document/unit_properties.h"
 #include "output/drawing_dxf.h"
 #include "output/drawing_export.h"
 #include "render/drawing_renderer.h"
@@ -63,7 +64,8 @@ QString WriteTemp(const QTemporaryDir& dir, const char* name, const QByteArray& 
 }
 
 TEST(PaperRenderer, AtScreenScaleDrawsTheScreensPixelsWithoutNoticeOrSelection) {
-    const EntityTable table = SampleDrawing();
+    EntityTable table = SampleDrawing();
+    ASSERT_TRUE(WriteUnitProperties(table, 1, {"C12", "", "", 1, "", "", ""}));  // its 编号
     DrawingState state;
     state.selectionMarks.assign(table.RowCount() - 1, 0);
     ImageCanvas screen(500, 400);
