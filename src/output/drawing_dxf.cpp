@@ -1,11 +1,13 @@
 #include "output/drawing_dxf.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <string_view>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -48,6 +50,8 @@ public:
     std::vector<Rect> rects;
     std::vector<Text> texts;
 
+    RecordingCanvas() { SetFont("宋体", 9); }
+
     int Width() const override { return 1 << 30; }
     int Height() const override { return 1 << 30; }
     void Clear() override {}
@@ -64,7 +68,6 @@ public:
     }
     // One TEXT per line, as the canvas lays the lines out.
     void WriteText(const std::string& text) override {
-        const QFontMetrics metrics(font_);
         QString all = QString::fromStdString(text);
         all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -72,7 +75,7 @@ public:
         for (const QString& line : all.split(QLatin1Char('\n'))) {
             if (!line.isEmpty())
                 texts.push_back({x_, y, line.toStdString(), double(font_.pixelSize()), textColour_});
-            y += metrics.height() + 2;
+            y += lineStep_;
         }
     }
     void SetPenStyle(PenStyle style) override { style_ = style; }
@@ -82,7 +85,13 @@ public:
     void SetBrushColor(std::int32_t) override {}
     void SetTextColor(std::int32_t colour) override { textColour_ = colour; }
     void SetTextBackground(std::int32_t) override {}
-    void SetFont(const std::string& face, int points) override { font_ = MakeFont(face, points); }
+    void SetFont(const std::string& face, int points) override {
+        if (face == face_ && points == points_) return;
+        face_ = face;
+        points_ = points;
+        font_ = MakeFont(face, points);
+        lineStep_ = QFontMetrics(font_).height() + 2;
+    }
     std::int32_t ReadPixel(int, int) const override { return -1; }
     void SetPointerShape(PointerShape) override {}
 
@@ -95,8 +104,45 @@ public:
 private:
     PenStyle style_ = PenStyle::Solid;
     std::int32_t penColour_ = 0, textColour_ = 0;
-    QFont font_ = MakeFont("宋体", 9);
+    std::string face_;
+    int points_ = 0;
+    QFont font_;
+    int lineStep_ = 0;
     int x_ = 0, y_ = 0;
+};
+
+// dxflib's own writer flushes the file after every line; this one keeps the whole file in
+// memory and formats numbers without the process locale.
+class MemoryDxfWriter : public DL_WriterA {
+public:
+    MemoryDxfWriter() : DL_WriterA("/dev/null", DL_VERSION_2000) {}
+    void dxfReal(int gc, double value) const override {
+        char buffer[64];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+        Group(gc, std::string_view(buffer, std::size_t(r.ptr - buffer)));
+    }
+    void dxfInt(int gc, int value) const override { Group(gc, std::to_string(value)); }
+    void dxfHex(int gc, int value) const override {
+        char buffer[16];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, unsigned(value), 16);
+        std::string hex(buffer, r.ptr);
+        for (char& c : hex) c = char(std::toupper(static_cast<unsigned char>(c)));
+        Group(gc, hex);
+    }
+    void dxfString(int gc, const char* value) const override { Group(gc, value); }
+    void dxfString(int gc, const std::string& value) const override { Group(gc, value); }
+    const std::string& Bytes() const { return bytes_; }
+
+private:
+    void Group(int gc, std::string_view value) const {
+        const std::string code = std::to_string(gc);
+        bytes_.append(code.size() < 3 ? 3 - code.size() : 0, ' ');
+        bytes_ += code;
+        bytes_ += '\n';
+        bytes_ += value;
+        bytes_ += '\n';
+    }
+    mutable std::string bytes_;
 };
 
 const char* LayerOf(const std::string& code) {
@@ -121,12 +167,22 @@ const LayerEntry kLayers[] = {
     {kLayerText, 7},      {kLayerDimension, 5},
 };
 
+// A layer's name in the file's code page, encoded once rather than for every entity.
+const std::string& LayerName(const char* layer) {
+    static const std::map<std::string, std::string> names = [] {
+        std::map<std::string, std::string> m;
+        for (const LayerEntry& l : kLayers) m[l.name] = DxfText(l.name);
+        return m;
+    }();
+    return names.at(layer);
+}
+
 // Black means "by layer"; any other colour is kept as a true colour.
 DL_Attributes Attributes(const char* layer, std::int32_t bgr) {
     const auto c = static_cast<std::uint32_t>(bgr) & 0xFFFFFFu;
-    if (c == 0) return DL_Attributes(DxfText(layer), 256, -1, "BYLAYER", 1.0);
+    if (c == 0) return DL_Attributes(LayerName(layer), 256, -1, "BYLAYER", 1.0);
     const int rgb = int(((c & 0xFF) << 16) | (c & 0xFF00) | (c >> 16));
-    return DL_Attributes(DxfText(layer), 256, rgb, -1, "BYLAYER");
+    return DL_Attributes(LayerName(layer), 256, rgb, -1, "BYLAYER");
 }
 
 // Canvas pixels (1 mm, y down) to DXF millimetres (y up, lower-left corner at the origin).
@@ -219,13 +275,10 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
     }
     auto blockName = [](std::size_t i) { return "*D" + std::to_string(i + 1); };
 
-    QTemporaryDir dir;
-    if (!dir.isValid()) return {std::nullopt, "无法创建临时文件夹"};
-    const std::string path = dir.filePath(QStringLiteral("drawing.dxf")).toStdString();
+    MemoryDxfWriter writer;
+    DL_WriterA* const dw = &writer;
     {
         DL_Dxf dxf;
-        std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_VERSION_2000));
-        if (!dw) return {std::nullopt, "无法写入临时文件"};
         dxf.writeHeader(*dw);
         dw->dxfString(9, "$DWGCODEPAGE");
         dw->dxfString(3, "ANSI_936");
@@ -267,13 +320,13 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
             dxf.writeBlock(*dw, DL_BlockData(space, 0, 0.0, 0.0, 0.0));
             dxf.writeEndBlock(*dw, space);
         }
-        Writer writer(dxf, *dw, place);
+        Writer shapes(dxf, *dw, place);
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             const Dimension& d = *drawn[i];
             dxf.writeBlock(*dw, DL_BlockData(blockName(i), 1, 0.0, 0.0, 0.0));
             rec.Reset();
             DrawDimension(rec, d.x1, d.y1, d.x2, d.y2, d.offset, d.label);
-            writer.Shapes(rec, kLayerDimension);
+            shapes.Shapes(rec, kLayerDimension);
             dxf.writeEndBlock(*dw, blockName(i));
         }
         dw->sectionEnd();
@@ -283,22 +336,19 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
             rec.Reset();
             rec.SetPenColor(table.ReadInt(i, kElementId));
             DrawEntityRow(table, i, kDxfViewScale, rec);
-            writer.Shapes(rec, LayerOf(table.Read(i, kTypeCode)));
+            shapes.Shapes(rec, LayerOf(table.Read(i, kTypeCode)));
         }
         rec.Reset();
         DrawUnitLabels(table, kDxfViewScale, rec);
-        writer.Shapes(rec, kLayerText);
+        shapes.Shapes(rec, kLayerText);
         for (std::size_t i = 0; i < drawn.size(); ++i)
             WriteDimension(*dw, *drawn[i], blockName(i), drawing.letterMode, place);
         dw->sectionEnd();
         dxf.writeObjects(*dw);
         dxf.writeObjectsEnd(*dw);
         dw->dxfEOF();
-        dw->close();
     }
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, "无法读取临时文件"};
-    return {file.readAll(), {}};
+    return {QByteArray::fromStdString(writer.Bytes()), {}};
 }
 
 }  // namespace kandrel
