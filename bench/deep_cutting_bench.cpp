@@ -138,8 +138,10 @@ void Run(const Family& family) {
 
 int main(int argc, char** argv) {
     using namespace kandrel;
-    // "quick" runs a smaller set for a first look.
+    // "quick" runs a smaller set for a first look; a second word keeps the families whose name
+    // starts with it.
     const bool quick = argc > 1 && std::string(argv[1]) == "quick";
+    const std::string only = argc > 2 ? argv[2] : "";
     const int lists = quick ? 5 : 30;
     std::printf("%-28s %5s %7s %9s %8s %6s %8s %8s %10s %7s | %9s %8s %6s\n", "family", "lists",
                 "pieces", "proven", "mean gap", "worst", "mean s", "worst s", "s/sort",
@@ -159,7 +161,8 @@ int main(int argc, char** argv) {
         {"cut bars, 1000 pieces", [](std::mt19937& r) { return CutBars(r, 1000); },
          quick ? 2 : 10},
     };
-    for (const Family& family : families) Run(family);
+    for (const Family& family : families)
+        if (std::string(family.name).starts_with(only)) Run(family);
     std::printf("gap: bars over the known optimum, or over the proven lower bound where the "
                 "optimum is unknown (window shop); s/sort: optimiser time over sorting the "
                 "same pieces\n");

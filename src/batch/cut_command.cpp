@@ -159,8 +159,13 @@ int RunCutCommand(const CutCommand& command, std::string* log) {
         *log = failure;
         return 5;
     }
-    *log = "用" + FormatInt(plan.bars) + "根，下界" + FormatReal(plan.lowerBound) +
-           (plan.provenOptimal ? "，已证明最优" : "，未证明最优") + "，" +
+    const CuttingObjective objective = ObjectiveOf(request);
+    const std::string measure = objective == CuttingObjective::Bars          ? "根数"
+                                : objective == CuttingObjective::StockLength ? "原材料总长(mm)"
+                                                                             : "费用";
+    *log = "用" + FormatInt(plan.bars) + "根，" + measure + FormatReal(plan.cost) + "，下界" +
+           FormatReal(plan.lowerBound) + (plan.provenOptimal ? "，已证明最优" : "，未证明最优") +
+           "，" +
            FormatFixed(plan.seconds, 2) + "秒 -> " + command.output;
     return 0;
 }

@@ -28,6 +28,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kEps = 1e-6;
 constexpr long long kMaxPieces = 200000;
+// A dive's rest is filled exactly (one pricing table per bar) when this few pieces are left.
+constexpr long long kExactFillPieces = 80;
 // The pricing table holds one byte per (split item, capacity unit).
 constexpr long long kMaxPricingCells = 64LL * 1024 * 1024;
 
@@ -77,7 +79,8 @@ class Optimiser {
 
     std::optional<std::vector<Bar>> Pack(std::vector<int> demand, std::vector<int> available,
                                          bool bestFit) const;
-    std::optional<std::vector<Bar>> FillBest() const;
+    std::optional<std::vector<Bar>> FillBest(std::vector<int> demand,
+                                             std::vector<int> available) const;
     void AssignCheapestSizes(std::vector<Bar>& bars) const;
     void DropSurplus(std::vector<Bar>& bars) const;
     void Offer(std::vector<Bar> bars);
@@ -210,10 +213,9 @@ std::optional<std::vector<Bar>> Optimiser::Pack(std::vector<int> demand,
 
 // Minimum bin slack: each bar in turn takes the subset of the pieces left that fills it best,
 // the longest piece left always among them. Strong where the pieces fill bars exactly.
-std::optional<std::vector<Bar>> Optimiser::FillBest() const {
+std::optional<std::vector<Bar>> Optimiser::FillBest(std::vector<int> demand,
+                                                    std::vector<int> available) const {
     const size_t n = length_.size();
-    std::vector<int> demand = demand_;
-    std::vector<int> available = available_;
     std::vector<Bar> bars;
     std::vector<double> value(n);
     for (;;) {
@@ -354,6 +356,13 @@ void Optimiser::SetResidual(const std::vector<int>& demand, const std::vector<in
             master_.setRowLower(sizeRow_[s], -COIN_DBL_MAX);
             master_.setRowUpper(sizeRow_[s], available[s]);
         }
+    // A pattern that cuts more of a length than is still wanted wastes room the rest needs: out
+    // of the LP until the whole demand is back.
+    for (size_t j = 0; j < columns_.size(); ++j) {
+        bool fits = true;
+        for (size_t i = 0; fits && i < demand.size(); ++i) fits = columns_[j].counts[i] <= demand[i];
+        master_.setColumnUpper(artificials_ + static_cast<int>(j), fits ? COIN_DBL_MAX : 0.0);
+    }
 }
 
 // Bounded knapsack by dynamic programming over the bar's room, items split in powers of two.
@@ -471,6 +480,8 @@ void Optimiser::Dive(unsigned variant) {
             if (value <= kEps) continue;
             fractional.push_back({value - std::floor(value + kEps), j});
             int whole = static_cast<int>(std::floor(value + kEps));
+            // Odd dives keep one whole pattern per step and let the LP answer to each.
+            if (variant % 2 == 1) whole = fixedAny ? 0 : std::min(whole, 1);
             for (int copy = 0; copy < whole; ++copy) fixed.push_back(columns_[j]);
             fixedAny = fixedAny || whole > 0;
             for (size_t i = 0; whole > 0 && i < demand.size(); ++i)
@@ -495,8 +506,14 @@ void Optimiser::Dive(unsigned variant) {
             Offer(fixed);
             return;
         }
-        // What the dive has fixed so far, completed by packing, is a plan too.
-        if (std::optional<std::vector<Bar>> rest = Pack(demand, available, true)) {
+        // What the dive has fixed so far, completed by packing, is a plan too; near the end of
+        // the dive the exact fill is cheap and finds what packing misses.
+        const long long left = std::accumulate(demand.begin(), demand.end(), 0LL);
+        for (bool exact : {false, true}) {
+            if (exact && left > kExactFillPieces) break;
+            std::optional<std::vector<Bar>> rest =
+                exact ? FillBest(demand, available) : Pack(demand, available, true);
+            if (!rest) continue;
             std::vector<Bar> plan = fixed;
             plan.insert(plan.end(), rest->begin(), rest->end());
             Offer(std::move(plan));
@@ -647,7 +664,8 @@ CuttingPlan Optimiser::Run() {
         BuildMaster();
         Dive(0);
         if (!Proven() && !Stopped())
-            if (std::optional<std::vector<Bar>> bars = FillBest()) Offer(std::move(*bars));
+            if (std::optional<std::vector<Bar>> bars = FillBest(demand_, available_))
+                Offer(std::move(*bars));
         // Dives that branch differently, with a short integer master on the growing pool of
         // patterns between them, then the integer master for the rest of the time.
         for (unsigned variant = 1; !Proven() && !Stopped() && variant <= 30; ++variant) {

@@ -42,7 +42,6 @@ inline constexpr const char* kOptimiseTitle = "优化";
 inline constexpr const char* kPieceTooLongMessage = "下料尺寸和不能大于原材料长度！";
 inline constexpr const char* kClipboardEmptyMessage = "复制错误或者没有复制到数据。";
 inline constexpr const char* kPasteFailedMessage = "复制失败！";
-inline constexpr const char* kDeepOptimisationMessage = "使用深度优化，请下载Dorvane最新版本。";
 
 enum class AddRowOutcome {
     Ignored,  // length or quantity empty

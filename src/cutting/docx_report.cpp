@@ -16,6 +16,9 @@
 #include <QUrl>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <numeric>
+
 namespace kandrel {
 
 namespace {
@@ -172,11 +175,15 @@ void DocxReport::WriteTable(QXmlStreamWriter& xml, const Paragraph& block) const
         element(side, {{"val", "single"}, {"sz", "4"}, {"space", "0"}, {"color", "000000"}});
     xml.writeEndElement();  // tblBorders
     xml.writeEndElement();  // tblPr
-    // Readers want the grid; Word shares the text width among the columns when it lays out.
-    xml.writeStartElement(kWordNamespace, "tblGrid");
+    // The text width (8306 twips) shared by the columns after their longest texts.
     const size_t columns = block.table.front().size();
-    for (size_t c = 0; c < columns; ++c)
-        element("gridCol", {{"w", QString::number(8306 / static_cast<int>(columns))}});
+    std::vector<int> widths(columns, 4);
+    for (const std::vector<std::string>& row : block.table)
+        for (size_t c = 0; c < columns && c < row.size(); ++c)
+            widths[c] = std::max<int>(widths[c], std::min<int>(40, QString::fromStdString(row[c]).size()));
+    const int total = std::accumulate(widths.begin(), widths.end(), 0);
+    xml.writeStartElement(kWordNamespace, "tblGrid");
+    for (int width : widths) element("gridCol", {{"w", QString::number(8306 * width / total)}});
     xml.writeEndElement();  // tblGrid
     for (size_t r = 0; r < block.table.size(); ++r) {
         xml.writeStartElement(kWordNamespace, "tr");
