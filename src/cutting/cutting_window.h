@@ -65,6 +65,12 @@ class CuttingWindow : public QDialog {
 
     // The deep plan and what goes with it (cutting_window_deep.cpp).
     void BuildDeepControls();
+    // The boxes whose texts are remembered, with their settings keys.
+    struct Remembered {
+        const char* key;
+        QLineEdit* edit;
+    };
+    std::vector<Remembered> RememberedFields() const;
     void LoadSettings();
     void SaveSettings() const;
     void DeepOptimise();

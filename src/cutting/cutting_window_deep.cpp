@@ -49,12 +49,6 @@ QPushButton* PanelButton(const char* text, QWidget* parent) {
     return button;
 }
 
-// The remembered boxes and their settings keys.
-struct Remembered {
-    const char* key;
-    QLineEdit* edit;
-};
-
 }  // namespace
 
 void CuttingWindow::BuildDeepControls() {
@@ -104,23 +98,21 @@ void CuttingWindow::BuildDeepControls() {
     connect(pdf, &QPushButton::clicked, this, [this] { ExportDeepReport(true); });
 }
 
+std::vector<CuttingWindow::Remembered> CuttingWindow::RememberedFields() const {
+    return {{"cutting/stock", stock_},           {"cutting/kerf", kerf_},
+            {"cutting/minReturn", minReturn_},   {"cutting/trim", trim_},
+            {"cutting/otherStock", otherStock_}, {"cutting/timeLimit", timeLimit_}};
+}
+
 void CuttingWindow::LoadSettings() {
     if (!settings_) return;
-    const Remembered remembered[] = {{"cutting/stock", stock_},       {"cutting/kerf", kerf_},
-                                     {"cutting/minReturn", minReturn_}, {"cutting/trim", trim_},
-                                     {"cutting/otherStock", otherStock_},
-                                     {"cutting/timeLimit", timeLimit_}};
-    for (const Remembered& r : remembered)
+    for (const Remembered& r : RememberedFields())
         if (settings_->contains(r.key)) r.edit->setText(settings_->value(r.key).toString());
 }
 
 void CuttingWindow::SaveSettings() const {
     if (!settings_) return;
-    const Remembered remembered[] = {{"cutting/stock", stock_},       {"cutting/kerf", kerf_},
-                                     {"cutting/minReturn", minReturn_}, {"cutting/trim", trim_},
-                                     {"cutting/otherStock", otherStock_},
-                                     {"cutting/timeLimit", timeLimit_}};
-    for (const Remembered& r : remembered) settings_->setValue(r.key, r.edit->text());
+    for (const Remembered& r : RememberedFields()) settings_->setValue(r.key, r.edit->text());
     settings_->sync();
 }
 
