@@ -93,6 +93,12 @@ MainWindow::MainWindow(const std::string& drawingPath, const ShellSteps& shell, 
 }
 
 MainWindow::~MainWindow() {
+    // Qt deletes the child widgets only after the members below are gone, and a focused
+    // canvas still hears that it lost the focus then: nothing may call back into the
+    // workbench from here on.
+    canvasView_->Handlers() = {};
+    delete middleButtonWatch_;
+    dragTimer_->stop();
     autosave_.reset();
     // The panel's widgets go while the workbench they report to still exists.
     bench_->SetPanel(nullptr);
@@ -374,7 +380,8 @@ void MainWindow::Start(const std::string& drawingPath, const ShellSteps& shell) 
     state_.viewScale = 1.0;
     state_.pendingCommand = pending::kIdle;
     state_.drawingPath = drawingPath;
-    qApp->installEventFilter(new MiddleButtonWatch(*bench_, this));
+    middleButtonWatch_ = new MiddleButtonWatch(*bench_, this);
+    qApp->installEventFilter(middleButtonWatch_);
     entityList_->setEditable(false);
     if (shell.startSkin) shell.startSkin();
     statusBar()->addWidget(statusPanes_[0]);

@@ -33,6 +33,7 @@ class DialogWindows;
 class PropertyPanelWidget;
 class SplitterBar;
 class LineEditCommandBox;
+class MiddleButtonWatch;
 class TextEditCommandLog;
 class LabelStatusBar;
 class QtTimerPort;
@@ -136,6 +137,7 @@ private:
     QToolBar* fileToolbar_ = nullptr;
     QToolBar* drawingToolbar_ = nullptr;
     QTimer* dragTimer_ = nullptr;
+    MiddleButtonWatch* middleButtonWatch_ = nullptr;
     QLabel* statusPanes_[2] = {nullptr, nullptr};
     QLabel* pointerPane_ = nullptr;
     QLabel* filePane_ = nullptr;

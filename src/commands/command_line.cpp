@@ -78,10 +78,12 @@ void Open(Workbench& b) {
         b.History().Clear();
 }
 void Save(Workbench& b) {
-    if (SaveDrawing(b.table, b.state, b.ports.fileDialog)) b.History().MarkSaved();
+    if (SaveDrawing(b.table, b.state, b.ports.fileDialog, {}, &b.ports.messages))
+        b.History().MarkSaved();
 }
 void SaveAs(Workbench& b) {
-    if (SaveDrawingAs(b.table, b.state, b.ports.fileDialog)) b.History().MarkSaved();
+    if (SaveDrawingAs(b.table, b.state, b.ports.fileDialog, {}, &b.ports.messages))
+        b.History().MarkSaved();
 }
 
 void ZoomWholeDrawing(Workbench& b) { ZoomToFit(b.table, b.state, b.canvas); }

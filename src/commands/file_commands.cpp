@@ -1,7 +1,10 @@
 // Open, save and save as: the file dialog, then the drawing file reader or writer.
 #include "commands/file_commands.h"
 
+#include <new>
+
 #include "document/kdb_file.h"
+#include "document/safe_write.h"
 
 namespace kandrel {
 
@@ -31,14 +34,52 @@ bool OpenDrawing(EntityTable& table, DrawingState& state, FileDialogPort& dialog
         if (messages) ReportUnreadableDrawing(*messages, *path);
         return false;
     }
-    state.drawingPath = *path;
+    AdoptDrawingPath(state, *path);
     if (repaint) repaint();
     table.PadColumnsAfterOpen();
     return true;
 }
 
+void AdoptDrawingPath(DrawingState& state, const std::string& path) {
+    state.drawingPath = path;
+    state.drawingFileStamp = StampOf(path);
+}
+
+namespace {
+
+bool SaveTo(const EntityTable& table, DrawingState& state, const std::string& path,
+            MessagePort* messages) {
+    WriteOutcome outcome;
+    try {
+        outcome = WriteFileSafely(path, TableToBytes(table.table()));
+    } catch (const std::bad_alloc&) {
+        outcome.reason = "内存不足。";
+    }
+    if (!outcome.written) {
+        if (messages)
+            messages->Show("Kandrel_CAD", "无法保存图形文件：\r\n" + path + "\r\n" + outcome.reason,
+                           MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    }
+    AdoptDrawingPath(state, path);
+    return true;
+}
+
+// True when the file at DrawingPath is no longer what this program last read or wrote there
+// and the user does not want it overwritten.
+bool KeepChangedFile(const DrawingState& state, MessagePort* messages) {
+    const FileStamp now = StampOf(state.drawingPath);
+    if (!messages || !now.exists || now == state.drawingFileStamp) return false;
+    const std::string question = "图形文件已被其他程序修改：\r\n" + state.drawingPath +
+                                 "\r\n（在本程序打开或上次保存之后）。是否用当前图形覆盖它？";
+    return messages->Show("Kandrel_CAD", question, MessageButtons::YesNo,
+                          MessageIcon::Warning) != MessageAnswer::Yes;
+}
+
+}  // namespace
+
 bool SaveDrawingAs(const EntityTable& table, DrawingState& state, FileDialogPort& dialog,
-                   const std::function<void()>&) {
+                   const std::function<void()>&, MessagePort* messages) {
     FileDialogRequest request;
     request.mode = FileDialogRequest::Save;
     request.filter = kDrawingFilter;
@@ -46,15 +87,14 @@ bool SaveDrawingAs(const EntityTable& table, DrawingState& state, FileDialogPort
     request.fileName = kDrawingDefaultName;
     std::optional<std::string> path = dialog.Show(request);
     if (!path) return false;
-    bool saved = SaveTable(table.table(), *path) == 1;
-    state.drawingPath = *path;
-    return saved;
+    return SaveTo(table, state, *path, messages);
 }
 
 bool SaveDrawing(const EntityTable& table, DrawingState& state, FileDialogPort& dialog,
-                 const std::function<void()>&) {
-    if (state.drawingPath.empty()) return SaveDrawingAs(table, state, dialog);
-    return SaveTable(table.table(), state.drawingPath) == 1;
+                 const std::function<void()>& repaint, MessagePort* messages) {
+    if (state.drawingPath.empty()) return SaveDrawingAs(table, state, dialog, repaint, messages);
+    if (KeepChangedFile(state, messages)) return false;
+    return SaveTo(table, state, state.drawingPath, messages);
 }
 
 }  // namespace kandrel

@@ -30,14 +30,20 @@ bool OpenDrawing(EntityTable& table, DrawingState& state, FileDialogPort& dialog
 void ReportUnreadableDrawing(MessagePort& messages, const std::string& path);
 
 // Saves to DrawingPath, or asks for a path when the drawing has none. Returns true when the
-// file was written. Saving never repaints; the callback is taken only so that the three
-// commands share one signature.
+// file was written. Given `messages`, a failure is reported naming the file and the reason,
+// and a file that another program changed since it was opened or last saved is overwritten
+// only when the user agrees. Saving never repaints; the callback is taken only so that the
+// three commands share one signature.
 bool SaveDrawing(const EntityTable& table, DrawingState& state, FileDialogPort& dialog,
-                 const std::function<void()>& repaint = {});
+                 const std::function<void()>& repaint = {}, MessagePort* messages = nullptr);
 
-// Asks for a path and saves there; DrawingPath becomes that path. Cancelling writes nothing.
-// Returns true when the file was written.
+// Asks for a path and saves there; DrawingPath becomes that path once the file is written.
+// Cancelling writes nothing. Returns true when the file was written; a failure is reported
+// as for SaveDrawing.
 bool SaveDrawingAs(const EntityTable& table, DrawingState& state, FileDialogPort& dialog,
-                   const std::function<void()>& repaint = {});
+                   const std::function<void()>& repaint = {}, MessagePort* messages = nullptr);
+
+// The drawing's file is now `path`, as it is on disk at this moment.
+void AdoptDrawingPath(DrawingState& state, const std::string& path);
 
 }  // namespace kandrel

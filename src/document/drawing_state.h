@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "document/safe_write.h"
+
 namespace kandrel {
 
 namespace pending {
@@ -52,6 +54,8 @@ struct DrawingState {
     double viewScale = 1.0;
     ViewPlacement placement;
     std::string drawingPath;
+    // The drawing file as this program last read or wrote it.
+    FileStamp drawingFileStamp;
     int pointerX = 0, pointerY = 0;
     // Whether the pointer is over the canvas now (pointerX/Y keep its last place there).
     bool pointerOnCanvas = false;

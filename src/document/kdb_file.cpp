@@ -4,13 +4,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdint>
 #include <new>
 #include <optional>
 #include <vector>
 
+#include "document/safe_write.h"
 #include "document/text_codec.h"
 
 namespace kandrel {
@@ -216,11 +216,11 @@ std::int32_t BlockInt(std::string_view blockBytes, size_t offset) {
     return offset + 4 <= blockBytes.size() ? IntOf(blockBytes, offset) : 0;
 }
 
-// A stored text: its bytes up to the first NUL, decoded; bytes that are not GB18030 give an
-// empty text.
+// A stored text: its bytes up to the first NUL, decoded; bytes that are not GB18030 are kept
+// as they are for the next save.
 std::string DecodeStored(std::string_view bytes) {
     bytes = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
-    return DecodeGbk(bytes).value_or(std::string());
+    return DecodeGbkKeepingBytes(bytes);
 }
 
 // Reads forward through the file; every read checks what remains first.
@@ -528,16 +528,7 @@ int SaveTable(const Table& table, const std::string& path) {
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    // QSaveFile writes a temporary file beside the target, flushes it to disk and renames it
-    // over the target on commit: the previous drawing survives any failure.
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return 0;
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return 0;
-    }
-    return file.commit() ? 1 : 0;
+    return WriteFileSafely(path, bytes).written ? 1 : 0;
 }
 
 int LoadTableFromBytes(Table& table, std::string_view bytes) {

@@ -9,9 +9,9 @@
 
 namespace kandrel {
 
-// Writes the table to `path` as version 6. The file is written beside the target and moved
-// over it only when complete, so a failed save leaves any previous file as it was. Cells are
-// stored without their selected state. Returns 1 when the whole file was written, 0 otherwise.
+// Writes the table to `path` as version 6, safely (see WriteFileSafely: a failed save leaves
+// any previous file as it was unless it had to be written in place). Cells are stored without
+// their selected state. Returns 1 when the whole file was written, 0 otherwise.
 int SaveTable(const Table& table, const std::string& path);
 
 // Replaces the whole table by the content of the drawing file at `path`. The file is read

@@ -10,7 +10,12 @@ namespace kandrel {
 
 // GB18030 bytes -> UTF-8; nullopt when the bytes are not valid GB18030.
 std::optional<std::string> DecodeGbk(std::string_view bytes);
-// UTF-8 -> GB18030 bytes; invalid UTF-8 sequences are dropped.
+// GB18030 bytes -> UTF-8, keeping every byte that starts no valid character as a kept-byte
+// mark (U+DC80 + the byte's low seven bits, written as UTF-8 would write it) that EncodeGbk
+// turns back into that byte: a text that is not all GB18030 survives a load and a save.
+std::string DecodeGbkKeepingBytes(std::string_view bytes);
+// UTF-8 -> GB18030 bytes; kept-byte marks become their bytes again; other invalid UTF-8
+// sequences are dropped.
 std::string EncodeGbk(std::string_view utf8);
 // Encodes and cuts to at most maxBytes bytes without splitting a character.
 std::string EncodeGbkLimited(std::string_view utf8, size_t maxBytes);

@@ -15,9 +15,7 @@ void ExportBitmap(Workbench& bench, ImageCanvas& pictureCanvas) {
         bench.ports.messages.Show("", kPictureTooLarge, MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    if (!WriteBytesToFile(*path, *picture))
-        bench.ports.messages.Show("", CannotWriteMessage(*path), MessageButtons::Ok,
-                                  MessageIcon::Warning);
+    WriteOutputFile(bench.ports.messages, *path, std::string_view(picture->data(), picture->size()));
 }
 
 }  // namespace kandrel

@@ -1,7 +1,9 @@
 #include "output/dxf_cad_automation.h"
 
+#include <QFile>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -223,7 +225,7 @@ void DxfCadAutomation::Update(CadHandle) {}
 
 void DxfCadAutomation::Release(CadHandle object) { objects_.erase(object); }
 
-bool DxfCadAutomation::Save(const std::string& path) const {
+bool DxfCadAutomation::WriteFile(const std::string& path) const {
     // The arrow blocks the dimensions name.
     std::vector<std::string> arrows;
     for (const Entity& e : entities_)
@@ -362,14 +364,30 @@ bool DxfCadAutomation::Save(const std::string& path) const {
     return true;
 }
 
+std::optional<std::string> DxfCadAutomation::Bytes() const {
+    // dxflib writes only to a named file and reports no write error: it writes into a private
+    // folder, and the bytes count only when they end as every complete DXF ends.
+    QTemporaryDir dir;
+    if (!dir.isValid()) return std::nullopt;
+    const QString path = dir.filePath(QStringLiteral("drawing.dxf"));
+    if (!WriteFile(path.toStdString())) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || !bytes.endsWith("\nEOF\n")) return std::nullopt;
+    return bytes.toStdString();
+}
+
 void ExportCadDrawing(Workbench& bench) {
     const std::optional<std::string> path =
         AskSavePath(bench.ports.fileDialog, kDxfFilter, "dxf");
     if (!path) return;
     DxfCadAutomation cad;
     ExportCadTestFigure(cad, bench.ports.messages);
-    if (!cad.Save(*path))
-        bench.ports.messages.Show("", CannotWriteMessage(*path), MessageButtons::Ok,
+    if (const std::optional<std::string> bytes = cad.Bytes())
+        WriteOutputFile(bench.ports.messages, *path, *bytes);
+    else
+        bench.ports.messages.Show("", CannotWriteMessage(*path, kDxfNotMade), MessageButtons::Ok,
                                   MessageIcon::Warning);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,8 +52,8 @@ public:
     // Handles not yet released.
     std::size_t OpenHandles() const { return objects_.size(); }
 
-    // Writes the drawing as DXF (AutoCAD 2000); false when the file cannot be written.
-    bool Save(const std::string& path) const;
+    // The drawing as a complete DXF (AutoCAD 2000); nullopt when it could not be made.
+    std::optional<std::string> Bytes() const;
 
 private:
     enum class Kind { Application, Document, ModelSpace, Utility, Entity };
@@ -62,6 +63,7 @@ private:
     };
     CadHandle New(Kind kind, std::size_t entity = 0);
     const Object* Find(CadHandle handle, Kind kind) const;
+    bool WriteFile(const std::string& path) const;
 
     std::map<CadHandle, Object> objects_;
     CadHandle next_ = 1;
@@ -69,6 +71,8 @@ private:
 };
 
 inline constexpr const char* kDxfFilter = "DXF 图形（*.dxf）|*.dxf";
+// Why the export failed when the DXF could not even be put together.
+inline constexpr const char* kDxfNotMade = "无法生成 DXF 内容：临时文件夹无法写入或空间不足。";
 
 // "另存为DWG(autoCAD)" here: asks for the .dxf file, draws the test figure into it through the
 // automation and saves it. Cancelling the dialog does nothing.

@@ -1,7 +1,6 @@
 #include "output/save_file.h"
 
-#include <QFile>
-#include <QString>
+#include "document/safe_write.h"
 
 namespace kandrel {
 
@@ -16,16 +15,16 @@ std::optional<std::string> AskSavePath(FileDialogPort& dialog, const char* filte
     return path;
 }
 
-bool WriteBytesToFile(const std::string& path, const QByteArray& bytes) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+bool WriteOutputFile(MessagePort& messages, const std::string& path, std::string_view bytes) {
+    const WriteOutcome outcome = WriteFileSafely(path, bytes);
+    if (!outcome.written)
+        messages.Show("", CannotWriteMessage(path, outcome.reason), MessageButtons::Ok,
+                      MessageIcon::Warning);
+    return outcome.written;
 }
 
-std::string CannotWriteMessage(const std::string& path) {
-    return "无法写入文件：" + path + "\r\n请检查文件夹是否存在、是否有写入权限，或文件是否被占用。";
+std::string CannotWriteMessage(const std::string& path, const std::string& reason) {
+    return "无法写入文件：" + path + "\r\n" + reason;
 }
 
 }  // namespace kandrel

@@ -1,9 +1,9 @@
 // What the exports share: asking where to save, writing the bytes, saying that it failed.
 #pragma once
 
-#include <QByteArray>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/ports.h"
 
@@ -13,10 +13,11 @@ namespace kandrel {
 std::optional<std::string> AskSavePath(FileDialogPort& dialog, const char* filter,
                                        const char* defaultExtension);
 
-// Creates or replaces the file with the bytes; false when that fails.
-bool WriteBytesToFile(const std::string& path, const QByteArray& bytes);
+// Writes the whole file safely (an older file survives any failure unless it has to be
+// written in place); on failure says so, naming the file and the reason, and returns false.
+bool WriteOutputFile(MessagePort& messages, const std::string& path, std::string_view bytes);
 
-// "无法写入文件：<path>" with what to check.
-std::string CannotWriteMessage(const std::string& path);
+// "无法写入文件：<path>" and the reason.
+std::string CannotWriteMessage(const std::string& path, const std::string& reason);
 
 }  // namespace kandrel

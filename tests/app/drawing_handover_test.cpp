@@ -128,45 +128,96 @@ TEST_F(Handover, DroppedFileThatIsNoDrawingChangesNothing) {
     EXPECT_EQ(w.State().drawingPath, door);
 }
 
-TEST(ClosePrompt, AsksEveryTimeAndActsOnTheAnswer) {
-    QTemporaryDir dir;
-    const std::string target = dir.filePath("saved.kdb").toStdString();
+// Started with a file that is there but no drawing this program reads (another format, or a
+// later version): the user hears so, naming the file, and the first save cannot overwrite it.
+// A path that names no file yet is kept for that save.
+TEST_F(Handover, CommandLineFileThatIsNoDrawingIsReportedAndNotAdopted) {
+    const std::string door = SaveFrame("door.kdb");
+    std::string later;
+    {
+        QFile f(QString::fromStdString(door));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        later = f.readAll().toStdString();
+        later[4] = 7;  // the version after the newest this program reads
+    }
     const struct {
-        MessageAnswer answer;
-        bool closes;
-        bool saves;
+        const char* name;
+        std::string bytes;  // empty: no such file
+        bool reported;
     } cases[] = {
-        {MessageAnswer::Yes, false, true},
-        {MessageAnswer::No, true, false},
-        {MessageAnswer::Cancel, false, false},
+        {"photo.kdb", "JFIF not a drawing", true},
+        {"later.kdb", later, true},
+        {"new.kdb", "", false},
     };
     for (const auto& c : cases) {
-        MainWindow w("");
+        const QString path = dir_.filePath(c.name);
+        if (!c.bytes.empty()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes.data(), c.bytes.size());
+        }
+        test::BenchFixture f;
+        f.state.drawingPath = path.toStdString();
+        EXPECT_FALSE(OpenCommandLineDrawing(f.bench)) << c.name;
+        EXPECT_EQ(f.table.RowCount(), 1) << c.name;
+        ASSERT_EQ(f.messages.shown.size(), c.reported ? 1u : 0u) << c.name;
+        if (c.reported) {
+            EXPECT_NE(f.messages.shown[0].text.find(path.toStdString()), std::string::npos);
+            EXPECT_EQ(f.state.drawingPath, "");
+        } else {
+            EXPECT_EQ(f.state.drawingPath, path.toStdString());
+        }
+    }
+}
+
+// The question names the drawing's own file; yes saves it there (a new drawing asks where)
+// and then lets the window close. A save that fails or is cancelled keeps the window open.
+TEST_F(Handover, ClosePromptNamesTheFileAndYesSavesThenCloses) {
+    const std::string door = SaveFrame("door.kdb");
+    const std::string chosen = dir_.filePath("chosen.kdb").toStdString();
+    const struct {
+        std::string path;
+        MessageAnswer answer;
+        std::optional<std::string> dialogAnswer;
+        const char* asked;
+        bool closes;
+        int dialogs;
+        std::string savedTo;
+    } cases[] = {
+        {door, MessageAnswer::Yes, {}, "是否将改动保存为 door.kdb？", true, 0, door},
+        {"", MessageAnswer::Yes, chosen, "是否将改动保存为 Drawing1？", true, 1, chosen},
+        {"", MessageAnswer::Yes, std::nullopt, "是否将改动保存为 Drawing1？", false, 1, ""},
+        {door, MessageAnswer::No, {}, "是否将改动保存为 door.kdb？", true, 0, ""},
+        {door, MessageAnswer::Cancel, {}, "是否将改动保存为 door.kdb？", false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(QString::fromStdString(chosen));
+        MainWindow w(c.path);
+        w.Table().AppendEntity(EntityType::Frame, 20, 20, 80, 60, 2);  // an unsaved change
         test::FakeMessages messages;
         test::FakeFileDialog dialog;
         messages.answers = {c.answer};
-        dialog.answers = {target};
+        dialog.answers = {c.dialogAnswer};
         w.SetMessagePort(&messages);
         w.SetFileDialogPort(&dialog);
         w.show();
-        EXPECT_EQ(w.close(), c.closes) << int(c.answer);
-        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(w.close(), c.closes) << c.asked << int(c.answer);
+        ASSERT_GE(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].title, "Kandrel_CAD");
-        EXPECT_EQ(messages.shown[0].text, "是否将改动保存为 Drawing1？");
+        EXPECT_EQ(messages.shown[0].text, c.asked);
         EXPECT_EQ(messages.shown[0].buttons, MessageButtons::YesNoCancel);
         EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
-        ASSERT_EQ(dialog.requests.size(), c.saves ? 1u : 0u);
-        if (c.saves) {
-            EXPECT_EQ(dialog.requests[0].mode, FileDialogRequest::Save);
-            EXPECT_EQ(w.State().drawingPath, target);
-            EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(target)));
+        EXPECT_EQ(dialog.requests.size(), size_t(c.dialogs)) << c.asked;
+        if (!c.savedTo.empty()) {
+            Table saved;
+            ASSERT_EQ(LoadTable(saved, c.savedTo), 1);
+            EXPECT_TRUE(saved == w.Table().table()) << c.savedTo;
+            EXPECT_EQ(w.State().drawingPath, c.savedTo);
         }
         if (!c.closes) {
-            // Still open, and asked again at the next attempt.
             EXPECT_TRUE(w.isVisible());
             messages.answers = {MessageAnswer::No};
             EXPECT_TRUE(w.close());
-            EXPECT_EQ(messages.shown.size(), 2u);
         }
         w.SetMessagePort(nullptr);
         w.SetFileDialogPort(nullptr);

@@ -7,6 +7,7 @@
 
 #include "commands/file_commands.h"
 #include "document/kdb_file.h"
+#include "document/safe_write.h"
 #include "support/fake_ports.h"
 
 namespace kandrel {
@@ -38,6 +39,11 @@ struct Fixture {
 };
 
 bool Exists(const std::string& path) { return QFile::exists(QString::fromStdString(path)); }
+
+std::string ReadBytes(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
 
 TEST(FileCommands, SaveAsAsksWithTheDrawingDialogAndKeepsThePath) {
     Fixture f;
@@ -72,11 +78,73 @@ TEST(FileCommands, SaveWritesToTheDrawingPathWithoutAsking) {
     EXPECT_TRUE(Exists(f.Path("a.kdb")));
 }
 
-TEST(FileCommands, SaveAsToAnUnwritablePathStillTakesThePath) {
+// The path becomes the drawing's only once a file is written there; until then the user hears
+// which file failed and why, and the next save still goes to the file that works.
+TEST(FileCommands, AFailedSaveSaysWhyAndKeepsTheDrawingPath) {
     Fixture f;
-    f.dialog.answer = f.Path("missing/dir.kdb");
-    EXPECT_FALSE(SaveDrawingAs(f.table, f.state, f.dialog));
-    EXPECT_EQ(f.state.drawingPath, f.Path("missing/dir.kdb"));
+    f.state.drawingPath = f.Path("good.kdb");
+    test::FakeMessages messages;
+    const std::string bad = f.Path("missing/dir.kdb");
+    f.dialog.answer = bad;
+    EXPECT_FALSE(SaveDrawingAs(f.table, f.state, f.dialog, {}, &messages));
+    EXPECT_EQ(f.state.drawingPath, f.Path("good.kdb"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find(bad), std::string::npos);
+    EXPECT_NE(messages.shown[0].text.find(WriteFailureReason(ENOENT)), std::string::npos);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+
+    EXPECT_TRUE(SaveDrawing(f.table, f.state, f.dialog, {}, &messages));
+    EXPECT_TRUE(Exists(f.Path("good.kdb")));
+
+    // A drawing path that stopped working: said every time, never silently.
+    f.state.drawingPath = f.Path("good.kdb/inside.kdb");
+    EXPECT_FALSE(SaveDrawing(f.table, f.state, f.dialog, {}, &messages));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_NE(messages.shown[1].text.find(f.state.drawingPath), std::string::npos);
+    EXPECT_NE(messages.shown[1].text.find(WriteFailureReason(ENOTDIR)), std::string::npos);
+}
+
+// Another program replaced the drawing's file after it was opened or last saved: the save
+// asks before writing over it, and only the user's yes overwrites.
+TEST(FileCommands, SaveAsksBeforeOverwritingAFileChangedOnDisk) {
+    Fixture f;
+    const std::string path = f.Path("shared.kdb");
+    EntityTable theirs;
+    theirs.AppendText(5, 5, "他们的", 0, 9);
+    ASSERT_EQ(SaveTable(theirs.table(), path), 1);
+    f.dialog.answer = path;
+    ASSERT_TRUE(OpenDrawing(f.table, f.state, f.dialog, f.repaint));
+    test::FakeMessages messages;
+    EXPECT_TRUE(SaveDrawing(f.table, f.state, f.dialog, {}, &messages));  // unchanged: no question
+    EXPECT_TRUE(SaveDrawing(f.table, f.state, f.dialog, {}, &messages));  // our own save
+    EXPECT_TRUE(messages.shown.empty());
+
+    f.table.AppendEntity(EntityType::Frame, 0, 0, 100, 50, 1);
+    const auto replaceOnDisk = [&] {
+        EntityTable other;
+        other.AppendText(1, 1, "另一个程序", 0, 9);
+        ASSERT_EQ(SaveTable(other.table(), path), 1);  // a new file under the old name
+    };
+    replaceOnDisk();
+    const std::string onDisk = ReadBytes(path);
+    messages.answers = {MessageAnswer::No};
+    EXPECT_FALSE(SaveDrawing(f.table, f.state, f.dialog, {}, &messages));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find(path), std::string::npos);
+    EXPECT_EQ(messages.shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(ReadBytes(path), onDisk);
+
+    messages.answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(SaveDrawing(f.table, f.state, f.dialog, {}, &messages));
+    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(ReadBytes(path), TableToBytes(f.table.table()));
+    EXPECT_TRUE(SaveDrawing(f.table, f.state, f.dialog, {}, &messages));  // ours again
+    EXPECT_EQ(messages.shown.size(), 2u);
+
+    // A file deleted meanwhile is simply written again.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+    EXPECT_TRUE(SaveDrawing(f.table, f.state, f.dialog, {}, &messages));
+    EXPECT_EQ(messages.shown.size(), 2u);
 }
 
 TEST(FileCommands, OpenReplacesTheDrawingAndRepaints) {

@@ -1,18 +1,18 @@
 // The drawing file: the written layout byte for byte, files of every version built by hand,
 // round trips, rejected files that must leave the drawing alone, and saves that fail.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 
 #include "document/entity_table.h"
 #include "document/kdb_file.h"
+#include "document/text_codec.h"
 #include "document/kdb_bytes.h"
+#include "support/file_size_limit.h"
 
 namespace kandrel {
 namespace {
@@ -155,7 +155,7 @@ FileBytes BuildFixture(int version) {
     f.Mark("texts");
     text(0, 0, "1200", 0, "");
     text(1, 0, kGbkFrame, 0, std::string_view("P\0G", 3));
-    text(2, 3, "\xff\xfe", 1, "");  // not GB18030: an empty text, and reading goes on
+    text(2, 3, "\xff\xfe", 1, "");  // not GB18030: kept as bytes, and reading goes on
     f.I32(1).I32(0).I32(-16).I32(0).I32(0).I32(0).I32(700);
     f.U8(1).U8(0).U8(0).U8(134).U8(0).U8(0).U8(0).U8(0).Field(kGbkHei, 32);
     f.I32(1).I32(2).I32(0x00FF00);  // background
@@ -206,7 +206,7 @@ TEST(KdbFile, ReadsFilesOfEveryVersion) {
         EXPECT_EQ(t.Text(0, 0), "1200");
         EXPECT_EQ(t.Text(1, 0), "外框");
         EXPECT_EQ(t.CellAt(1, 0)->picture, std::string("P\0G", 3));
-        EXPECT_EQ(t.Text(2, 3), "");
+        EXPECT_EQ(EncodeGbk(t.Text(2, 3)), "\xff\xfe");
         EXPECT_EQ(t.CellAt(2, 3)->check, 1);
         EXPECT_EQ(t.CellAt(1, 0)->font.face, "黑体");
         EXPECT_EQ(t.CellAt(1, 0)->font.weight, 700);
@@ -564,6 +564,39 @@ TEST(KdbFile, SavingStoresNoSelectedState) {
             EXPECT_EQ(loaded.CellAt(r, c)->state & kStateSelected, 0u) << r << "," << c;
 }
 
+// A cell written by another program may hold bytes that are no GB18030 text: they come back
+// byte for byte at the next save, and the characters around them still read.
+TEST(KdbFile, CellBytesThatAreNotGb18030SurviveLoadAndSave) {
+    const struct {
+        std::string bytes;
+        std::string readable;  // what shows of it
+    } cases[] = {
+        {"\x80", ""},
+        {"A\xff" "B", "AB"},
+        {"\x81\x30", "0"},  // a four-byte character cut short
+        {std::string(kGbkDoor) + "\xfe", "门窗"},
+        {"\xed\xb2\x80", "聿"},  // a valid pair, then a stray byte
+    };
+    for (const auto& c : cases) {
+        Table t;
+        t.SetRowCount(2);
+        const std::string placeholder(c.bytes.size(), '#');
+        t.SetText(1, 1, placeholder);
+        std::string file = TableToBytes(t);
+        const size_t at = file.find(placeholder);
+        ASSERT_NE(at, std::string::npos);
+        file.replace(at, placeholder.size(), c.bytes);
+
+        Table loaded;
+        ASSERT_EQ(LoadTableFromBytes(loaded, file), 1);
+        EXPECT_FALSE(loaded.Text(1, 1).empty());
+        QString letters = QString::fromStdString(loaded.Text(1, 1));
+        letters.remove(QChar::ReplacementCharacter);
+        EXPECT_EQ(letters.toStdString(), c.readable);
+        EXPECT_EQ(TableToBytes(loaded), file);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Saves that fail leave the previous file as it was.
 
@@ -577,15 +610,12 @@ TEST(KdbFile, AFailedSaveKeepsThePreviousFile) {
     Table big;
     big.SetRowCount(2000);
     for (int r = 1; r < 2000; ++r) big.SetText(r, 1, "a longer cell text to fill the file");
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int result = SaveTable(big, target.toStdString());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    int result = -1;
+    {
+        test::FileSizeLimit fullDisk(4096);
+        ASSERT_TRUE(fullDisk.Active());
+        result = SaveTable(big, target.toStdString());
+    }
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFile(target), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"drawing.kdb"});
@@ -593,11 +623,13 @@ TEST(KdbFile, AFailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(SaveTable(big, dir.path().toStdString()), 0);  // a directory
     EXPECT_EQ(SaveTable(big, (dir.path() + "/no/such/dir.kdb").toStdString()), 0);
 
-    if (geteuid() != 0) {  // permissions do not stop root
+    // A folder the user cannot write to: the file itself is rewritten in place (root may
+    // write anywhere, so only a non-root run sees this path).
+    if (geteuid() != 0) {
         ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0555), 0);
-        EXPECT_EQ(SaveTable(big, target.toStdString()), 0);
+        EXPECT_EQ(SaveTable(big, target.toStdString()), 1);
         chmod(dir.path().toLocal8Bit().constData(), 0755);
-        EXPECT_EQ(ReadFile(target), old);
+        EXPECT_EQ(ReadFile(target), TableToBytes(big));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "output/cad_export.h"
 #include "output/dxf_cad_automation.h"
 #include "support/fake_ports.h"
+#include "support/file_size_limit.h"
 
 namespace kandrel {
 namespace {
@@ -276,6 +277,33 @@ TEST(DxfExport, CancelWritesNothingAndAnUnwritablePathIsReported) {
     EXPECT_NE(f.messages.shown[0].text.find(bad), std::string::npos);
 }
 
+// The disk fills up while the DXF is written: no half file, the older file of that name stays
+// whole, and the user hears of it.
+TEST(DxfExport, AFullDiskKeepsTheOlderFileAndSaysSo) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("图形.dxf");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older drawing");
+    }
+    for (const rlim_t limit : {rlim_t{1024}, rlim_t{4096}}) {
+        test::BenchFixture f;
+        f.fileDialog.answers.push_back(path.toStdString());
+        {
+            test::FileSizeLimit fullDisk(limit);
+            ASSERT_TRUE(fullDisk.Active());
+            ExportCadDrawing(f.bench);
+        }
+        ASSERT_EQ(f.messages.shown.size(), 1u) << limit;
+        EXPECT_NE(f.messages.shown[0].text.find(path.toStdString()), std::string::npos);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("an older drawing")) << limit;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"图形.dxf"});
+}
+
 TEST(DxfExport, NumbersKeepTheirPointUnderACommaLocale) {
     const char* old = setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
@@ -285,13 +313,10 @@ TEST(DxfExport, NumbersKeepTheirPointUnderACommaLocale) {
     DxfCadAutomation cad;
     test::FakeMessages messages;
     ExportCadTestFigure(cad, messages);
-    const QString path = dir.filePath("comma.dxf");
-    const bool saved_ok = cad.Save(path.toStdString());
+    const std::optional<std::string> dxf = cad.Bytes();
     setlocale(LC_NUMERIC, saved.c_str());
-    ASSERT_TRUE(saved_ok);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(dxf);
+    const QByteArray bytes = QByteArray::fromStdString(*dxf);
     EXPECT_TRUE(bytes.contains("\n3000.0\n")) << "coordinates written with a point";
     EXPECT_FALSE(bytes.contains("\n3000,0"));
 }

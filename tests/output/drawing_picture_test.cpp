@@ -1,6 +1,7 @@
 // The drawing picture cut out of the canvas, its BMP bytes and the bitmap export.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -10,7 +11,9 @@
 #include "output/save_file.h"
 #include "output/drawing_picture.h"
 #include "render/repaint.h"
+#include "document/safe_write.h"
 #include "support/fake_ports.h"
+#include "support/file_size_limit.h"
 
 namespace kandrel {
 namespace {
@@ -194,7 +197,7 @@ TEST(ExportBitmap, CancelWritesNothingAndBadPathsAreReported) {
     f.fileDialog.answers.push_back(bad);
     ExportBitmap(f.bench, f.picture);
     ASSERT_EQ(f.messages.shown.size(), 1u);
-    EXPECT_EQ(f.messages.shown[0].text, CannotWriteMessage(bad));
+    EXPECT_EQ(f.messages.shown[0].text, CannotWriteMessage(bad, WriteFailureReason(ENOENT)));
 
     f.table.AppendEntity(EntityType::FreeLine, 0, 0, 1e12, 5, 0);
     f.fileDialog.answers.push_back(f.dir.filePath("big.bmp").toStdString());
@@ -202,6 +205,34 @@ TEST(ExportBitmap, CancelWritesNothingAndBadPathsAreReported) {
     ASSERT_EQ(f.messages.shown.size(), 2u);
     EXPECT_EQ(f.messages.shown[1].text, kPictureTooLarge);
     EXPECT_FALSE(QFile::exists(f.dir.filePath("big.bmp")));
+}
+
+// A disk that fills up halfway: the older picture of that name stays whole and the user hears
+// that the new one was not written.
+TEST(ExportBitmap, AFullDiskKeepsTheOlderPictureAndSaysSo) {
+    ExportFixture f;
+    f.table.AppendEntity(EntityType::Frame, 100, 50, 300, 200, 1);
+    f.table.FillReferenceRowIfEmpty(100, 300);
+    f.bench.Repaint();
+    const QString path = f.dir.filePath("出图.bmp");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older picture");
+    }
+    f.fileDialog.answers.push_back(path.toStdString());
+    {
+        test::FileSizeLimit fullDisk(8192);
+        ASSERT_TRUE(fullDisk.Active());
+        ExportBitmap(f.bench, f.picture);
+    }
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].text,
+              CannotWriteMessage(path.toStdString(), WriteFailureReason(EFBIG)));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("an older picture"));
+    EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"出图.bmp"});
 }
 
 }  // namespace
