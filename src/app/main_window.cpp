@@ -89,6 +89,7 @@ MainWindow::MainWindow(const std::string& drawingPath, const ShellSteps& shell, 
     BuildToolbars();
     WireCommands();
     EnableActionsWithHandlers();
+    EnableUndoActions();
     Start(drawingPath, shell);
 }
 

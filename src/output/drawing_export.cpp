@@ -1,5 +1,7 @@
 #include "output/drawing_export.h"
 
+#include "document/safe_write.h"
+
 #include <QBuffer>
 #include <QDate>
 #include <QFont>
@@ -7,13 +9,13 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
 #include "output/drawing_picture.h"
 #include "document/number_text.h"
+#include "document/safe_write.h"
 #include "render/drawing_renderer.h"
 
 namespace kandrel {
@@ -227,15 +229,7 @@ ExportResult DrawingSvg(const DrawingToExport& drawing, const ExportOptions& opt
 }
 
 std::string WriteFileSafely(const std::string& path, const QByteArray& bytes) {
-    QSaveFile file(Q(path));
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-    if (file.write(bytes) != bytes.size()) {
-        const std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
-        return reason.empty() ? "写入不完整" : reason;
-    }
-    if (!file.commit()) return file.errorString().toStdString();
-    return {};
+    return WriteFileSafely(path, std::string_view(bytes.constData(), bytes.size())).reason;
 }
 
 }  // namespace kandrel

@@ -28,7 +28,7 @@ bool WriteOutput(Workbench& bench, const std::string& path, const ExportResult& 
     }
     const std::string reason = WriteFileSafely(path, *result.bytes);
     if (reason.empty()) return true;
-    Warn(bench, CannotWriteMessage(path));
+    Warn(bench, CannotWriteMessage(path, reason));
     return false;
 }
 
@@ -75,7 +75,7 @@ std::optional<std::string> PublishDrawing(Workbench& bench) {
                              : drawingFile.completeBaseName();
     const QString folder = drawingFile.absoluteDir().filePath(name + QStringLiteral("-发布"));
     if (!QDir().mkpath(folder)) {
-        Warn(bench, CannotWriteMessage(folder.toStdString()));
+        Warn(bench, CannotWriteMessage(folder.toStdString(), "无法创建文件夹"));
         return std::nullopt;
     }
     DrawingToExport drawing = DrawingOf(bench);

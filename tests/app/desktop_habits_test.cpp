@@ -183,14 +183,15 @@ TEST(DesktopMenus, DrawingEntriesActAndEntriesWithoutAJobAreGreyed) {
         EXPECT_FALSE(d.Entry(2, QString::fromUtf8(greyed))->isEnabled()) << greyed;
     EXPECT_TRUE(d.Entry(2, QStringLiteral("型材优化"))->isEnabled());
 
-    // File toolbar: a button is live exactly when its action has a handler.
+    // File toolbar: a button is live exactly when its action has a handler; undo and redo
+    // (13, 14) also need a step: the frame drawn can be undone, nothing redone.
     const QList<QAction*> file = d.w.FileToolbar()->actions();
     const std::vector<ToolbarRow>& rows = FileToolbarTable();
     for (int i = 0; i < file.size(); ++i)
-        if (!rows[i].separator)
+        if (!rows[i].separator && i != 13 && i != 14)
             EXPECT_EQ(file[i]->isEnabled(), d.w.Bench().actions.Has(rows[i].action)) << i;
-    for (int i : {8, 9, 10, 13, 14, 21, 24}) EXPECT_FALSE(file[i]->isEnabled()) << i;
-    for (int i : {0, 1, 2, 4, 5, 16, 17, 18}) EXPECT_TRUE(file[i]->isEnabled()) << i;
+    for (int i : {14, 21, 24}) EXPECT_FALSE(file[i]->isEnabled()) << i;
+    for (int i : {0, 1, 2, 4, 5, 8, 9, 10, 13, 16, 17, 18}) EXPECT_TRUE(file[i]->isEnabled()) << i;
 
     // The symbol buttons are named by what their pictures show.
     QStringList tips;
