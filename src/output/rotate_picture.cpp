@@ -1,6 +1,8 @@
 #include "output/rotate_picture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "document/number_text.h"
 #include "output/drawing_picture.h"
@@ -48,31 +50,45 @@ bool TurnSource(int i, int j, int w, int h, double theta, int& sx, int& sy) {
 void QuarterTurn(const QImage& source, QImage& turned, double theta) {
     const int w = source.width(), h = source.height();
     const int cx = TruncToInt(w * 0.5), cy = TruncToInt(h * 0.5);
-    for (int i = 0; i < h; ++i) {
-        auto* out = reinterpret_cast<QRgb*>(turned.scanLine(i));
-        const int dy = cy - i;
-        for (int j = 0; j < w; ++j) {
-            const int dx = j - cx;
-            int sx = 0, sy = 0;
-            if (dx == 0 || dy == 0) {
-                if (!TurnSource(i, j, w, h, theta, sx, sy)) continue;
-            } else {
-                const bool errorAbove = dy > 0 && dx > 0;  // e > 0 only in the upper right
-                // floor(-dy + dx e) and floor(dx + dy e)
-                const int across = -dy - ((dx > 0) == errorAbove ? 0 : 1);
-                const int down = dx - ((dy > 0) == errorAbove ? 0 : 1);
-                sx = cx + across;
-                sy = cy - down;
-                if (sx < 0 || sx >= w || sy < 0 || sy >= h) continue;
+    std::vector<const QRgb*> rows(h);
+    for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    uchar* const bits = turned.bits();
+    const qsizetype stride = turned.bytesPerLine();
+    // Square blocks: the source columns a block reads stay in the cache. The centre row and
+    // column come last.
+    constexpr int kBlock = 64;
+    // Along an output row the source column is fixed on each side of the centre column and
+    // the source row falls by one a pixel: left of it (dx < 0) the column is cx - dy and the
+    // row cx + cy - j, one lower in the upper half; right of it the column is one further
+    // left in the lower half and the row cx + cy - j.
+    auto copyRun = [&](QRgb* out, int sx, int rowAtZero, int from, int to) {
+        if (sx < 0 || sx >= w) return;
+        from = std::max(from, rowAtZero - h + 1);
+        to = std::min(to, rowAtZero + 1);
+        for (int j = from; j < to; ++j) out[j] = rows[rowAtZero - j][sx];
+    };
+    for (int i0 = 0; i0 < h; i0 += kBlock) {
+        for (int j0 = 0; j0 < w; j0 += kBlock) {
+            const int j1 = std::min(j0 + kBlock, w);
+            for (int i = i0; i < std::min(i0 + kBlock, h); ++i) {
+                const int dy = cy - i;
+                if (dy == 0) continue;
+                auto* out = reinterpret_cast<QRgb*>(bits + i * stride);
+                copyRun(out, cx - dy, cx + cy + (dy > 0 ? 1 : 0), j0, std::min(j1, cx));
+                copyRun(out, cx - dy - (dy < 0 ? 1 : 0), cx + cy, std::max(j0, cx + 1), j1);
             }
-            out[j] = reinterpret_cast<const QRgb*>(source.constScanLine(sy))[sx];
         }
     }
+    auto computed = [&](int i, int j) {
+        int sx = 0, sy = 0;
+        if (TurnSource(i, j, w, h, theta, sx, sy))
+            reinterpret_cast<QRgb*>(bits + i * stride)[j] = rows[sy][sx];
+    };
+    if (cy < h)
+        for (int j = 0; j < w; ++j) computed(cy, j);
+    if (cx < w)
+        for (int i = 0; i < h; ++i) computed(i, cx);
 }
-
-}  // namespace
-
-namespace {
 
 // The bitmap to turn and the white one to turn it into; false when the angle is a whole turn
 // (the copy of the source is then in `turned`).
