@@ -67,7 +67,7 @@ Extent DrawingExtent(const EntityTable& table, const DrawingState& state) {
 }
 
 // One scale-and-move towards the fit; false when there is nothing to fit or no room.
-bool FitStep(EntityTable& table, const DrawingState& state, const Canvas& canvas, bool& moved) {
+bool FitStep(EntityTable& table, DrawingState& state, const Canvas& canvas, bool& moved) {
     const Extent e = DrawingExtent(table, state);
     const double roomX = canvas.Width() - 2 * kMargin - kLabelRoomRight;
     const double roomY = canvas.Height() - kMargin - kNoticeRoom - kLabelRoomBelow;
@@ -101,6 +101,10 @@ bool FitStep(EntityTable& table, const DrawingState& state, const Canvas& canvas
         const double v = table.ReadReal(0, column);
         table.WriteReal(0, column, e.x0 + factor * (v - e.x0));
     }
+    // A view change like the wheel's: undo puts older rows where this view shows them.
+    ViewPlacement& at = state.placement;
+    at = {factor * at.scale, factor * at.x + (1 - factor) * e.x0 + (left - e.x0),
+          factor * at.y + (1 - factor) * e.y0 + (top - e.y0), factor * at.refX + (1 - factor) * e.x0};
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "document/number_text.h"
 #include "properties/property_panel.h"
 #include "render/view.h"
+#include "render/zoom_fit.h"
 #include "support/fake_workbench_ports.h"
 
 namespace kandrel {
@@ -200,6 +201,7 @@ TEST(EditHistory, ViewChangesMakeNoStepAndUndoPutsRowsWhereTheViewIsNow) {
         PanStep(d.table, d.state, d.canvas, 10, 10, 47, -13);
         WheelZoom(d.table, d.state, d.canvas, -1, 90, 310);
         CentreDrawing(d.table, d.state, d.canvas, true);
+        ZoomToFit(d.table, d.state, d.canvas);
     };
     // The text's colour, then the mullion's place (neither moves the drawing's box, so the
     // centring is the same with or without them): both recorded before the view changed.
