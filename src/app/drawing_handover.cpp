@@ -48,6 +48,8 @@ std::string ClosePromptText(const DrawingState& state) {
 }
 
 bool ConfirmClose(Workbench& bench) {
+    // Nothing to lose: a drawing just opened, saved or untouched closes without a question.
+    if (!bench.History().Changed()) return true;
     switch (bench.ports.messages.Show(kClosePromptTitle, ClosePromptText(bench.state),
                                       MessageButtons::YesNoCancel, MessageIcon::Warning)) {
         case MessageAnswer::Yes:

@@ -193,7 +193,7 @@ TEST_F(Handover, ClosePromptNamesTheFileAndYesSavesThenCloses) {
     for (const auto& c : cases) {
         QFile::remove(QString::fromStdString(chosen));
         MainWindow w(c.path);
-        w.Table().AppendEntity(EntityType::Frame, 20, 20, 80, 60, 2);  // an unsaved change
+        w.Bench().Edit("外框", [&] { w.Table().AppendEntity(EntityType::Frame, 20, 20, 80, 60, 2); });
         test::FakeMessages messages;
         test::FakeFileDialog dialog;
         messages.answers = {c.answer};
@@ -221,6 +221,25 @@ TEST_F(Handover, ClosePromptNamesTheFileAndYesSavesThenCloses) {
         }
         w.SetMessagePort(nullptr);
         w.SetFileDialogPort(nullptr);
+    }
+}
+
+// A drawing with no change since it was opened, saved or started closes without a question;
+// so does one whose every change was undone.
+TEST_F(Handover, AnUnchangedDrawingClosesWithoutAsking) {
+    const std::string door = SaveFrame("door.kdb");
+    for (const bool editThenUndo : {false, true}) {
+        MainWindow w(door);
+        test::FakeMessages messages;
+        w.SetMessagePort(&messages);
+        if (editThenUndo) {
+            w.Bench().Edit("外框", [&] { w.Table().AppendEntity(EntityType::Frame, 20, 20, 80, 60, 2); });
+            ASSERT_TRUE(w.Bench().History().Undo());
+        }
+        w.show();
+        EXPECT_TRUE(w.close()) << editThenUndo;
+        EXPECT_TRUE(messages.shown.empty()) << editThenUndo;
+        w.SetMessagePort(nullptr);
     }
 }
 
