@@ -252,7 +252,8 @@ void MainWindow::BuildMenus() {
             a->setProperty(kActionKey, QString::fromStdString(key));
             connect(a, &QAction::triggered, this, [this, key] { RunAction(key); });
         }
-        if (menuBar()->actions().size() == 1) {
+        // The 文件 menu ends with the recently used drawings.
+        if (&menu == &MainMenuTable().front()) {
             m->addSeparator();
             recentMenu_ = m->addMenu(QString::fromUtf8(kRecentFilesTitle));
             RebuildRecentFilesMenu();
@@ -297,7 +298,9 @@ void MainWindow::RebuildRecentFilesMenu() {
     const QStringList files = settings_.RecentFiles();
     int number = 0;
     for (const QString& path : files) {
-        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++number).arg(path));
+        QString shown = path;
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));  // no mnemonic inside a name
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++number).arg(shown));
         connect(a, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
     }
     recentMenu_->setEnabled(!files.isEmpty());
