@@ -187,6 +187,18 @@ void MainWindow::WireCommands() {
     commandInput_->installEventFilter(noPaste);
     commandLog_->viewport()->installEventFilter(noPaste);
     RegisterCommandLineActions(*bench_);
+    // Every road to a new or another drawing (menu, toolbar, keys, command words) asks about
+    // unsaved changes first.
+    Workbench& w = *bench_;
+    w.actions.Register(action::kNewDrawing, [this, &w] {
+        if (ConfirmReplaceDrawing()) NewDrawing(w);
+    });
+    w.actions.Register(action::kOpenDrawing, [this, &w] {
+        if (!ConfirmReplaceDrawing()) return;
+        if (OpenDrawing(w.table, w.state, w.ports.fileDialog, [&w] { w.Repaint(); },
+                        &w.ports.messages))
+            w.History().Clear();
+    });
     RegisterDrawingToolActions(*bench_);
     RegisterClipboardActions(*bench_);
 
@@ -277,6 +289,21 @@ void MainWindow::RunAction(const std::string& key) {
     AfterCommand();
 }
 
+// Before a new or another drawing takes the place of one with unsaved changes: the close
+// prompt's question. Yes saves first (and goes on only when that worked), No goes on without.
+bool MainWindow::ConfirmReplaceDrawing() {
+    if (!bench_->History().Changed()) return true;
+    switch (bench_->ports.messages.Show(kClosePromptTitle, kClosePromptText,
+                                        MessageButtons::YesNoCancel, MessageIcon::Warning)) {
+        case MessageAnswer::Yes:
+            if (!SaveDrawingAs(table_, state_, bench_->ports.fileDialog)) return false;
+            bench_->History().MarkSaved();
+            return true;
+        case MessageAnswer::No: return true;
+        default: return false;
+    }
+}
+
 // A drawing that now has another file (opened, saved as, dropped) joins the recent files.
 void MainWindow::AfterCommand() {
     const std::string& path = state_.drawingPath;
@@ -316,10 +343,8 @@ void MainWindow::OpenRecentFile(const QString& path) {
                                     MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    if (!OpenDroppedDrawing(*bench_, path.toStdString())) {
-        ReportUnreadableDrawing(bench_->ports.messages, path.toStdString());
-        return;
-    }
+    if (!ConfirmReplaceDrawing()) return;
+    if (!OpenDroppedDrawing(*bench_, path.toStdString())) return;
     settings_.AddRecentFile(path);
     RebuildRecentFilesMenu();
     AfterCommand();
@@ -395,6 +420,7 @@ void MainWindow::Start(const std::string& drawingPath, const ShellSteps& shell) 
     setWindowTitle(MainWindowTitle(windowTitle(), QDate::currentDate().year()));
     if (shell.registerFileType) shell.registerFileType();
     new FileDropTarget(this, [this](const QString& path) {
+        if (!ConfirmReplaceDrawing()) return;
         OpenDroppedDrawing(*bench_, path.toStdString());
         AfterCommand();
     });

@@ -113,6 +113,8 @@ private:
     void RebuildRecentFilesMenu();
     void OpenRecentFile(const QString& path);
     void ShowPointerMillimetres();
+    void ShowDrawingFile();
+    bool ConfirmReplaceDrawing();
     void WireCommands();
     void Start(const std::string& drawingPath, const ShellSteps& shell);
     void PlaceControls();

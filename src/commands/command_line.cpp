@@ -95,6 +95,17 @@ void RedoAndSay(Workbench& b) {
     if (!b.History().Redo()) b.ports.commandLog.Append("没有可重做的操作\r\n");
 }
 
+// The words that replace the drawing take the menu's road where the window laid one (it asks
+// about unsaved changes first).
+void NewByWord(Workbench& b) {
+    if (b.actions.Has(action::kNewDrawing)) return b.actions.Trigger(action::kNewDrawing);
+    NewDrawing(b);
+}
+void OpenByWord(Workbench& b) {
+    if (b.actions.Has(action::kOpenDrawing)) return b.actions.Trigger(action::kOpenDrawing);
+    Open(b);
+}
+
 struct CommandWord {
     const char* word;
     const char* echo;  // nullptr: the action writes its own log line, or none is written
@@ -119,8 +130,8 @@ const std::vector<CommandWord>& CommandWords() {
          kCommandPrompt},
         {"as", "│另存为│\r\n", SaveAs, kUnchanged, {}, kCommandPrompt},
         {"save", "│保存│\r\n", Save, kUnchanged, {}, kCommandPrompt},
-        {"open", "│打开│\r\n", Open, kUnchanged, {}, kCommandPrompt},
-        {"new", "│新建│\r\n", NewDrawing, kUnchanged, {}, kCommandPrompt},
+        {"open", "│打开│\r\n", OpenByWord, kUnchanged, {}, kCommandPrompt},
+        {"new", "│新建│\r\n", NewByWord, kUnchanged, {}, kCommandPrompt},
         {"hh", "│横拼│\r\n", nullptr, pending::kHorizontalSplice, P::HSplice, kCommandPrompt},
         {"ss", "│竖拼│\r\n", nullptr, pending::kVerticalSplice, P::VSplice, kCommandPrompt},
         {"h", "│横梃│\r\n", nullptr, pending::kTransom, P::Transom, kCommandPrompt},

@@ -20,6 +20,7 @@
 
 #include "app/main_window.h"
 #include "app/output_actions.h"
+#include "app/drawing_handover.h"
 #include "app/user_settings.h"
 #include "commands/action_registry.h"
 #include "commands/command_line.h"
@@ -100,6 +101,7 @@ TEST(DesktopKeys, ShortcutsWorkFromTheCommandBoxAndShowInTheMenus) {
         EXPECT_EQ(d.Entry(c.menu, QString::fromUtf8(c.entry))->shortcut(), c.keys) << c.entry;
 
     d.w.CommandInput()->setFocus();
+    d.messages.answers = {MessageAnswer::No};  // leave the typed frame unsaved
     QTest::keySequence(d.w.CommandInput(), QKeySequence("Ctrl+O"));
     ASSERT_EQ(d.dialog.requests.size(), 1u);
     EXPECT_EQ(d.dialog.requests[0].mode, FileDialogRequest::Open);
@@ -127,6 +129,7 @@ TEST(DesktopKeys, ShortcutsWorkFromTheCommandBoxAndShowInTheMenus) {
     Type(d.w, "w");
     Type(d.w, "0,0");
     Type(d.w, "@100,100");
+    d.messages.answers = {MessageAnswer::No};
     QTest::keySequence(d.w.CommandInput(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(d.w.Table().RowCount(), 1);
 }
@@ -235,7 +238,7 @@ TEST(DesktopView, PanesShowPointerMillimetresAndTheDrawingFile) {
     EXPECT_EQ(d.w.PointerPane()->text(), QStringLiteral("毫米 X:1200  Y:450"));
     EXPECT_EQ(d.w.Bench().ports.statusBar.Pane(0), " X:120  Y:45");
 
-    EXPECT_EQ(d.w.FilePane()->text(), QStringLiteral("未命名"));
+    EXPECT_EQ(d.w.FilePane()->text(), QStringLiteral("未命名 *"));
     QTemporaryDir dir;
     d.dialog.answers.push_back(dir.filePath("厨房窗.kdb").toStdString());
     Type(d.w, "as");
@@ -296,6 +299,35 @@ TEST(DesktopFiles, RecentFilesAndDialogFoldersSurviveARestart) {
     ASSERT_EQ(recent.size(), kRecentFileCount);
     EXPECT_EQ(recent.front(), dir.filePath("9.kdb"));
     EXPECT_EQ(recent.back(), dir.filePath("2.kdb"));
+}
+
+// A changed drawing carries the mark; replacing it asks the close prompt's question first.
+TEST(DesktopFiles, ChangedDrawingIsMarkedAndAskedAboutBeforeItIsReplaced) {
+    Desk d;
+    EXPECT_EQ(d.w.FilePane()->text(), QStringLiteral("未命名 *"));
+    d.messages.answers = {MessageAnswer::Cancel};
+    QTest::keySequence(d.w.CommandInput(), QKeySequence("Ctrl+N"));
+    ASSERT_EQ(d.messages.shown.size(), 1u);
+    EXPECT_EQ(d.messages.shown[0].text, kClosePromptText);
+    EXPECT_EQ(d.w.Table().RowCount(), 2);
+    // The typed word asks as the keys do.
+    d.messages.answers = {MessageAnswer::No};
+    Type(d.w, "new");
+    EXPECT_EQ(d.messages.shown.size(), 2u);
+    EXPECT_EQ(d.w.Table().RowCount(), 1);
+
+    // Saved, the mark goes; an unchanged drawing is replaced without a question.
+    QTemporaryDir dir;
+    Type(d.w, "w");
+    Type(d.w, "0,0");
+    Type(d.w, "@100,100");
+    d.dialog.answers.push_back(dir.filePath("厨房窗.kdb").toStdString());
+    Type(d.w, "as");
+    EXPECT_EQ(d.w.FilePane()->text(), QStringLiteral("厨房窗.kdb"));
+    d.messages.shown.clear();
+    QTest::keySequence(d.w.CommandInput(), QKeySequence("Ctrl+N"));
+    EXPECT_TRUE(d.messages.shown.empty());
+    EXPECT_EQ(d.w.Table().RowCount(), 1);
 }
 
 TEST(DesktopView, SplitterStaysBetweenTheCanvasTopAndTheStatusBar) {

@@ -107,6 +107,7 @@ TEST(UserSession, DamagedFilesChangeNothing) {
     paths.push_back(dir.filePath("missing.kdb").toStdString());
 
     w.State().drawingPath = good;
+    w.Bench().History().MarkSaved();  // the drawing is the file just written
     const std::string before = TableToBytes(w.Table().table());
     const QImage picture = w.Canvas().Image();
     for (const std::string& p : paths) {
