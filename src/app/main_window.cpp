@@ -190,11 +190,11 @@ void MainWindow::WireCommands() {
     // Every road to a new or another drawing (menu, toolbar, keys, command words) asks about
     // unsaved changes first.
     Workbench& w = *bench_;
-    w.actions.Register(action::kNewDrawing, [this, &w] {
-        if (ConfirmReplaceDrawing()) NewDrawing(w);
+    w.actions.Register(action::kNewDrawing, [&w] {
+        if (ConfirmClose(w)) NewDrawing(w);
     });
-    w.actions.Register(action::kOpenDrawing, [this, &w] {
-        if (!ConfirmReplaceDrawing()) return;
+    w.actions.Register(action::kOpenDrawing, [&w] {
+        if (!ConfirmClose(w)) return;
         if (OpenDrawing(w.table, w.state, w.ports.fileDialog, [&w] { w.Repaint(); },
                         &w.ports.messages))
             w.History().Clear();
@@ -230,7 +230,10 @@ void MainWindow::WireCommands() {
     canvas.hover = [&b](bool over) { b.state.pointerOnCanvas = over; };
     canvasView_->SetCursorProvider(ToolCursor);
     connect(dragTimer_, &QTimer::timeout, this, [&b] { DragTimerTick(b); });
-    b.History().Watch([this] { EnableUndoActions(); });
+    b.History().Watch([this] {
+        EnableUndoActions();
+        ShowDrawingFile();
+    });
     EnableUndoActions();
     autosave_ = std::make_unique<Autosave>(b, Autosave::DefaultFolder(),
                                            Autosave::DefaultIntervalMs());
@@ -289,21 +292,6 @@ void MainWindow::RunAction(const std::string& key) {
     AfterCommand();
 }
 
-// Before a new or another drawing takes the place of one with unsaved changes: the close
-// prompt's question. Yes saves first (and goes on only when that worked), No goes on without.
-bool MainWindow::ConfirmReplaceDrawing() {
-    if (!bench_->History().Changed()) return true;
-    switch (bench_->ports.messages.Show(kClosePromptTitle, kClosePromptText,
-                                        MessageButtons::YesNoCancel, MessageIcon::Warning)) {
-        case MessageAnswer::Yes:
-            if (!SaveDrawingAs(table_, state_, bench_->ports.fileDialog)) return false;
-            bench_->History().MarkSaved();
-            return true;
-        case MessageAnswer::No: return true;
-        default: return false;
-    }
-}
-
 // A drawing that now has another file (opened, saved as, dropped) joins the recent files.
 void MainWindow::AfterCommand() {
     const std::string& path = state_.drawingPath;
@@ -315,8 +303,16 @@ void MainWindow::AfterCommand() {
             RebuildRecentFilesMenu();
         }
     }
-    filePane_->setText(path.empty() ? QString::fromUtf8(kUnnamedDrawing)
-                                    : QFileInfo(QString::fromStdString(path)).fileName());
+    ShowDrawingFile();
+}
+
+// "厨房窗.kdb *" while the drawing has changes its file does not hold.
+void MainWindow::ShowDrawingFile() {
+    const std::string& path = state_.drawingPath;
+    QString name = path.empty() ? QString::fromUtf8(kUnnamedDrawing)
+                                : QFileInfo(QString::fromStdString(path)).fileName();
+    if (bench_->History().Changed()) name += QStringLiteral(" *");
+    filePane_->setText(name);
     filePane_->setToolTip(QString::fromStdString(path));
 }
 
@@ -343,7 +339,7 @@ void MainWindow::OpenRecentFile(const QString& path) {
                                     MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    if (!ConfirmReplaceDrawing()) return;
+    if (!ConfirmClose(*bench_)) return;
     if (!OpenDroppedDrawing(*bench_, path.toStdString())) return;
     settings_.AddRecentFile(path);
     RebuildRecentFilesMenu();
@@ -420,7 +416,7 @@ void MainWindow::Start(const std::string& drawingPath, const ShellSteps& shell) 
     setWindowTitle(MainWindowTitle(windowTitle(), QDate::currentDate().year()));
     if (shell.registerFileType) shell.registerFileType();
     new FileDropTarget(this, [this](const QString& path) {
-        if (!ConfirmReplaceDrawing()) return;
+        if (!ConfirmClose(*bench_)) return;
         OpenDroppedDrawing(*bench_, path.toStdString());
         AfterCommand();
     });

@@ -114,7 +114,6 @@ private:
     void OpenRecentFile(const QString& path);
     void ShowPointerMillimetres();
     void ShowDrawingFile();
-    bool ConfirmReplaceDrawing();
     void WireCommands();
     void Start(const std::string& drawingPath, const ShellSteps& shell);
     void PlaceControls();

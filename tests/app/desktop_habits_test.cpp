@@ -308,7 +308,7 @@ TEST(DesktopFiles, ChangedDrawingIsMarkedAndAskedAboutBeforeItIsReplaced) {
     d.messages.answers = {MessageAnswer::Cancel};
     QTest::keySequence(d.w.CommandInput(), QKeySequence("Ctrl+N"));
     ASSERT_EQ(d.messages.shown.size(), 1u);
-    EXPECT_EQ(d.messages.shown[0].text, kClosePromptText);
+    EXPECT_EQ(d.messages.shown[0].text, ClosePromptText(d.w.State()));
     EXPECT_EQ(d.w.Table().RowCount(), 2);
     // The typed word asks as the keys do.
     d.messages.answers = {MessageAnswer::No};
