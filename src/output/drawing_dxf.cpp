@@ -279,20 +279,7 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
     DL_WriterA* const dw = &writer;
     {
         DL_Dxf dxf;
-        dxf.writeHeader(*dw);
-        dw->dxfString(9, "$DWGCODEPAGE");
-        dw->dxfString(3, "ANSI_936");
-        dw->dxfString(9, "$INSUNITS");
-        dw->dxfInt(70, 4);  // millimetres
-        dw->sectionEnd();
-
-        dw->sectionTables();
-        dxf.writeVPort(*dw);
-        dw->tableLinetypes(3);
-        dxf.writeLinetype(*dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
-        dxf.writeLinetype(*dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
-        dxf.writeLinetype(*dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
-        dw->tableEnd();
+        WriteDxfPreamble(dxf, *dw);
         dw->tableLayers(int(std::size(kLayers)) + 1);
         dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", 7, 0, "CONTINUOUS", 1.0));
         for (const LayerEntry& l : kLayers)

@@ -238,21 +238,7 @@ bool DxfCadAutomation::WriteFile(const std::string& path) const {
     DL_Dxf dxf;
     std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_VERSION_2000));
     if (!dw) return false;
-    dxf.writeHeader(*dw);
-    // Chinese texts as a Chinese CAD program writes them: GBK under code page 936.
-    dw->dxfString(9, "$DWGCODEPAGE");
-    dw->dxfString(3, "ANSI_936");
-    dw->dxfString(9, "$INSUNITS");
-    dw->dxfInt(70, 4);  // millimetres
-    dw->sectionEnd();
-
-    dw->sectionTables();
-    dxf.writeVPort(*dw);
-    dw->tableLinetypes(3);
-    dxf.writeLinetype(*dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
-    dxf.writeLinetype(*dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
-    dxf.writeLinetype(*dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
-    dw->tableEnd();
+    WriteDxfPreamble(dxf, *dw);
     dw->tableLayers(1);
     dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", 7, 0, "CONTINUOUS", 1.0));
     dw->tableEnd();
@@ -389,6 +375,24 @@ void ExportCadDrawing(Workbench& bench) {
     else
         bench.ports.messages.Show("", CannotWriteMessage(*path, kDxfNotMade), MessageButtons::Ok,
                                   MessageIcon::Warning);
+}
+
+void WriteDxfPreamble(DL_Dxf& dxf, DL_WriterA& dw) {
+    dxf.writeHeader(dw);
+    // Chinese texts as a Chinese CAD program writes them: GBK under code page 936.
+    dw.dxfString(9, "$DWGCODEPAGE");
+    dw.dxfString(3, "ANSI_936");
+    dw.dxfString(9, "$INSUNITS");
+    dw.dxfInt(70, 4);  // millimetres
+    dw.sectionEnd();
+
+    dw.sectionTables();
+    dxf.writeVPort(dw);
+    dw.tableLinetypes(3);
+    dxf.writeLinetype(dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+    dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+    dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+    dw.tableEnd();
 }
 
 }  // namespace kandrel

@@ -12,6 +12,9 @@
 #include "commands/workbench.h"
 #include "output/cad_automation.h"
 
+class DL_Dxf;
+class DL_WriterA;
+
 namespace kandrel {
 
 class DxfCadAutomation : public CadAutomation {
@@ -80,5 +83,9 @@ void ExportCadDrawing(Workbench& bench);
 
 // A text for the file's code page 936: GBK bytes, characters GBK lacks as \U+XXXX.
 std::string DxfText(const std::string& utf8);
+
+// What every DXF we write opens with: the header (GBK code page, millimetres) and the tables
+// section up to its layer table, which each writer fills with its own layers.
+void WriteDxfPreamble(DL_Dxf& dxf, DL_WriterA& dw);
 
 }  // namespace kandrel

@@ -32,14 +32,19 @@ void ImageCanvas::Changed() {
     if (changed_) changed_();
 }
 
+Qt::PenStyle ImageCanvas::ToQtPenStyle(PenStyle style) {
+    switch (style) {
+        case PenStyle::Dotted: return Qt::DotLine;
+        case PenStyle::DashDot: return Qt::DashDotLine;
+        case PenStyle::Solid: break;
+    }
+    return Qt::SolidLine;
+}
+
 QPen ImageCanvas::MakePen() const {
     QPen pen(ToQColor(penColor_));
     pen.setWidth(std::max(penWidth_, 1));
-    switch (penStyle_) {
-        case PenStyle::Solid: pen.setStyle(Qt::SolidLine); break;
-        case PenStyle::Dotted: pen.setStyle(Qt::DotLine); break;
-        case PenStyle::DashDot: pen.setStyle(Qt::DashDotLine); break;
-    }
+    pen.setStyle(ToQtPenStyle(penStyle_));
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;

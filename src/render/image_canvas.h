@@ -71,6 +71,7 @@ public:
     int TextWidth(const std::string& text) const;
 
     static QColor ToQColor(std::int32_t bgr);
+    static Qt::PenStyle ToQtPenStyle(PenStyle style);
     static std::int32_t FromQRgb(QRgb rgb);
 
 private:

@@ -39,11 +39,7 @@ QPen PaperCanvas::MakePen() const {
         pen.setWidthF(WeightMillimetres(kind_) / millimetresPerPixel_);
     else
         pen.setWidth(std::max(penWidth_, 1));
-    switch (penStyle_) {
-        case PenStyle::Solid: pen.setStyle(Qt::SolidLine); break;
-        case PenStyle::Dotted: pen.setStyle(Qt::DotLine); break;
-        case PenStyle::DashDot: pen.setStyle(Qt::DashDotLine); break;
-    }
+    pen.setStyle(ImageCanvas::ToQtPenStyle(penStyle_));
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
