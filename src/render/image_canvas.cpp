@@ -222,7 +222,8 @@ void ImageCanvas::WriteText(const std::string& text) {
     // below the image shows nothing, nor do the lines after it.
     long long y = writeY_;
     for (const QString& line : lines) {
-        if (y - metrics.height() > image_.height()) break;
+        // Right of the image nothing shows, and the line's rectangle would pass the int limit.
+        if (y - metrics.height() > image_.height() || writeX_ >= image_.width()) break;
         const int top = static_cast<int>(y);
         const ShapedLine& shaped = Shaped(line);
         if (opaque)
