@@ -286,14 +286,7 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
             dxf.writeLayer(*dw, DL_LayerData(DxfText(l.name), 0),
                            DL_Attributes("", l.colour, 0, "CONTINUOUS", 1.0));
         dw->tableEnd();
-        dw->tableStyle(1);
-        dxf.writeStyle(*dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
-        dw->tableEnd();
-        dxf.writeView(*dw);
-        dxf.writeUcs(*dw);
-        dw->tableAppid(1);
-        dxf.writeAppid(*dw, "ACAD");
-        dw->tableEnd();
+        WriteDxfStandardTables(dxf, *dw);
         // Arrow 10, extension lines from 5 beyond the points, label 9 high: the screen's sizes
         // at one pixel per millimetre.
         dxf.writeDimStyle(*dw, 10, 0, 5, 1, 9);

@@ -242,14 +242,7 @@ bool DxfCadAutomation::WriteFile(const std::string& path) const {
     dw->tableLayers(1);
     dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", 7, 0, "CONTINUOUS", 1.0));
     dw->tableEnd();
-    dw->tableStyle(1);
-    dxf.writeStyle(*dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
-    dw->tableEnd();
-    dxf.writeView(*dw);
-    dxf.writeUcs(*dw);
-    dw->tableAppid(1);
-    dxf.writeAppid(*dw, "ACAD");
-    dw->tableEnd();
+    WriteDxfStandardTables(dxf, *dw);
     dxf.writeDimStyle(*dw, 2.5, 1.25, 0.625, 0.625, 2.5);
     dxf.writeBlockRecord(*dw);
     std::vector<const Dimension*> dimensions;
@@ -392,6 +385,17 @@ void WriteDxfPreamble(DL_Dxf& dxf, DL_WriterA& dw) {
     dxf.writeLinetype(dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
     dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
     dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+    dw.tableEnd();
+}
+
+void WriteDxfStandardTables(DL_Dxf& dxf, DL_WriterA& dw) {
+    dw.tableStyle(1);
+    dxf.writeStyle(dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+    dw.tableEnd();
+    dxf.writeView(dw);
+    dxf.writeUcs(dw);
+    dw.tableAppid(1);
+    dxf.writeAppid(dw, "ACAD");
     dw.tableEnd();
 }
 
