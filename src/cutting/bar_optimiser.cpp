@@ -30,6 +30,8 @@ constexpr double kEps = 1e-6;
 constexpr long long kMaxPieces = 200000;
 // A dive's rest is filled exactly (one pricing table per bar) when this few pieces are left.
 constexpr long long kExactFillPieces = 80;
+// Moves of one re-packing search before the LP dives take over again.
+constexpr long long kRepackMoves = 100000;
 // The pricing table holds one byte per (split item, capacity unit).
 constexpr long long kMaxPricingCells = 64LL * 1024 * 1024;
 
@@ -91,10 +93,15 @@ class Optimiser {
     void AddColumn(const Bar& column);
     void SetResidual(const std::vector<int>& demand, const std::vector<int>& available);
     // Solves the master to LP optimality with fresh columns; false when stopped or infeasible.
-    bool SolveByColumnGeneration(const std::vector<int>& demand, double* farleyBound);
+    // Stops early once the master's value rounds up to no more than known: the bound this
+    // LP gives cannot rise above it then.
+    bool SolveByColumnGeneration(const std::vector<int>& demand, double* farleyBound,
+                                 double known = -COIN_DBL_MAX);
     std::optional<Bar> Price(int size, const double* duals, const std::vector<int>& demand,
                              double* value) const;
     void Dive(unsigned variant);
+    bool Repack(long long moves, unsigned seed);
+    void SolveRoot();
     void SolveIntegerMaster(double seconds);
     bool Proven() const { return best_ && bestCost_ <= bound_ + kEps; }
     void ReduceScrap(std::vector<Bar>& bars) const;
@@ -410,7 +417,8 @@ std::optional<Bar> Optimiser::Price(int size, const double* duals, const std::ve
     return column;
 }
 
-bool Optimiser::SolveByColumnGeneration(const std::vector<int>& demand, double* farleyBound) {
+bool Optimiser::SolveByColumnGeneration(const std::vector<int>& demand, double* farleyBound,
+                                        double known) {
     const bool oneSize = capacity_.size() == 1 && available_[0] < 0 &&
                          objective_ == CuttingObjective::Bars;
     *farleyBound = 0;
@@ -423,6 +431,7 @@ bool Optimiser::SolveByColumnGeneration(const std::vector<int>& demand, double* 
         if (master_.status() != 0) return false;
         const double* duals = master_.dualRowSolution();
         const double z = master_.objectiveValue();
+        if (RoundUp(z) <= known + kEps) return true;
         bool added = false;
         double bestValue = 0;
         for (size_t s = 0; s < capacity_.size(); ++s) {
@@ -453,6 +462,17 @@ bool UsesArtificials(const ClpSimplex& lp, int artificials) {
     for (int j = 0; j < artificials; ++j)
         if (x[j] > kEps) return true;
     return false;
+}
+
+// The LP over the whole demand: the lower bound.
+void Optimiser::SolveRoot() {
+    SetResidual(demand_, available_);
+    double farley = 0;
+    if (!SolveByColumnGeneration(demand_, &farley, bound_) ||
+        UsesArtificials(master_, artificials_))
+        return;
+    bound_ = std::max(bound_, RoundUp(farley));
+    Report();
 }
 
 void Optimiser::Dive(unsigned variant) {
@@ -520,6 +540,138 @@ void Optimiser::Dive(unsigned variant) {
         }
         if (Proven()) return;
     }
+}
+
+// The largest total not above room that a subset of the weights reaches, and that subset in
+// take. Where several subsets reach it, later weights are the ones left out.
+long long FillToTheBrim(const std::vector<long long>& weights, long long room,
+                        std::vector<char>& take, std::vector<uint64_t>& layers) {
+    const size_t n = weights.size();
+    const size_t words = static_cast<size_t>(room / 64 + 1);
+    layers.assign((n + 1) * words, 0);
+    layers[0] = 1;
+    for (size_t k = 0; k < n; ++k) {
+        const uint64_t* in = &layers[k * words];
+        uint64_t* out = &layers[(k + 1) * words];
+        std::copy(in, in + words, out);
+        const long long w = weights[k];
+        if (w > room) continue;
+        const size_t shift = static_cast<size_t>(w / 64), bits = static_cast<size_t>(w % 64);
+        for (size_t i = words; i-- > shift;) {
+            uint64_t moved = in[i - shift] << bits;
+            if (bits && i > shift) moved |= in[i - shift - 1] >> (64 - bits);
+            out[i] |= moved;
+        }
+    }
+    auto reached = [&](size_t layer, long long c) {
+        return (layers[layer * words + static_cast<size_t>(c / 64)] >> (c % 64)) & 1;
+    };
+    long long best = room;
+    while (!reached(n, best)) --best;
+    take.assign(n, 0);
+    for (long long c = best, k = static_cast<long long>(n); k-- > 0;)
+        if (!reached(static_cast<size_t>(k), c)) {
+            take[static_cast<size_t>(k)] = 1;
+            c -= weights[static_cast<size_t>(k)];
+        }
+    return best;
+}
+
+// One bar fewer by re-packing, on one stock size: the bars stay within their room while a
+// pool holds the pieces left over. A move re-fills two or three bars to the brim, one after
+// the other, from their own pieces and the pool, and stands unless it leaves more in the
+// pool; an empty pool is a plan with one bar fewer. Exact fills find the perfect packings
+// that rounding the LP misses at the end.
+bool Optimiser::Repack(long long moves, unsigned seed) {
+    if (capacity_.size() != 1 || !best_ || best_->size() < 2 || Proven() || Stopped())
+        return false;
+    std::mt19937 random(seed);
+    const long long room = capacity_[0] / unit_;
+    std::vector<long long> w(weight_.size());
+    for (size_t i = 0; i < w.size(); ++i) w[i] = weight_[i] / unit_;
+
+    std::vector<std::vector<int>> bins;  // piece kinds per bar
+    std::vector<long long> load;
+    for (const Bar& bar : *best_) {
+        bins.emplace_back();
+        for (size_t i = 0; i < bar.counts.size(); ++i)
+            bins.back().insert(bins.back().end(), bar.counts[i], static_cast<int>(i));
+        load.push_back(Load(bar.counts) / unit_);
+    }
+    std::vector<int> pool;
+    auto dropLightest = [&] {
+        size_t lightest = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        pool.insert(pool.end(), bins[lightest].begin(), bins[lightest].end());
+        bins.erase(bins.begin() + static_cast<long>(lightest));
+        load.erase(load.begin() + static_cast<long>(lightest));
+    };
+    dropLightest();
+
+    bool found = false;
+    std::vector<int> pieces, rest;
+    std::vector<long long> weights;
+    std::vector<char> take;
+    std::vector<uint64_t> layers;
+    std::vector<size_t> chosen, slack;
+    for (long long move = 0; move < moves; ++move) {
+        if ((move & 255) == 0 && Stopped()) break;
+        // The first bar of a move has room to spare where any has, so that moves go where
+        // the pool's pieces can land.
+        slack.clear();
+        for (size_t b = 0; b < bins.size(); ++b)
+            if (load[b] < room) slack.push_back(b);
+        chosen.clear();
+        chosen.push_back(slack.empty() ? random() % bins.size() : slack[random() % slack.size()]);
+        const size_t count = std::min<size_t>(bins.size(), random() % 4 == 0 ? 3 : 2);
+        while (chosen.size() < count) {
+            size_t b = random() % bins.size();
+            if (std::find(chosen.begin(), chosen.end(), b) == chosen.end()) chosen.push_back(b);
+        }
+        pieces = pool;
+        long long before = 0;
+        for (size_t b : chosen) {
+            pieces.insert(pieces.end(), bins[b].begin(), bins[b].end());
+            before += load[b];
+        }
+        // Longest first, so that the short pieces are the ones left over; now and then in
+        // random order to leave the plateau.
+        if (random() % 4 == 0)
+            std::shuffle(pieces.begin(), pieces.end(), random);
+        else
+            std::sort(pieces.begin(), pieces.end(), [&](int a, int b) { return w[a] > w[b]; });
+        std::vector<std::vector<int>> filled(chosen.size());
+        std::vector<long long> filledLoad(chosen.size());
+        long long after = 0;
+        for (size_t c = 0; c < chosen.size(); ++c) {
+            weights.clear();
+            for (int piece : pieces) weights.push_back(w[piece]);
+            filledLoad[c] = FillToTheBrim(weights, room, take, layers);
+            after += filledLoad[c];
+            rest.clear();
+            for (size_t k = 0; k < pieces.size(); ++k)
+                (take[k] ? filled[c] : rest).push_back(pieces[k]);
+            pieces.swap(rest);
+        }
+        if (after < before) continue;
+        for (size_t c = 0; c < chosen.size(); ++c) {
+            bins[chosen[c]] = std::move(filled[c]);
+            load[chosen[c]] = filledLoad[c];
+        }
+        pool = pieces;
+        if (!pool.empty()) continue;
+        std::vector<Bar> bars;
+        for (const std::vector<int>& bin : bins) {
+            if (bin.empty()) continue;
+            Bar bar{0, std::vector<int>(length_.size(), 0)};
+            for (int piece : bin) ++bar.counts[static_cast<size_t>(piece)];
+            bars.push_back(std::move(bar));
+        }
+        Offer(std::move(bars));
+        found = true;
+        if (Proven() || bins.size() < 2) break;
+        dropLightest();
+    }
+    return found;
 }
 
 class StopWhenAsked : public CbcEventHandler {
@@ -660,16 +812,23 @@ CuttingPlan Optimiser::Run() {
             Offer(std::move(*bars));
     Report();
 
+    // Perfect packings, where the volume alone bounds the plan, are often reached by
+    // re-packing before any LP is solved.
+    Repack(kRepackMoves / 5 + 200 * static_cast<long long>(bestCost_), 1);
     if (canPrice_ && !Proven() && !Stopped()) {
         BuildMaster();
+        SolveRoot();
+        Repack(kRepackMoves, 2);
         Dive(0);
         if (!Proven() && !Stopped())
             if (std::optional<std::vector<Bar>> bars = FillBest(demand_, available_))
                 Offer(std::move(*bars));
-        // Dives that branch differently, with a short integer master on the growing pool of
-        // patterns between them, then the integer master for the rest of the time.
+        // Dives that branch differently and re-packing from what they reach, with a short
+        // integer master on the growing pool of patterns between them, then the integer master
+        // for the rest of the time.
         for (unsigned variant = 1; !Proven() && !Stopped() && variant <= 30; ++variant) {
             Dive(variant);
+            Repack(kRepackMoves, 2 + variant);
             if (variant % 5 == 0 && !Proven() && !Stopped())
                 SolveIntegerMaster(0.1 * options_.timeLimitSeconds);
         }

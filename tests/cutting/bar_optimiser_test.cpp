@@ -64,10 +64,10 @@ TEST(BarOptimiser, FindsAndProvesTheFewestBars) {
 
 TEST(BarOptimiser, MeetsTheBoundOnBarsCutIntoRandomPieces) {
     // Whole bars cut at random points: the optimum is the number of bars.
+    // The last list has some 330 pieces: dives and the integer master alone end a bar over.
     std::mt19937 random(11);
-    for (int round = 0; round < 5; ++round) {
+    for (int bars : {8, 11, 14, 17, 20, 90}) {
         const long long stock = 6000, kerf = 5;
-        const int bars = 8 + round * 3;
         std::vector<PieceDemand> pieces;
         for (int bar = 0; bar < bars; ++bar) {
             long long left = stock;
@@ -80,8 +80,15 @@ TEST(BarOptimiser, MeetsTheBoundOnBarsCutIntoRandomPieces) {
         }
         CuttingRequest request = Request(pieces, {{stock}}, kerf);
         CuttingPlan plan = Solve(request);
-        EXPECT_EQ(plan.bars, bars) << round;
-        EXPECT_TRUE(plan.provenOptimal) << round;
+        EXPECT_EQ(plan.bars, bars);
+        EXPECT_TRUE(plan.provenOptimal) << bars;
+        // The window and the batch program must give the same plan for the same list.
+        CuttingPlan again = Solve(request);
+        ASSERT_EQ(again.patterns.size(), plan.patterns.size()) << bars;
+        for (size_t p = 0; p < plan.patterns.size(); ++p) {
+            EXPECT_EQ(again.patterns[p].pieces, plan.patterns[p].pieces) << bars;
+            EXPECT_EQ(again.patterns[p].count, plan.patterns[p].count) << bars;
+        }
     }
 }
 
