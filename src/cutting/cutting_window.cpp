@@ -201,6 +201,10 @@ void CuttingWindow::SetImporter(CutImporter importer) {
         });
     }
     import_->setVisible(static_cast<bool>(importer_));
+    // The note under the list gives the button its place rather than lying under it.
+    findChild<QLabel*>(QStringLiteral("docxNote"))
+        ->setGeometry(import_->isVisibleTo(this) ? QRect(312, 452, 392, 40)
+                                                 : QRect(8, 452, 688, 40));
 }
 
 void CuttingWindow::ImportPieces(const CutImport& pieces) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
@@ -163,18 +164,27 @@ CuttingPlan CuttingWindow::RunWithProgress(const CuttingRequest& request, double
     QFutureWatcher<CuttingPlan> watcher;
     connect(&watcher, &QFutureWatcher<CuttingPlan>::finished, &dialog, &QDialog::accept);
     connect(&dialog, &QProgressDialog::canceled, &dialog, [cancel] { cancel->store(true); });
+    // The optimiser reports only when its plan or bound improves; the clock and the bar move
+    // on every tick so that a long search visibly goes on.
+    QElapsedTimer clock;
+    clock.start();
     QTimer tick;
     connect(&tick, &QTimer::timeout, &dialog, [&] {
-        std::lock_guard<std::mutex> lock(shared->mutex);
-        if (!shared->any) return;
-        const CuttingProgress& p = shared->latest;
-        const double gap = p.cost - p.lowerBound;
-        dialog.setLabelText(Q("当前最好：" + FormatInt(p.bars) + "根（目标值" +
-                              FormatReal(p.cost) + "）\n下界：" + FormatReal(p.lowerBound) +
-                              "    差距：" + FormatReal(gap > 0 ? gap : 0) + "\n用时：" +
-                              FormatFixed(p.seconds, 1) + "秒 / 限时" + FormatReal(seconds) +
-                              "秒"));
-        dialog.setValue(std::min(dialog.maximum(), static_cast<int>(p.seconds * 10)));
+        const double elapsed = clock.elapsed() / 1000.0;
+        std::string text = "正在计算……";
+        {
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            if (shared->any) {
+                const CuttingProgress& p = shared->latest;
+                const double gap = p.cost - p.lowerBound;
+                text = "当前最好：" + FormatInt(p.bars) + "根（目标值" + FormatReal(p.cost) +
+                       "）\n下界：" + FormatReal(p.lowerBound) +
+                       "    差距：" + FormatReal(gap > 0 ? gap : 0);
+            }
+        }
+        dialog.setLabelText(Q(text + "\n用时：" + FormatFixed(elapsed, 1) + "秒 / 限时" +
+                              FormatReal(seconds) + "秒"));
+        dialog.setValue(std::min(dialog.maximum(), static_cast<int>(elapsed * 10)));
     });
     tick.start(100);
 

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "batch/cut_command.h"
+#include "cutting/plan_output.h"
 #include "cutting_fakes.h"
 
 namespace kandrel {
@@ -258,6 +260,36 @@ TEST_F(CuttingWindowTest, DeletesRowsAndKeepsTheListInAFile) {
     EXPECT_EQ(Rows().size(), 2u);
 }
 
+TEST_F(CuttingWindowTest, TheDeepPlanIsTheOneKandrelCutMakesOfTheSavedList) {
+    QString pasted;
+    unsigned seed = 12345;
+    for (int row = 0; row < 40; ++row) {
+        seed = seed * 1103515245u + 12345u;
+        pasted += QString("%1\t%2\r\n").arg(300 + seed % 2700).arg(1 + (seed >> 16) % 5);
+    }
+    Paste(pasted);
+    Edit("编辑框2")->setText("5");
+    Edit("编辑框5")->setText("500");
+    Click("按钮6");
+    ASSERT_TRUE(messages.shown.empty());
+    ASSERT_TRUE(window.DeepPlan().provenOptimal);
+
+    QTemporaryDir folder;
+    const QString list = folder.filePath("list.csv"), plan = folder.filePath("plan.csv");
+    files.answers = {list.toStdString()};
+    Click("保存下料单");
+    CutCommand command;
+    std::string error;
+    ASSERT_TRUE(ParseCutArguments({list.toStdString(), "--stock", "6000", "--kerf", "5",
+                                   "--min-return", "500", "-o", plan.toStdString()},
+                                  &command, &error))
+        << error;
+    ASSERT_EQ(RunCutCommand(command, &error), 0) << error;
+    QFile written(plan);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), PlanCsv(window.DeepPlan()));
+}
+
 TEST(CuttingWindowSettings, RemembersStockKerfTrimAndRemnant) {
     QTemporaryDir folder;
     QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
@@ -291,6 +323,23 @@ TEST_F(CuttingWindowTest, PaintsAFilledWindow) {
     const QByteArray target = qgetenv("KANDREL_CUTTING_SCREENSHOT");
     if (!target.isEmpty()) EXPECT_TRUE(picture.save(QString::fromLocal8Bit(target), "PNG"));
     EXPECT_NE(Find<QPlainTextEdit>("计算后")->toPlainText().indexOf("第1根: "), -1);
+}
+
+TEST_F(CuttingWindowTest, NoTwoPartsOfTheWindowLieOnEachOther) {
+    for (bool importer : {false, true}) {
+        if (importer) window.SetImporter([](QWidget*) { return std::optional<CutImport>(); });
+        std::vector<QWidget*> parts;
+        for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisibleTo(&window)) parts.push_back(child);
+        ASSERT_GT(parts.size(), 5u);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(window.rect().contains(parts[i]->geometry())) << parts[i]->objectName().toStdString();
+            for (size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                    << parts[i]->objectName().toStdString() << " / "
+                    << parts[j]->objectName().toStdString() << " importer " << importer;
+        }
+    }
 }
 
 }  // namespace
