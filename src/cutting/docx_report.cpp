@@ -175,15 +175,22 @@ void DocxReport::WriteTable(QXmlStreamWriter& xml, const Paragraph& block) const
         element(side, {{"val", "single"}, {"sz", "4"}, {"space", "0"}, {"color", "000000"}});
     xml.writeEndElement();  // tblBorders
     xml.writeEndElement();  // tblPr
-    // The text width (8306 twips) shared by the columns after their longest texts.
+    // Short columns get what their longest text needs at 10 pt, so numbers never break inside;
+    // the widest column takes the rest of the text width (8306 twips) and wraps.
+    constexpr int kTextWidth = 8306, kCellMargins = 240;
     const size_t columns = block.table.front().size();
-    std::vector<int> widths(columns, 4);
+    std::vector<int> widths(columns, kCellMargins);
     for (const std::vector<std::string>& row : block.table)
-        for (size_t c = 0; c < columns && c < row.size(); ++c)
-            widths[c] = std::max<int>(widths[c], std::min<int>(40, QString::fromStdString(row[c]).size()));
-    const int total = std::accumulate(widths.begin(), widths.end(), 0);
+        for (size_t c = 0; c < columns && c < row.size(); ++c) {
+            int twips = kCellMargins;
+            for (QChar ch : QString::fromStdString(row[c])) twips += ch.unicode() < 0x2E80 ? 120 : 210;
+            widths[c] = std::max(widths[c], std::min(twips, kTextWidth));
+        }
+    const size_t widest = std::max_element(widths.begin(), widths.end()) - widths.begin();
+    const int others = std::accumulate(widths.begin(), widths.end(), 0) - widths[widest];
+    widths[widest] = std::max(kTextWidth - others, kTextWidth / 4);
     xml.writeStartElement(kWordNamespace, "tblGrid");
-    for (int width : widths) element("gridCol", {{"w", QString::number(8306 * width / total)}});
+    for (int width : widths) element("gridCol", {{"w", QString::number(width)}});
     xml.writeEndElement();  // tblGrid
     for (size_t r = 0; r < block.table.size(); ++r) {
         xml.writeStartElement(kWordNamespace, "tr");

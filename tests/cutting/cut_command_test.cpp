@@ -205,5 +205,35 @@ TEST_F(CutCommandRun, WritesADocxWithTheTableAndThePicture) {
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
+TEST_F(CutCommandRun, ShortColumnsOfTheDocxTableNeverBreakANumber) {
+    // Many lengths: a dozen patterns and long piece texts beside short columns.
+    std::string list;
+    for (int i = 0; i < 40; ++i) list += std::to_string(611 + 97 * i) + ",1\n";
+    Write("list.csv", list);
+    std::string log;
+    ASSERT_EQ(Run({Path("list.csv"), "--kerf", "5", "-o", Path("plan.docx")}, &log), 0) << log;
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import docx,sys\n"
+                                 "t=docx.Document(sys.argv[1]).tables[0]\n"
+                                 "for i,c in enumerate(t.columns):\n"
+                                 " print(round(c.width.pt*20), max(len(r.cells[i].text) for r in t.rows))\n"),
+                  folder.filePath("plan.docx")});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    // At 10 pt a digit is about 111 twips and the cell margins 216; the pieces column (third)
+    // takes what is left of the 8306-twip text width and wraps.
+    int total = 0;
+    for (int column = 0; column < 6; ++column) {
+        const QStringList width = lines[column].split(' ');
+        total += width[0].toInt();
+        if (column != 2) EXPECT_GE(width[0].toInt(), 216 + 111 * width[1].toInt()) << column;
+    }
+    EXPECT_LE(total, 8306 + 6);
+}
+
 }  // namespace
 }  // namespace kandrel
