@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Instance {
     std::vector<long long> pieces;  // millimetres
-    long long stock = 6000, kerf = 0;
+    long long stock = 6000, kerf = 0, minReturn = 0;
     int optimum = -1;  // -1: unknown
 };
 
@@ -76,6 +76,19 @@ Instance WindowShop(std::mt19937& random, int pieces) {
     return in;
 }
 
+// A pasted order of 200 rows (1..6 of each length), kerf 5, offcuts of 500 or more kept.
+Instance OrderRows(std::mt19937& random, int rows) {
+    Instance in;
+    in.kerf = 5;
+    in.minReturn = 500;
+    for (int row = 0; row < rows; ++row) {
+        long long length = std::uniform_int_distribution<long long>(300, 3000)(random);
+        int quantity = std::uniform_int_distribution<int>(1, 6)(random);
+        in.pieces.insert(in.pieces.end(), quantity, length);
+    }
+    return in;
+}
+
 struct Family {
     const char* name;
     std::function<Instance(std::mt19937&)> make;
@@ -86,14 +99,15 @@ void Run(const Family& family) {
     std::mt19937 random(2024);
     int proven = 0, invalid = 0, quickAtBest = 0;
     double gapSum = 0, worstGap = 0, quickGapSum = 0, quickWorst = 0, seconds = 0,
-           worstSeconds = 0, sortSeconds = 0;
-    long long pieceCount = 0;
+           worstSeconds = 0, sortSeconds = 0, patternSeconds = 0;
+    long long pieceCount = 0, patternsBefore = 0, patternsAfter = 0;
     for (int l = 0; l < family.lists; ++l) {
         Instance in = family.make(random);
         pieceCount += in.pieces.size();
         CuttingRequest request;
         request.stock = {{in.stock * kTenthsPerMillimetre}};
         request.kerf = in.kerf * kTenthsPerMillimetre;
+        request.minReturn = in.minReturn * kTenthsPerMillimetre;
         for (long long p : in.pieces) request.pieces.push_back({p * kTenthsPerMillimetre, 1});
 
         auto t0 = Clock::now();
@@ -102,6 +116,7 @@ void Run(const Family& family) {
         auto t1 = Clock::now();
         CuttingOptions options;
         options.timeLimitSeconds = 10;
+        options.fewestPatterns = false;
         CuttingPlan plan = OptimiseCutting(request, options);
         auto t2 = Clock::now();
         double s = std::chrono::duration<double>(t2 - t1).count();
@@ -109,6 +124,17 @@ void Run(const Family& family) {
         seconds += s;
         worstSeconds = std::max(worstSeconds, s);
         if (!ValidateCuttingPlan(request, plan).empty()) ++invalid;
+
+        // The same list again with the time left spent on fewer distinct patterns.
+        options.fewestPatterns = true;
+        auto t3 = Clock::now();
+        CuttingPlan fewer = OptimiseCutting(request, options);
+        patternSeconds += std::chrono::duration<double>(Clock::now() - t3).count() - s;
+        if (!ValidateCuttingPlan(request, fewer).empty() || fewer.bars != plan.bars ||
+            TotalsOf(fewer).remnants < TotalsOf(plan).remnants)
+            ++invalid;
+        patternsBefore += plan.patterns.size();
+        patternsAfter += fewer.patterns.size();
 
         // Gap to the known optimum, else to the proven lower bound.
         double best = in.optimum >= 0 ? in.optimum : plan.lowerBound;
@@ -126,10 +152,12 @@ void Run(const Family& family) {
         quickAtBest += quickGap == 0;
     }
     const double n = family.lists;
-    std::printf("%-28s %5d %7.0f %8.1f%% %8.3f %6.0f %8.3f %8.3f %10.0f %7d | %8.1f%% %8.3f %6.0f\n",
+    std::printf("%-26s %5d %7.0f %8.1f%% %8.3f %6.0f %8.3f %8.3f %10.0f %7d | %8.1f%% %8.3f "
+                "%6.0f | %7.1f %7.1f %7.3f\n",
                 family.name, family.lists, pieceCount / n, 100.0 * proven / n, gapSum / n,
                 worstGap, seconds / n, worstSeconds, seconds / std::max(sortSeconds, 1e-9),
-                invalid, 100.0 * quickAtBest / n, quickGapSum / n, quickWorst);
+                invalid, 100.0 * quickAtBest / n, quickGapSum / n, quickWorst,
+                patternsBefore / n, patternsAfter / n, patternSeconds / n);
     std::fflush(stdout);
 }
 
@@ -143,9 +171,10 @@ int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::string(argv[1]) == "quick";
     const std::string only = argc > 2 ? argv[2] : "";
     const int lists = quick ? 5 : 30;
-    std::printf("%-28s %5s %7s %9s %8s %6s %8s %8s %10s %7s | %9s %8s %6s\n", "family", "lists",
-                "pieces", "proven", "mean gap", "worst", "mean s", "worst s", "s/sort",
-                "invalid", "quick opt", "q mean", "q worst");
+    std::printf("%-26s %5s %7s %9s %8s %6s %8s %8s %10s %7s | %9s %8s %6s | %7s %7s %7s\n",
+                "family", "lists", "pieces", "proven", "mean gap", "worst", "mean s", "worst s",
+                "s/sort", "invalid", "quick opt", "q mean", "q worst", "pattern", "fewer",
+                "+s");
     const Family families[] = {
         {"cut bars, 100 pieces", [](std::mt19937& r) { return CutBars(r, 100); }, lists},
         {"cut bars, 300 pieces", [](std::mt19937& r) { return CutBars(r, 300); }, lists},
@@ -160,11 +189,13 @@ int main(int argc, char** argv) {
          quick ? 2 : 10},
         {"cut bars, 1000 pieces", [](std::mt19937& r) { return CutBars(r, 1000); },
          quick ? 2 : 10},
+        {"order of 200 rows", [](std::mt19937& r) { return OrderRows(r, 200); }, quick ? 2 : 10},
     };
     for (const Family& family : families)
         if (std::string(family.name).starts_with(only)) Run(family);
     std::printf("gap: bars over the known optimum, or over the proven lower bound where the "
                 "optimum is unknown (window shop); s/sort: optimiser time over sorting the "
-                "same pieces\n");
+                "same pieces; pattern: distinct patterns of the plan, fewer: after merging "
+                "patterns at the same bars and remnants, +s: seconds that took\n");
     return 0;
 }

@@ -32,6 +32,8 @@ constexpr long long kMaxPieces = 200000;
 constexpr long long kExactFillPieces = 80;
 // Moves of one re-packing search before the LP dives take over again.
 constexpr long long kRepackMoves = 100000;
+// Moves of re-packing the pattern merging may spend in all.
+constexpr long long kPatternMoves = 3 * kRepackMoves;
 // The pricing table holds one byte per (split item, capacity unit).
 constexpr long long kMaxPricingCells = 64LL * 1024 * 1024;
 
@@ -84,7 +86,7 @@ class Optimiser {
     std::optional<std::vector<Bar>> FillBest(std::vector<int> demand,
                                              std::vector<int> available) const;
     void AssignCheapestSizes(std::vector<Bar>& bars) const;
-    void DropSurplus(std::vector<Bar>& bars) const;
+    void DropSurplus(std::vector<Bar>& bars, const std::vector<int>& demand) const;
     void Offer(std::vector<Bar> bars);
     void Report();
 
@@ -100,11 +102,14 @@ class Optimiser {
     std::optional<Bar> Price(int size, const double* duals, const std::vector<int>& demand,
                              double* value) const;
     void Dive(unsigned variant);
-    bool Repack(long long moves, unsigned seed);
+    void Repack(long long moves, unsigned seed);
+    std::optional<std::vector<Bar>> RepackOnto(const std::vector<Bar>& start, size_t target,
+                                               long long& moves, unsigned seed) const;
     void SolveRoot();
     void SolveIntegerMaster(double seconds);
     bool Proven() const { return best_ && bestCost_ <= bound_ + kEps; }
     void ReduceScrap(std::vector<Bar>& bars) const;
+    void ReducePatterns(std::vector<Bar>& bars);
     CuttingPlan MakePlan(const std::vector<Bar>& bars) const;
 
     const CuttingRequest& request_;
@@ -273,13 +278,13 @@ void Optimiser::AssignCheapestSizes(std::vector<Bar>& bars) const {
 }
 
 // Patterns from the LP may cut more pieces of a length than asked; those come off again.
-void Optimiser::DropSurplus(std::vector<Bar>& bars) const {
+void Optimiser::DropSurplus(std::vector<Bar>& bars, const std::vector<int>& demand) const {
     std::vector<long long> made(length_.size(), 0);
     for (const Bar& bar : bars)
         for (size_t i = 0; i < made.size(); ++i) made[i] += bar.counts[i];
     for (size_t i = 0; i < made.size(); ++i) {
-        for (auto bar = bars.rbegin(); bar != bars.rend() && made[i] > demand_[i]; ++bar) {
-            int take = static_cast<int>(std::min<long long>(bar->counts[i], made[i] - demand_[i]));
+        for (auto bar = bars.rbegin(); bar != bars.rend() && made[i] > demand[i]; ++bar) {
+            int take = static_cast<int>(std::min<long long>(bar->counts[i], made[i] - demand[i]));
             bar->counts[i] -= take;
             made[i] -= take;
         }
@@ -290,7 +295,7 @@ void Optimiser::DropSurplus(std::vector<Bar>& bars) const {
 }
 
 void Optimiser::Offer(std::vector<Bar> bars) {
-    DropSurplus(bars);
+    DropSurplus(bars, demand_);
     AssignCheapestSizes(bars);
     double cost = CostOf(bars);
     if (best_ && cost >= bestCost_ - kEps) return;
@@ -577,14 +582,15 @@ long long FillToTheBrim(const std::vector<long long>& weights, long long room,
     return best;
 }
 
-// One bar fewer by re-packing, on one stock size: the bars stay within their room while a
-// pool holds the pieces left over. A move re-fills two or three bars to the brim, one after
-// the other, from their own pieces and the pool, and stands unless it leaves more in the
-// pool; an empty pool is a plan with one bar fewer. Exact fills find the perfect packings
-// that rounding the LP misses at the end.
-bool Optimiser::Repack(long long moves, unsigned seed) {
-    if (capacity_.size() != 1 || !best_ || best_->size() < 2 || Proven() || Stopped())
-        return false;
+// Fewer bars by re-packing, on one stock size: the bars stay within their room while a pool
+// holds the pieces left over. A move re-fills two or three bars to the brim, one after the
+// other, from their own pieces and the pool, and stands unless it leaves more in the pool; an
+// empty pool is a plan on the bars kept. Exact fills find the perfect packings that rounding
+// the LP misses at the end.
+std::optional<std::vector<Bar>> Optimiser::RepackOnto(const std::vector<Bar>& start,
+                                                      size_t target, long long& moves,
+                                                      unsigned seed) const {
+    if (target == 0) return std::nullopt;
     std::mt19937 random(seed);
     const long long room = capacity_[0] / unit_;
     std::vector<long long> w(weight_.size());
@@ -592,29 +598,27 @@ bool Optimiser::Repack(long long moves, unsigned seed) {
 
     std::vector<std::vector<int>> bins;  // piece kinds per bar
     std::vector<long long> load;
-    for (const Bar& bar : *best_) {
+    for (const Bar& bar : start) {
         bins.emplace_back();
         for (size_t i = 0; i < bar.counts.size(); ++i)
             bins.back().insert(bins.back().end(), bar.counts[i], static_cast<int>(i));
         load.push_back(Load(bar.counts) / unit_);
     }
     std::vector<int> pool;
-    auto dropLightest = [&] {
-        size_t lightest = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+    while (bins.size() > target) {
+        auto lightest = std::min_element(load.begin(), load.end()) - load.begin();
         pool.insert(pool.end(), bins[lightest].begin(), bins[lightest].end());
-        bins.erase(bins.begin() + static_cast<long>(lightest));
-        load.erase(load.begin() + static_cast<long>(lightest));
-    };
-    dropLightest();
+        bins.erase(bins.begin() + lightest);
+        load.erase(load.begin() + lightest);
+    }
 
-    bool found = false;
     std::vector<int> pieces, rest;
     std::vector<long long> weights;
     std::vector<char> take;
     std::vector<uint64_t> layers;
     std::vector<size_t> chosen, slack;
-    for (long long move = 0; move < moves; ++move) {
-        if ((move & 255) == 0 && Stopped()) break;
+    for (long long move = 0; !pool.empty(); ++move) {
+        if (moves-- <= 0 || ((move & 255) == 0 && Stopped())) return std::nullopt;
         // The first bar of a move has room to spare where any has, so that moves go where
         // the pool's pieces can land.
         slack.clear();
@@ -622,7 +626,7 @@ bool Optimiser::Repack(long long moves, unsigned seed) {
             if (load[b] < room) slack.push_back(b);
         chosen.clear();
         chosen.push_back(slack.empty() ? random() % bins.size() : slack[random() % slack.size()]);
-        const size_t count = std::min<size_t>(bins.size(), random() % 4 == 0 ? 3 : 2);
+        const size_t count = std::min<size_t>(bins.size(), random() % 2 == 0 ? 3 : 2);
         while (chosen.size() < count) {
             size_t b = random() % bins.size();
             if (std::find(chosen.begin(), chosen.end(), b) == chosen.end()) chosen.push_back(b);
@@ -658,20 +662,24 @@ bool Optimiser::Repack(long long moves, unsigned seed) {
             load[chosen[c]] = filledLoad[c];
         }
         pool = pieces;
-        if (!pool.empty()) continue;
-        std::vector<Bar> bars;
-        for (const std::vector<int>& bin : bins) {
-            if (bin.empty()) continue;
-            Bar bar{0, std::vector<int>(length_.size(), 0)};
-            for (int piece : bin) ++bar.counts[static_cast<size_t>(piece)];
-            bars.push_back(std::move(bar));
-        }
-        Offer(std::move(bars));
-        found = true;
-        if (Proven() || bins.size() < 2) break;
-        dropLightest();
     }
-    return found;
+    std::vector<Bar> bars;
+    for (const std::vector<int>& bin : bins) {
+        if (bin.empty()) continue;
+        Bar bar{0, std::vector<int>(length_.size(), 0)};
+        for (int piece : bin) ++bar.counts[static_cast<size_t>(piece)];
+        bars.push_back(std::move(bar));
+    }
+    return bars;
+}
+
+// One bar fewer than the best plan, again and again while the moves last.
+void Optimiser::Repack(long long moves, unsigned seed) {
+    while (capacity_.size() == 1 && best_ && best_->size() >= 2 && !Proven() && !Stopped()) {
+        std::optional<std::vector<Bar>> bars = RepackOnto(*best_, best_->size() - 1, moves, seed++);
+        if (!bars) return;
+        Offer(std::move(*bars));
+    }
 }
 
 class StopWhenAsked : public CbcEventHandler {
@@ -759,6 +767,77 @@ void Optimiser::ReduceScrap(std::vector<Bar>& bars) const {
     }
 }
 
+// Fewer distinct patterns (saw set-ups) at the same bars and waste: a batch of bars cut alike,
+// as many as the demand allows, is fixed at a time as long as the pieces left still pack onto
+// the bars left.
+void Optimiser::ReducePatterns(std::vector<Bar>& bars) {
+    if (capacity_.size() != 1 || bars.size() < 2) return;
+    const size_t n = length_.size();
+    auto distinct = [](const std::vector<Bar>& plan) {
+        return std::set<Bar>(plan.begin(), plan.end()).size();
+    };
+    // The stock the plan wastes is what it neither cuts into pieces nor returns as remnants,
+    // so it wastes no more as long as it returns as much.
+    auto remnantsOf = [&](const std::vector<Bar>& plan) {
+        long long remnants = 0;
+        for (const Bar& bar : plan) {
+            long long load = Load(bar.counts), free = capacity_[bar.size] - load;
+            long long offcut = free > request_.kerf ? free - request_.kerf : 0;
+            remnants += offcut - ScrapOf(bar.size, load);
+        }
+        return remnants;
+    };
+    const long long remnants = remnantsOf(bars);
+    std::vector<int> demand = demand_;
+    std::vector<Bar> fixed, rest = bars;
+    std::vector<double> fill(n);
+    for (size_t i = 0; i < n; ++i) fill[i] = static_cast<double>(weight_[i] / unit_);
+    long long moves = kPatternMoves;
+    unsigned seed = 1;
+    for (bool fixedMore = true; fixedMore && moves > 0 && !Stopped();) {
+        fixedMore = false;
+        const long long left = static_cast<long long>(bars.size() - fixed.size());
+        const long long free = left * capacity_[0] - Load(demand);
+        const int most = *std::max_element(demand.begin(), demand.end());
+        for (int copies = static_cast<int>(std::min<long long>(most, left)); copies >= 2;
+             --copies) {
+            std::vector<int> each(n);
+            for (size_t i = 0; i < n; ++i) each[i] = demand[i] / copies;
+            double filled = 0;
+            std::optional<Bar> bar = Price(0, fill.data(), each, &filled);
+            if (!bar || copies * (capacity_[0] - Load(bar->counts)) > free) continue;
+            std::vector<int> after = demand;
+            for (size_t i = 0; i < n; ++i) after[i] -= copies * bar->counts[i];
+            // What is left of the current packing once those pieces come out is nearly a
+            // packing of the rest: re-packing closes it onto the bars left.
+            std::vector<Bar> start = rest;
+            DropSurplus(start, after);
+            const size_t target = static_cast<size_t>(left - copies);
+            long long budget = std::min(moves, kRepackMoves / 10);
+            moves -= budget;
+            std::optional<std::vector<Bar>> packed =
+                start.size() <= target ? start : RepackOnto(start, target, budget, seed++);
+            moves += budget;
+            if (!packed) continue;
+            std::vector<Bar> next = fixed;
+            next.insert(next.end(), copies, *bar);
+            std::vector<Bar> plan = next;
+            plan.insert(plan.end(), packed->begin(), packed->end());
+            if (remnantsOf(plan) < remnants) continue;
+            fixed = std::move(next);
+            demand = std::move(after);
+            rest = std::move(*packed);
+            fixedMore = true;
+            break;
+        }
+    }
+    std::vector<Bar> plan = fixed;
+    plan.insert(plan.end(), rest.begin(), rest.end());
+    if (distinct(plan) < distinct(bars) && plan.size() <= bars.size() &&
+        remnantsOf(plan) >= remnants)
+        bars = std::move(plan);
+}
+
 CuttingPlan Optimiser::MakePlan(const std::vector<Bar>& bars) const {
     std::map<Bar, int> grouped;
     for (const Bar& bar : bars) ++grouped[bar];
@@ -843,6 +922,7 @@ CuttingPlan Optimiser::Run() {
     }
     std::vector<Bar> bars = *best_;
     ReduceScrap(bars);
+    if (options_.fewestPatterns) ReducePatterns(bars);
     plan = MakePlan(bars);
     plan.lowerBound = std::min(bound_, plan.cost);
     plan.provenOptimal = plan.cost <= bound_ + kEps;

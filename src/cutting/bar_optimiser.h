@@ -50,6 +50,8 @@ struct CuttingOptions {
     const std::atomic<bool>* cancel = nullptr;
     // Called on the optimiser's thread whenever the best plan or the bound improves.
     std::function<void(const CuttingProgress&)> progress;
+    // Once bars and scrap are final, use the time left for fewer distinct patterns.
+    bool fewestPatterns = true;
 };
 
 // Bars cut the same way from the same stock size.

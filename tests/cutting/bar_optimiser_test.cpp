@@ -108,6 +108,30 @@ TEST(BarOptimiser, TurnsScrapIntoRemnantsAtTheSameBarCount) {
     EXPECT_EQ(TotalsOf(Solve(request)).remnants, 0);
 }
 
+TEST(BarOptimiser, MergesPatternsWithoutMoreBarsOrFewerRemnants) {
+    // An order of 120 rows, a few of each length: nearly every bar of the first plan is cut
+    // its own way.
+    std::mt19937 random(7);
+    std::vector<PieceDemand> pieces;
+    for (int row = 0; row < 120; ++row)
+        pieces.push_back({std::uniform_int_distribution<long long>(300, 3000)(random),
+                          std::uniform_int_distribution<int>(1, 6)(random)});
+    CuttingRequest request = Request(pieces, {{6000}}, 5, 0, 500);
+    CuttingOptions options;
+    options.timeLimitSeconds = 60;
+    options.fewestPatterns = false;
+    CuttingPlan first = OptimiseCutting(request, options);
+    options.fewestPatterns = true;
+    CuttingPlan fewer = OptimiseCutting(request, options);
+    EXPECT_EQ(ValidateCuttingPlan(request, first), "");
+    EXPECT_EQ(ValidateCuttingPlan(request, fewer), "");
+    EXPECT_TRUE(fewer.provenOptimal);
+    EXPECT_EQ(fewer.bars, first.bars);
+    EXPECT_GE(TotalsOf(fewer).remnants, TotalsOf(first).remnants);
+    EXPECT_LT(fewer.patterns.size() * 3, first.patterns.size() * 2)
+        << first.patterns.size() << " -> " << fewer.patterns.size();
+}
+
 TEST(BarOptimiser, ChoosesAmongSeveralStockSizes) {
     // Least stock length: one 6500 bar holds three 2100 pieces; three 2200 remnants are longer.
     CuttingPlan plan = Solve(Request({{2100, 3}}, {{6000}, {6500, 20}, {2200, 3}}));
