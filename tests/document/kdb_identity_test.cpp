@@ -1,0 +1,94 @@
+// Saved bytes pinned against files written by earlier builds: a change to how cells are kept in
+// memory or how files are read and written must not move a single byte of a drawing.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include "document/entity_table.h"
+#include "document/kdb_file.h"
+
+namespace kandrel {
+namespace {
+
+// Entity rows with every attribute a cell can carry, set on a pattern over the rows, plus
+// typed columns, merges, a formula and a total.
+Table VariedDrawing(int rows) {
+    EntityTable e;
+    e.FillReferenceRowIfEmpty(100, 700);
+    for (int i = 1; i < rows; ++i) {
+        const double x = (i % 50) * 20, y = (i / 50) * 15;
+        switch (i % 6) {
+            case 0: e.AppendEntity(EntityType::Frame, x, y, x + 120.5, y + 90, i); break;
+            case 1: e.AppendEntity(EntityType::Mullion, x + 60, y, x + 60, y + 90.25, i); break;
+            case 2: e.AppendEntity(EntityType::SlidingPair, x, y, x + 60, y + 90, i); break;
+            case 3: e.AppendText(x + 5, y + 5, "推拉窗 C" + std::to_string(i), 255, 10.5); break;
+            case 4: e.AppendText(x, y, "𠀀€½ " + std::to_string(i), 0, 9); break;
+            default: e.AppendFreeShape(EntityType::FreeRectangle, x, y, x + 7, y + 3); break;
+        }
+    }
+    Table& t = e.table();
+    t.SetColumnCount(14);
+    t.AddColumnType({12, kColumnNumber, "", "", 203, 2, {}});
+    t.AddColumnType({11, kColumnList, "", "", 203, 0, {"推拉", "平开"}});
+    t.AddFormula({11, 12, kAdd, 13});
+    t.AddTotal({12, 1, 20, 21});
+    for (int r = 1; r < rows; ++r) {
+        if (r % 5 == 0) t.SetText(r, 12, std::to_string(r) + ".125");
+        if (r % 9 == 0) t.SetText(r, 11, std::to_string(r % 4));
+        if (r % 7 == 0) {
+            Cell& c = *t.MutableCellAt(r, 9);
+            c.font = CellFont{-16, 0, 0, 0, 700, r % 2 == 0, 0, 0, 134, 0, 0, 0, 0, "黑体"};
+        }
+        if (r % 8 == 0) t.MutableCellAt(r, 10)->picture = std::string("BM\0\x7f\xff", 5) + std::to_string(r);
+        if (r % 13 == 0) t.MutableCellAt(r, 10)->check = 1;
+        if (r % 11 == 0) {
+            Cell& c = *t.MutableCellAt(r, 3);
+            c.background = 0x00FF00 + r;
+            c.textColor = 0x0000FF;
+            c.alignment = 0x26;
+        }
+        if (r % 17 == 0) {
+            Cell& c = *t.MutableCellAt(r, 4);
+            c.diagonal = 2;
+            c.margin = 15;
+            c.mask = 1;
+            c.state |= 0x100;
+        }
+        if (r % 23 == 0) t.SetText(r, 13, "A\xed\xb3\xbf" "B");  // a kept byte, 0xFF
+    }
+    t.AddMerges({{2, 10, 2, 10, 3, 11}, {40, 0, 40, 0, 41, 0}});
+    return t;
+}
+
+std::string ReadFixture(const char* name) {
+    QFile f(qEnvironmentVariable("KANDREL_FIXTURES") + "/kdb/" + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+// The fixture was written by an earlier build from VariedDrawing(60).
+TEST(KdbIdentity, AStoredFileReadsAndWritesBackByteForByte) {
+    const std::string stored = ReadFixture("varied.kdb");
+    ASSERT_FALSE(stored.empty());
+    const Table expected = VariedDrawing(60);
+    EXPECT_EQ(TableToBytes(expected), stored);
+    Table loaded;
+    ASSERT_EQ(LoadTableFromBytes(loaded, stored), 1);
+    EXPECT_TRUE(loaded == expected);
+    EXPECT_EQ(TableToBytes(loaded), stored);
+}
+
+// Too large to store; its hash was taken from an earlier build's bytes.
+TEST(KdbIdentity, ALargeDrawingSavesToTheSameBytes) {
+    const std::string bytes = TableToBytes(VariedDrawing(3000));
+    EXPECT_EQ(QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+                  .toHex()
+                  .toStdString(),
+              "beb963db9d613a5290c68b86f1ce1808415011f56fb3ec5e16a549683b926a9d");
+    Table loaded;
+    ASSERT_EQ(LoadTableFromBytes(loaded, bytes), 1);
+    EXPECT_EQ(TableToBytes(loaded), bytes);
+}
+
+}  // namespace
+}  // namespace kandrel
