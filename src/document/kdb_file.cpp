@@ -153,25 +153,28 @@ void CollectCellSections(const Table& table, CellSections& out) {
         return w;
     };
     for (int r = 0; r < table.RowCount(); ++r) {
+        const Cell* row = table.CellAt(r, 0);
         for (int c = 0; c < table.ColumnCount(); ++c) {
-            const Cell& cell = *table.CellAt(r, c);
-            if (!cell.text.empty() || cell.check != 0 || !cell.picture.empty()) {
+            const Cell& cell = row[c];
+            // Null for nearly every cell: no font, picture, check, diagonal, margin or mask.
+            const CellExtras* x = cell.Extras();
+            if (!cell.text.empty() || (x && (x->check != 0 || !x->picture.empty()))) {
                 ByteWriter& w = record(kText, r, c);
                 WriteCellText(w, cell.text);
-                w.Int(cell.check);
-                w.Int(static_cast<std::int32_t>(cell.picture.size()));
-                w.Raw(cell.picture);
+                w.Int(cell.Check());
+                w.Int(static_cast<std::int32_t>(cell.Picture().size()));
+                w.Raw(cell.Picture());
             }
-            if (!cell.font.SameLook(defaultFont)) WriteFont(record(kFont, r, c), cell.font);
+            if (x && !x->font.SameLook(defaultFont)) WriteFont(record(kFont, r, c), x->font);
             if (IsRealColor(cell.background) && cell.background != p.bkColor)
                 record(kBackground, r, c).Int(cell.background);
             if (IsRealColor(cell.textColor) && cell.textColor != p.textColor)
                 record(kTextColor, r, c).Int(cell.textColor);
             if (cell.alignment != kDefaultAlignment)
                 record(kAlignment, r, c).Int(static_cast<std::int32_t>(cell.alignment));
-            if (cell.diagonal != 0) record(kDiagonal, r, c).Int(cell.diagonal);
-            if (cell.margin != kDefaultTextMargin) record(kMargin, r, c).Int(cell.margin);
-            if (cell.mask != 0) record(kMask, r, c).Int(cell.mask);
+            if (x && x->diagonal != 0) record(kDiagonal, r, c).Int(x->diagonal);
+            if (x && x->margin != kDefaultTextMargin) record(kMargin, r, c).Int(x->margin);
+            if (x && x->mask != 0) record(kMask, r, c).Int(x->mask);
             // A selection is a passing view state, never part of the drawing.
             const std::uint32_t state = cell.state & ~kStateSelected;
             if (state != 0) record(kState, r, c).Int(static_cast<std::int32_t>(state));
@@ -381,8 +384,8 @@ bool ReadTextRecord(ByteReader& r, Table& t, std::int32_t version) {
         t.SetText(row, column, DecodeStored(textBytes));
     else
         cell->text = DecodeStored(textBytes);
-    cell->check = check;
-    cell->picture.assign(picture);
+    cell->SetCheck(check);
+    cell->SetPicture(std::string(picture));
     return true;
 }
 
@@ -404,13 +407,13 @@ bool ReadCellSection(ByteReader& r, Table& t, CellSection section, std::int32_t 
         Cell* cell = t.MutableCellAt(row, column);
         if (!cell) continue;
         switch (section) {
-            case kFont: cell->font = font; break;
+            case kFont: cell->SetFont(font); break;
             case kBackground: cell->background = value; break;
             case kTextColor: cell->textColor = value; break;
             case kAlignment: cell->alignment = static_cast<std::uint32_t>(value); break;
-            case kDiagonal: cell->diagonal = value; break;
-            case kMargin: cell->margin = value; break;
-            case kMask: cell->mask = value; break;
+            case kDiagonal: cell->SetDiagonal(value); break;
+            case kMargin: cell->SetMargin(value); break;
+            case kMask: cell->SetMask(value); break;
             case kState: cell->state = static_cast<std::uint32_t>(value); break;
             default: break;
         }

@@ -45,7 +45,6 @@ Table Table::EmptyCopy() const {
     Table copy;
     copy.Clear();
     copy.properties_ = properties_;
-    copy.defaultFont_ = defaultFont_;
     return copy;
 }
 
@@ -158,7 +157,6 @@ void Table::ApplyTotals(int row, int changedColumn) {
 
 Cell Table::NewCell(int row, int column, const Cell* above) const {
     Cell cell;
-    cell.font = defaultFont_;
     if (above) cell.alignment = above->alignment;
     if (row < properties_.headRowCount || column < properties_.headColCount)
         cell.state |= kStateHeader;
@@ -254,7 +252,7 @@ bool Table::SameRow(int row, const Table& other, int otherRow) const {
 }
 
 bool Table::SameFrame(const Table& other) const {
-    return properties_ == other.properties_ && defaultFont_ == other.defaultFont_ &&
+    return properties_ == other.properties_ &&
            columns_ == other.columns_ && columnWidths_ == other.columnWidths_ &&
            columnTypes_ == other.columnTypes_ && merges_ == other.merges_ &&
            formulas_ == other.formulas_ && totals_ == other.totals_;

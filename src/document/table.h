@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,19 +47,74 @@ struct CellFont {
     bool operator==(const CellFont&) const = default;
 };
 
-struct Cell {
-    std::string text;  // UTF-8
-    std::uint32_t state = 0;
-    std::uint32_t alignment = kDefaultAlignment;
-    std::int32_t check = 0;
-    std::string picture;  // opaque bytes
+// What few cells carry beyond their text, state, alignment and colours.
+struct CellExtras {
     CellFont font;
-    std::int32_t background = kDefaultColor;
-    std::int32_t textColor = kDefaultColor;
+    std::string picture;  // opaque bytes
+    std::int32_t check = 0;
     std::int32_t margin = kDefaultTextMargin;
     std::int32_t diagonal = 0;
     std::int32_t mask = 0;
-    bool operator==(const Cell&) const = default;
+    bool operator==(const CellExtras&) const = default;
+};
+
+inline const CellExtras kNoCellExtras{};
+
+// A large drawing has a million cells, nearly all holding a short text and nothing more: the
+// rarely set attributes live out of line, allocated by the first setter that stores something
+// other than the default.
+class Cell {
+public:
+    std::string text;  // UTF-8
+    std::uint32_t state = 0;
+    std::uint32_t alignment = kDefaultAlignment;
+    std::int32_t background = kDefaultColor;
+    std::int32_t textColor = kDefaultColor;
+
+    Cell() = default;
+    Cell(const Cell& o)
+        : text(o.text), state(o.state), alignment(o.alignment), background(o.background),
+          textColor(o.textColor),
+          extras_(o.extras_ ? std::make_unique<CellExtras>(*o.extras_) : nullptr) {}
+    Cell& operator=(const Cell& o) {
+        if (this != &o) *this = Cell(o);
+        return *this;
+    }
+    Cell(Cell&&) noexcept = default;
+    Cell& operator=(Cell&&) noexcept = default;
+
+    const CellFont& Font() const { return Rare().font; }
+    const std::string& Picture() const { return Rare().picture; }
+    std::int32_t Check() const { return Rare().check; }
+    std::int32_t Margin() const { return Rare().margin; }
+    std::int32_t Diagonal() const { return Rare().diagonal; }
+    std::int32_t Mask() const { return Rare().mask; }
+    void SetFont(const CellFont& font) { Store(&CellExtras::font, font); }
+    void SetPicture(std::string bytes) { Store(&CellExtras::picture, std::move(bytes)); }
+    void SetCheck(std::int32_t check) { Store(&CellExtras::check, check); }
+    void SetMargin(std::int32_t margin) { Store(&CellExtras::margin, margin); }
+    void SetDiagonal(std::int32_t diagonal) { Store(&CellExtras::diagonal, diagonal); }
+    void SetMask(std::int32_t mask) { Store(&CellExtras::mask, mask); }
+    // Null while every rare attribute has its default.
+    const CellExtras* Extras() const { return extras_.get(); }
+
+    bool operator==(const Cell& o) const {
+        return text == o.text && state == o.state && alignment == o.alignment &&
+               background == o.background && textColor == o.textColor && Rare() == o.Rare();
+    }
+
+private:
+    const CellExtras& Rare() const { return extras_ ? *extras_ : kNoCellExtras; }
+    template <class T>
+    void Store(T CellExtras::*member, T value) {
+        if (!extras_) {
+            if (value == kNoCellExtras.*member) return;
+            extras_ = std::make_unique<CellExtras>();
+        }
+        extras_.get()->*member = std::move(value);
+    }
+
+    std::unique_ptr<CellExtras> extras_;
 };
 
 enum ColumnKind : std::int32_t {
@@ -183,7 +239,7 @@ public:
 
     TableProperties& Properties() { return properties_; }
     const TableProperties& Properties() const { return properties_; }
-    const CellFont& DefaultFont() const { return defaultFont_; }
+    const CellFont& DefaultFont() const { return kNoCellExtras.font; }
 
     const std::vector<ColumnType>& ColumnTypes() const { return columnTypes_; }
     // The record that applies to the column (the last one added for it), or null.
@@ -203,9 +259,9 @@ public:
     void AddTotal(const ColumnTotal& total);
 
     // Removes every row, column, cell and list (the first step of reading a file); the
-    // settings and the default font stay.
+    // settings stay.
     void Clear();
-    // A table with this one's settings and default font and nothing else, to read a file into.
+    // A table with this one's settings and nothing else, to read a file into.
     Table EmptyCopy() const;
     // Removes the selected state from every cell (saving stores no selection).
     void ClearSelection();
@@ -213,8 +269,8 @@ public:
     bool operator==(const Table&) const = default;
 
 private:
-    // A created cell: the default font, the alignment of the cell above (if any), the header
-    // state in a header row or column.
+    // A created cell: the alignment of the cell above (if any), the header state in a header
+    // row or column.
     Cell NewCell(int row, int column, const Cell* above) const;
     void AddRows(int count, int height);
     size_t Index(int row, int column) const {
@@ -227,7 +283,6 @@ private:
     void ApplyTotals(int row, int changedColumn);
 
     TableProperties properties_;
-    CellFont defaultFont_;
     int rows_ = 0;
     int columns_ = 0;
     std::vector<Cell> cells_;  // row after row

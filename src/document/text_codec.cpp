@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <memory>
 
 namespace kandrel {
 
@@ -89,33 +91,172 @@ Converter& Decoder() {
     return decoder;
 }
 
+Converter& Encoder() {
+    thread_local Converter encoder("GB18030", "UTF-8");
+    return encoder;
+}
+
+// The converter's answer for single characters, learnt one character at a time: a drawing's
+// texts use a few hundred distinct characters, and a table look-up costs far less than a call
+// into the converter. In both tables 0 is "not asked yet" and kNotPlain "not one plain
+// character", for which the whole text goes through the converter as before.
+constexpr std::uint32_t kNotPlain = 0xFF000000u;
+
+std::uint32_t Packed(std::string_view bytes) {
+    std::uint32_t v = static_cast<std::uint32_t>(bytes.size()) << 24;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return v;
+}
+
+void AppendPacked(std::string& out, std::uint32_t v) {
+    const char bytes[3] = {static_cast<char>(v), static_cast<char>(v >> 8),
+                           static_cast<char>(v >> 16)};
+    out.append(bytes, v >> 24);
+}
+
+size_t Utf8Length(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+}
+
+// Two-byte GB18030 characters (a lead byte 0x81..0xFE, a trail byte 0x40..0xFE) to UTF-8. An
+// entry holds the bytes from its low byte up and their count in its top byte.
+class PairTable {
+public:
+    // The UTF-8 of the pair at bytes[i] (1 to 3 bytes), or kNotPlain.
+    std::uint32_t Lookup(std::string_view bytes, size_t i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail > 0xFE) return kNotPlain;
+        std::uint32_t& entry = entries_[(lead - 0x81) * 191 + (trail - 0x40)];
+        if (entry == 0) {
+            const std::optional<std::string> utf8 =
+                Decoder().Run(bytes.substr(i, 2), Converter::Invalid::Fail);
+            const bool one = utf8 && !utf8->empty() && utf8->size() <= 3 &&
+                             Utf8Length(static_cast<unsigned char>((*utf8)[0])) == utf8->size();
+            entry = one ? Packed(*utf8) : kNotPlain;
+        }
+        return entry;
+    }
+
+private:
+    std::uint32_t entries_[126 * 191] = {};
+};
+
+// Characters of the basic plane (two and three UTF-8 bytes) to their GB18030 bytes: two, or
+// four when the second is a digit. An entry holds them from its low byte up.
+class BasicPlaneTable {
+public:
+    // Appends the bytes of the character of `length` UTF-8 bytes at utf8[i]; false when it is
+    // not one plain character.
+    bool Append(std::string_view utf8, size_t i, size_t length, std::string& out) {
+        const auto b = [&](size_t k) { return static_cast<unsigned char>(utf8[i + k]); };
+        std::uint32_t code = 0;
+        if (length == 2 && (b(1) & 0xC0) == 0x80)
+            code = (b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu);
+        else if (length == 3 && (b(1) & 0xC0) == 0x80 && (b(2) & 0xC0) == 0x80)
+            code = (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
+        // Overlong forms and surrogates (kept-byte marks among them) take the long way.
+        if (code < 0x80 || (length == 3 && code < 0x800) || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        std::uint32_t& entry = entries_[code];
+        if (entry == 0) {
+            const std::optional<std::string> gb =
+                Encoder().Run(utf8.substr(i, length), Converter::Invalid::Fail);
+            const bool plain = gb && (gb->size() == 2 || gb->size() == 4) &&
+                               IsDigit((*gb)[1]) == (gb->size() == 4);
+            entry = kNotPlain;
+            if (plain) {
+                entry = 0;
+                for (size_t k = 0; k < gb->size(); ++k)
+                    entry |= static_cast<std::uint32_t>(static_cast<unsigned char>((*gb)[k])) << (8 * k);
+            }
+        }
+        if (entry == kNotPlain) return false;
+        const char bytes[4] = {static_cast<char>(entry), static_cast<char>(entry >> 8),
+                               static_cast<char>(entry >> 16), static_cast<char>(entry >> 24)};
+        out.append(bytes, IsDigit(bytes[1]) ? 4 : 2);
+        return true;
+    }
+
+private:
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    std::uint32_t entries_[0x10000] = {};
+};
+
+// Texts made of ASCII and two-byte characters alone are decoded from the table; false (and
+// `out` unfinished) at anything else.
+bool DecodePairs(std::string_view bytes, std::string& out) {
+    thread_local std::unique_ptr<PairTable> table = std::make_unique<PairTable>();
+    out.reserve(bytes.size() * 3 / 2 + 1);
+    for (size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        if (i + 1 >= bytes.size()) return false;
+        const std::uint32_t v = table->Lookup(bytes, i);
+        if (v == kNotPlain) return false;
+        AppendPacked(out, v);
+        i += 2;
+    }
+    return true;
+}
+
+// The same for encoding: ASCII and characters of the basic plane alone.
+bool EncodeBasicPlane(std::string_view utf8, std::string& out) {
+    thread_local std::unique_ptr<BasicPlaneTable> table = std::make_unique<BasicPlaneTable>();
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        const size_t length = Utf8Length(c);
+        if ((length != 2 && length != 3) || i + length > utf8.size() ||
+            !table->Append(utf8, i, length, out))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Most cell texts are numbers: ASCII is the same in both encodings and needs no converter.
 std::optional<std::string> DecodeGbk(std::string_view bytes) {
     if (IsAscii(bytes)) return std::string(bytes);
+    std::string out;
+    if (DecodePairs(bytes, out)) return out;
     return Decoder().Run(bytes, Converter::Invalid::Fail);
 }
 
 std::string DecodeGbkKeepingBytes(std::string_view bytes) {
     if (IsAscii(bytes)) return std::string(bytes);
+    std::string out;
+    if (DecodePairs(bytes, out)) return out;
     return Decoder().Run(bytes, Converter::Invalid::Keep).value_or(std::string());
 }
 
 std::string EncodeGbk(std::string_view utf8) {
     if (IsAscii(utf8)) return std::string(utf8);
-    thread_local Converter encoder("GB18030", "UTF-8");
     std::string out;
+    if (EncodeBasicPlane(utf8, out)) return out;
+    out.clear();
     size_t start = 0;
     for (size_t i = 0; i < utf8.size(); ++i) {
         const int kept = KeptByteAt(utf8, i);
         if (kept < 0) continue;
-        out += encoder.Run(utf8.substr(start, i - start), Converter::Invalid::Drop).value_or("");
+        out += Encoder().Run(utf8.substr(start, i - start), Converter::Invalid::Drop).value_or("");
         out += static_cast<char>(kept);
         i += 2;
         start = i + 1;
     }
-    out += encoder.Run(utf8.substr(start), Converter::Invalid::Drop).value_or("");
+    out += Encoder().Run(utf8.substr(start), Converter::Invalid::Drop).value_or("");
     return out;
 }
 

@@ -205,20 +205,20 @@ TEST(KdbFile, ReadsFilesOfEveryVersion) {
         EXPECT_EQ(t.Merges().size(), 1u);
         EXPECT_EQ(t.Text(0, 0), "1200");
         EXPECT_EQ(t.Text(1, 0), "外框");
-        EXPECT_EQ(t.CellAt(1, 0)->picture, std::string("P\0G", 3));
+        EXPECT_EQ(t.CellAt(1, 0)->Picture(), std::string("P\0G", 3));
         EXPECT_EQ(EncodeGbk(t.Text(2, 3)), "\xff\xfe");
-        EXPECT_EQ(t.CellAt(2, 3)->check, 1);
-        EXPECT_EQ(t.CellAt(1, 0)->font.face, "黑体");
-        EXPECT_EQ(t.CellAt(1, 0)->font.weight, 700);
-        EXPECT_EQ(t.CellAt(1, 0)->font.italic, 1);
-        EXPECT_EQ(t.CellAt(1, 1)->font, t.DefaultFont());
+        EXPECT_EQ(t.CellAt(2, 3)->Check(), 1);
+        EXPECT_EQ(t.CellAt(1, 0)->Font().face, "黑体");
+        EXPECT_EQ(t.CellAt(1, 0)->Font().weight, 700);
+        EXPECT_EQ(t.CellAt(1, 0)->Font().italic, 1);
+        EXPECT_EQ(t.CellAt(1, 1)->Font(), t.DefaultFont());
         EXPECT_EQ(t.CellAt(1, 2)->background, 0x00FF00);
         EXPECT_EQ(t.CellAt(1, 3)->textColor, 0x0000FF);
         EXPECT_EQ(t.CellAt(1, 1)->alignment, 0x25u);
         EXPECT_EQ(t.CellAt(2, 1)->alignment, kDefaultAlignment);
-        EXPECT_EQ(t.CellAt(2, 2)->diagonal, 3);
-        EXPECT_EQ(t.CellAt(2, 3)->margin, 12);
-        EXPECT_EQ(t.CellAt(2, 2)->mask, 1);
+        EXPECT_EQ(t.CellAt(2, 2)->Diagonal(), 3);
+        EXPECT_EQ(t.CellAt(2, 3)->Margin(), 12);
+        EXPECT_EQ(t.CellAt(2, 2)->Mask(), 1);
         EXPECT_EQ(t.CellAt(2, 1)->state, kStateCovered);
         EXPECT_EQ(t.CellAt(1, 1)->state, 0u);  // the master
         EXPECT_EQ(t.CellAt(0, 1)->state, version >= 2 ? 0x12u : kStateHeader);
@@ -249,8 +249,8 @@ TEST(KdbFile, ReadsTheScriptBuiltSeeds) {
         EXPECT_EQ(t.RowCount(), 3);
         EXPECT_EQ(t.Text(1, 0), "外框");
         EXPECT_EQ(t.Text(2, 7), "推拉窗");
-        EXPECT_EQ(t.CellAt(1, 2)->font.face, "黑体");
-        EXPECT_EQ(t.CellAt(1, 8)->mask, 1);
+        EXPECT_EQ(t.CellAt(1, 2)->Font().face, "黑体");
+        EXPECT_EQ(t.CellAt(1, 8)->Mask(), 1);
         EXPECT_EQ(t.CellAt(2, 2)->state, kStateCovered);
         EXPECT_EQ(t.ColumnTypes().at(0).choices, (std::vector<std::string>{"是", "否"}));
         EXPECT_EQ(t.Totals().size(), version >= 4 ? 1u : 0u);
@@ -484,21 +484,23 @@ Table RichTable() {
     t.SetText(2, 6, "1234.56");
     t.SetText(5, 10, std::string(300, 'x') + "长文本");  // no length limit in version 6
     t.SetText(5, 0, "𠀀€½");                              // four-byte GB18030 characters
-    t.MutableCellAt(2, 7)->check = 1;
-    t.MutableCellAt(3, 7)->check = 1;
-    t.MutableCellAt(2, 8)->picture = std::string("BM\0\x01\xff", 5);
+    t.MutableCellAt(2, 7)->SetCheck(1);
+    t.MutableCellAt(3, 7)->SetCheck(1);
+    t.MutableCellAt(2, 8)->SetPicture(std::string("BM\0\x01\xff", 5));
 
     Cell& styled = *t.MutableCellAt(3, 1);
-    styled.font = CellFont{-20, 5, 10, 10, 700, 1, 1, 1, 134, 1, 2, 3, 4, "微软雅黑"};
+    styled.SetFont(CellFont{-20, 5, 10, 10, 700, 1, 1, 1, 134, 1, 2, 3, 4, "微软雅黑"});
     styled.background = 0x00FF00;
     styled.textColor = 0x0000FF;
     styled.alignment = 0x26;
-    styled.diagonal = 2;
-    styled.margin = 15;
-    styled.mask = 1;
+    styled.SetDiagonal(2);
+    styled.SetMargin(15);
+    styled.SetMask(1);
     styled.state |= 0x100;
-    t.MutableCellAt(4, 2)->font.underline = 1;
-    t.MutableCellAt(4, 2)->diagonal = 3;
+    CellFont underlined;
+    underlined.underline = 1;
+    t.MutableCellAt(4, 2)->SetFont(underlined);
+    t.MutableCellAt(4, 2)->SetDiagonal(3);
 
     t.AddFormula({3, 6, kAdd, 9});
     t.AddFormula({3, 6, kDivide, 11});
@@ -538,7 +540,9 @@ TEST(KdbFile, FixedFieldsAreCutOnCharacterBoundaries) {
     t.Properties().titleFontFace = chinese200;             // 2 x 15 = 30 of 31
     ColumnType type{1, kColumnList, "格式文本abc", "yyyy年mm月dd日", 203, 0, {chinese200}};
     t.AddColumnType(type);
-    t.MutableCellAt(0, 1)->font.face = "ab" + chinese200;  // 2 + 2 x 14 = 30 of 31
+    CellFont longFace;
+    longFace.face = "ab" + chinese200;  // 2 + 2 x 14 = 30 of 31
+    t.MutableCellAt(0, 1)->SetFont(longFace);
     Table loaded;
     ASSERT_EQ(LoadTableFromBytes(loaded, TableToBytes(t)), 1);
     auto prefix = [&](size_t chars) { return chinese200.substr(0, 3 * chars); };
@@ -547,7 +551,7 @@ TEST(KdbFile, FixedFieldsAreCutOnCharacterBoundaries) {
     EXPECT_EQ(loaded.ColumnTypes()[0].format, "格式文");          // 7 bytes: 6 + no half
     EXPECT_EQ(loaded.ColumnTypes()[0].dateFormat, "yyyy年mm月d");  // 11 bytes
     EXPECT_EQ(loaded.ColumnTypes()[0].choices[0], prefix(49));   // 99 bytes: 98
-    EXPECT_EQ(loaded.CellAt(0, 1)->font.face, "ab" + prefix(14));
+    EXPECT_EQ(loaded.CellAt(0, 1)->Font().face, "ab" + prefix(14));
 }
 
 TEST(KdbFile, SavingStoresNoSelectedState) {

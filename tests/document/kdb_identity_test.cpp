@@ -38,10 +38,10 @@ Table VariedDrawing(int rows) {
         if (r % 9 == 0) t.SetText(r, 11, std::to_string(r % 4));
         if (r % 7 == 0) {
             Cell& c = *t.MutableCellAt(r, 9);
-            c.font = CellFont{-16, 0, 0, 0, 700, r % 2 == 0, 0, 0, 134, 0, 0, 0, 0, "黑体"};
+            c.SetFont(CellFont{-16, 0, 0, 0, 700, r % 2 == 0, 0, 0, 134, 0, 0, 0, 0, "黑体"});
         }
-        if (r % 8 == 0) t.MutableCellAt(r, 10)->picture = std::string("BM\0\x7f\xff", 5) + std::to_string(r);
-        if (r % 13 == 0) t.MutableCellAt(r, 10)->check = 1;
+        if (r % 8 == 0) t.MutableCellAt(r, 10)->SetPicture(std::string("BM\0\x7f\xff", 5) + std::to_string(r));
+        if (r % 13 == 0) t.MutableCellAt(r, 10)->SetCheck(1);
         if (r % 11 == 0) {
             Cell& c = *t.MutableCellAt(r, 3);
             c.background = 0x00FF00 + r;
@@ -50,9 +50,9 @@ Table VariedDrawing(int rows) {
         }
         if (r % 17 == 0) {
             Cell& c = *t.MutableCellAt(r, 4);
-            c.diagonal = 2;
-            c.margin = 15;
-            c.mask = 1;
+            c.SetDiagonal(2);
+            c.SetMargin(15);
+            c.SetMask(1);
             c.state |= 0x100;
         }
         if (r % 23 == 0) t.SetText(r, 13, "A\xed\xb3\xbf" "B");  // a kept byte, 0xFF

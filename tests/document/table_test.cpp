@@ -38,9 +38,9 @@ TEST(Table, NewDrawingSettings) {
         const Cell& cell = *t.CellAt(0, c);
         EXPECT_EQ(cell.alignment, kDefaultAlignment);
         EXPECT_EQ(cell.state, kStateHeader);
-        EXPECT_EQ(cell.font, t.DefaultFont());
+        EXPECT_EQ(cell.Font(), t.DefaultFont());
         EXPECT_EQ(cell.background, kDefaultColor);
-        EXPECT_EQ(cell.margin, 9);
+        EXPECT_EQ(cell.Margin(), 9);
     }
 }
 
