@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <ctime>
 #include <vector>
 
 #include "cutting/bar_optimiser.h"
@@ -19,6 +20,13 @@ namespace kandrel {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of this thread, where the optimiser runs.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 struct Instance {
     std::vector<long long> pieces;  // millimetres
@@ -97,9 +105,9 @@ struct Family {
 
 void Run(const Family& family) {
     std::mt19937 random(2024);
-    int proven = 0, invalid = 0, quickAtBest = 0;
+    int proven = 0, provenInASecond = 0, provenInACpuSecond = 0, invalid = 0, quickAtBest = 0;
     double gapSum = 0, worstGap = 0, quickGapSum = 0, quickWorst = 0, seconds = 0,
-           worstSeconds = 0, sortSeconds = 0, patternSeconds = 0;
+           worstSeconds = 0, sortSeconds = 0, patternSeconds = 0, cpuSeconds = 0;
     long long pieceCount = 0, patternsBefore = 0, patternsAfter = 0;
     for (int l = 0; l < family.lists; ++l) {
         Instance in = family.make(random);
@@ -117,8 +125,12 @@ void Run(const Family& family) {
         CuttingOptions options;
         options.timeLimitSeconds = 10;
         options.fewestPatterns = false;
+        const double cpu0 = ThreadSeconds();
         CuttingPlan plan = OptimiseCutting(request, options);
         auto t2 = Clock::now();
+        double cpu = ThreadSeconds() - cpu0;
+        cpuSeconds += cpu;
+        provenInACpuSecond += plan.provenOptimal && cpu <= 1.0;
         double s = std::chrono::duration<double>(t2 - t1).count();
         sortSeconds += std::chrono::duration<double>(t1 - t0).count();
         seconds += s;
@@ -140,6 +152,7 @@ void Run(const Family& family) {
         double best = in.optimum >= 0 ? in.optimum : plan.lowerBound;
         double gap = plan.bars - best;
         proven += plan.provenOptimal;
+        provenInASecond += plan.provenOptimal && s <= 1.0;
         gapSum += gap;
         worstGap = std::max(worstGap, gap);
 
@@ -152,10 +165,11 @@ void Run(const Family& family) {
         quickAtBest += quickGap == 0;
     }
     const double n = family.lists;
-    std::printf("%-26s %5d %7.0f %8.1f%% %8.3f %6.0f %8.3f %8.3f %10.0f %7d | %8.1f%% %8.3f "
-                "%6.0f | %7.1f %7.1f %7.3f\n",
-                family.name, family.lists, pieceCount / n, 100.0 * proven / n, gapSum / n,
-                worstGap, seconds / n, worstSeconds, seconds / std::max(sortSeconds, 1e-9),
+    std::printf("%-26s %5d %7.0f %8.1f%% %8.1f%% %8.1f%% %8.3f %6.0f %8.3f %8.3f %8.3f %10.0f "
+                "%7d | %8.1f%% %8.3f %6.0f | %7.1f %7.1f %7.3f\n",
+                family.name, family.lists, pieceCount / n, 100.0 * proven / n,
+                100.0 * provenInASecond / n, 100.0 * provenInACpuSecond / n, gapSum / n,
+                worstGap, seconds / n, worstSeconds, cpuSeconds / n, seconds / std::max(sortSeconds, 1e-9),
                 invalid, 100.0 * quickAtBest / n, quickGapSum / n, quickWorst,
                 patternsBefore / n, patternsAfter / n, patternSeconds / n);
     std::fflush(stdout);
@@ -171,8 +185,10 @@ int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::string(argv[1]) == "quick";
     const std::string only = argc > 2 ? argv[2] : "";
     const int lists = quick ? 5 : 30;
-    std::printf("%-26s %5s %7s %9s %8s %6s %8s %8s %10s %7s | %9s %8s %6s | %7s %7s %7s\n",
-                "family", "lists", "pieces", "proven", "mean gap", "worst", "mean s", "worst s",
+    std::printf("%-26s %5s %7s %9s %9s %9s %8s %6s %8s %8s %8s %10s %7s | %9s %8s %6s | %7s "
+                "%7s %7s\n",
+                "family", "lists", "pieces", "proven", "in 1 s", "1 s cpu", "mean gap", "worst",
+                "mean s", "worst s", "cpu s",
                 "s/sort", "invalid", "quick opt", "q mean", "q worst", "pattern", "fewer",
                 "+s");
     const Family families[] = {
@@ -193,7 +209,8 @@ int main(int argc, char** argv) {
     };
     for (const Family& family : families)
         if (std::string(family.name).starts_with(only)) Run(family);
-    std::printf("gap: bars over the known optimum, or over the proven lower bound where the "
+    std::printf("in 1 s: proven optimal within a second (1 s cpu: of the optimiser's own CPU "
+                "time, cpu s its mean, which the machine's other load does not inflate); gap: bars over the known optimum, or over the proven lower bound where the "
                 "optimum is unknown (window shop); s/sort: optimiser time over sorting the "
                 "same pieces; pattern: distinct patterns of the plan, fewer: after merging "
                 "patterns at the same bars and remnants, +s: seconds that took\n");

@@ -1,6 +1,7 @@
-// The deep cutting plan: quick heuristics for a first plan, then Gilmore-Gomory column
-// generation on Clp for the lower bound, a dive that rounds the LP with fresh columns at every
-// step, and an integer master on the generated patterns (CBC) for what is left of the gap.
+// The deep cutting plan: quick heuristics for a first plan, re-packing by exact fills onto
+// one bar fewer, Gilmore-Gomory column generation on Clp for the lower bound, dives that round
+// the LP with fresh columns at every step, and an integer master on the generated patterns
+// (CBC) for what is left of the gap; at the end, bars cut alike are merged into fewer patterns.
 #include "cutting/bar_optimiser.h"
 
 #include <CbcEventHandler.hpp>
@@ -771,7 +772,7 @@ void Optimiser::ReduceScrap(std::vector<Bar>& bars) const {
 // as many as the demand allows, is fixed at a time as long as the pieces left still pack onto
 // the bars left.
 void Optimiser::ReducePatterns(std::vector<Bar>& bars) {
-    if (capacity_.size() != 1 || bars.size() < 2) return;
+    if (capacity_.size() != 1 || bars.size() < 2 || !canPrice_) return;
     const size_t n = length_.size();
     auto distinct = [](const std::vector<Bar>& plan) {
         return std::set<Bar>(plan.begin(), plan.end()).size();
@@ -893,11 +894,10 @@ CuttingPlan Optimiser::Run() {
 
     // Perfect packings, where the volume alone bounds the plan, are often reached by
     // re-packing before any LP is solved.
-    Repack(kRepackMoves / 5 + 200 * static_cast<long long>(bestCost_), 1);
+    Repack(kRepackMoves + 200 * static_cast<long long>(best_ ? best_->size() : 0), 1);
     if (canPrice_ && !Proven() && !Stopped()) {
         BuildMaster();
         SolveRoot();
-        Repack(kRepackMoves, 2);
         Dive(0);
         if (!Proven() && !Stopped())
             if (std::optional<std::vector<Bar>> bars = FillBest(demand_, available_))
@@ -905,9 +905,14 @@ CuttingPlan Optimiser::Run() {
         // Dives that branch differently and re-packing from what they reach, with a short
         // integer master on the growing pool of patterns between them, then the integer master
         // for the rest of the time.
+        double repacked = bestCost_;
         for (unsigned variant = 1; !Proven() && !Stopped() && variant <= 30; ++variant) {
             Dive(variant);
-            Repack(kRepackMoves, 2 + variant);
+            // A plan that re-packing has failed to shorten is taken up again only now and then.
+            if (bestCost_ < repacked - kEps || variant % 4 == 0) {
+                repacked = bestCost_;
+                Repack(kRepackMoves, 2 + variant);
+            }
             if (variant % 5 == 0 && !Proven() && !Stopped())
                 SolveIntegerMaster(0.1 * options_.timeLimitSeconds);
         }
