@@ -638,6 +638,8 @@ std::optional<std::vector<Bar>> Optimiser::RepackOnto(const std::vector<Bar>& st
             pieces.insert(pieces.end(), bins[b].begin(), bins[b].end());
             before += load[b];
         }
+        // Bars of many short pieces make a move dearer; it counts as that many moves.
+        moves -= static_cast<long long>(pieces.size() / 16);
         // Longest first, so that the short pieces are the ones left over; now and then in
         // random order to leave the plateau.
         if (random() % 4 == 0)
