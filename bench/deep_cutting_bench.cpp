@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <random>
 #include <string>
-#include <ctime>
 #include <vector>
 
 #include "cutting/bar_optimiser.h"
@@ -106,8 +106,8 @@ struct Family {
 void Run(const Family& family) {
     std::mt19937 random(2024);
     int proven = 0, provenInASecond = 0, provenInACpuSecond = 0, invalid = 0, quickAtBest = 0;
-    double gapSum = 0, worstGap = 0, quickGapSum = 0, quickWorst = 0, seconds = 0,
-           worstSeconds = 0, sortSeconds = 0, patternSeconds = 0, cpuSeconds = 0;
+    double gapSum = 0, worstGap = 0, quickGapSum = 0, quickWorst = 0, seconds = 0, worstSeconds = 0,
+           sortSeconds = 0, patternSeconds = 0, cpuSeconds = 0;
     long long pieceCount = 0, patternsBefore = 0, patternsAfter = 0;
     for (int l = 0; l < family.lists; ++l) {
         Instance in = family.make(random);
@@ -165,13 +165,13 @@ void Run(const Family& family) {
         quickAtBest += quickGap == 0;
     }
     const double n = family.lists;
-    std::printf("%-26s %5d %7.0f %8.1f%% %8.1f%% %8.1f%% %8.3f %6.0f %8.3f %8.3f %8.3f %10.0f "
-                "%7d | %8.1f%% %8.3f %6.0f | %7.1f %7.1f %7.3f\n",
-                family.name, family.lists, pieceCount / n, 100.0 * proven / n,
-                100.0 * provenInASecond / n, 100.0 * provenInACpuSecond / n, gapSum / n,
-                worstGap, seconds / n, worstSeconds, cpuSeconds / n, seconds / std::max(sortSeconds, 1e-9),
-                invalid, 100.0 * quickAtBest / n, quickGapSum / n, quickWorst,
-                patternsBefore / n, patternsAfter / n, patternSeconds / n);
+    std::printf(
+        "%-26s %5d %7.0f %8.1f%% %8.1f%% %8.1f%% %8.3f %6.0f %8.3f %8.3f %8.3f %10.0f "
+        "%7d | %8.1f%% %8.3f %6.0f | %7.1f %7.1f %7.3f\n",
+        family.name, family.lists, pieceCount / n, 100.0 * proven / n, 100.0 * provenInASecond / n,
+        100.0 * provenInACpuSecond / n, gapSum / n, worstGap, seconds / n, worstSeconds,
+        cpuSeconds / n, seconds / std::max(sortSeconds, 1e-9), invalid, 100.0 * quickAtBest / n,
+        quickGapSum / n, quickWorst, patternsBefore / n, patternsAfter / n, patternSeconds / n);
     std::fflush(stdout);
 }
 
@@ -185,12 +185,12 @@ int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::string(argv[1]) == "quick";
     const std::string only = argc > 2 ? argv[2] : "";
     const int lists = quick ? 5 : 30;
-    std::printf("%-26s %5s %7s %9s %9s %9s %8s %6s %8s %8s %8s %10s %7s | %9s %8s %6s | %7s "
-                "%7s %7s\n",
-                "family", "lists", "pieces", "proven", "in 1 s", "1 s cpu", "mean gap", "worst",
-                "mean s", "worst s", "cpu s",
-                "s/sort", "invalid", "quick opt", "q mean", "q worst", "pattern", "fewer",
-                "+s");
+    std::printf(
+        "%-26s %5s %7s %9s %9s %9s %8s %6s %8s %8s %8s %10s %7s | %9s %8s %6s | %7s "
+        "%7s %7s\n",
+        "family", "lists", "pieces", "proven", "in 1 s", "1 s cpu", "mean gap", "worst", "mean s",
+        "worst s", "cpu s", "s/sort", "invalid", "quick opt", "q mean", "q worst", "pattern",
+        "fewer", "+s");
     const Family families[] = {
         {"cut bars, 100 pieces", [](std::mt19937& r) { return CutBars(r, 100); }, lists},
         {"cut bars, 300 pieces", [](std::mt19937& r) { return CutBars(r, 300); }, lists},
@@ -203,16 +203,17 @@ int main(int argc, char** argv) {
         {"window shop, 500 pieces", [](std::mt19937& r) { return WindowShop(r, 500); }, lists},
         {"window shop, 1000 pieces", [](std::mt19937& r) { return WindowShop(r, 1000); },
          quick ? 2 : 10},
-        {"cut bars, 1000 pieces", [](std::mt19937& r) { return CutBars(r, 1000); },
-         quick ? 2 : 10},
+        {"cut bars, 1000 pieces", [](std::mt19937& r) { return CutBars(r, 1000); }, quick ? 2 : 10},
         {"order of 200 rows", [](std::mt19937& r) { return OrderRows(r, 200); }, quick ? 2 : 10},
     };
     for (const Family& family : families)
         if (std::string(family.name).starts_with(only)) Run(family);
-    std::printf("in 1 s: proven optimal within a second (1 s cpu: of the optimiser's own CPU "
-                "time, cpu s its mean, which the machine's other load does not inflate); gap: bars over the known optimum, or over the proven lower bound where the "
-                "optimum is unknown (window shop); s/sort: optimiser time over sorting the "
-                "same pieces; pattern: distinct patterns of the plan, fewer: after merging "
-                "patterns at the same bars and remnants, +s: seconds that took\n");
+    std::printf(
+        "in 1 s: proven optimal within a second (1 s cpu: of the optimiser's own CPU "
+        "time, cpu s its mean, which the machine's other load does not inflate); gap: "
+        "bars over the known optimum, or over the proven lower bound where the optimum "
+        "is unknown (window shop); s/sort: optimiser time over sorting the same pieces; "
+        "pattern: distinct patterns of the plan, fewer: after merging "
+        "patterns at the same bars and remnants, +s: the seconds merging took\n");
     return 0;
 }
