@@ -1,8 +1,6 @@
 // Peak memory of opening a drawing of 100,000 rows against the size of its file. The file is
 // written first; a fresh run of this program then only opens it, so that building the drawing
 // does not count.
-#include <sys/resource.h>
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,10 +15,17 @@ namespace {
 
 constexpr int kRows = 100000;
 
+// The high-water mark of this process's own memory. getrusage's maxrss would not do: Linux
+// carries the parent's peak over fork and exec, and the parent has just built the drawing.
 long PeakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    long kilobytes = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+    std::fclose(status);
+    return kilobytes;
 }
 
 }  // namespace

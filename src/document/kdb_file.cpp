@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -81,30 +84,49 @@ enum CellSection { kText, kFont, kBackground, kTextColor, kAlignment, kDiagonal,
 // ---------------------------------------------------------------------------------------------
 // Writing
 
+// Appends into a buffer that it grows itself: a file is a few hundred thousand small fields, and
+// each would otherwise pay for a string append.
 class ByteWriter {
 public:
     void Int(std::int32_t v) {
         const auto u = static_cast<std::uint32_t>(v);
         const char bytes[4] = {static_cast<char>(u), static_cast<char>(u >> 8),
                                static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
-        out_.append(bytes, 4);
+        std::memcpy(Room(4), bytes, 4);
     }
-    void Byte(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
-    void Raw(std::string_view bytes) { out_.append(bytes); }
+    void Byte(std::uint8_t v) { *Room(1) = static_cast<char>(v); }
+    void Raw(std::string_view bytes) {
+        if (!bytes.empty()) std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    }
     // The text in GBK, cut to width - 1 bytes on a character boundary, NUL-padded.
     void Fixed(std::string_view utf8, size_t width) {
-        std::string bytes = EncodeGbkLimited(utf8, width - 1);
-        out_.append(bytes);
-        out_.append(width - bytes.size(), '\0');
+        const std::string bytes = EncodeGbkLimited(utf8, width - 1);
+        Raw(bytes);
+        std::memset(Room(width - bytes.size()), 0, width - bytes.size());
     }
     void PutIntAt(size_t offset, std::int32_t v) {
         auto u = static_cast<std::uint32_t>(v);
         for (int i = 0; i < 4; ++i) out_[offset + i] = static_cast<char>(u >> (8 * i));
     }
-    std::string& Bytes() { return out_; }
+    void Reserve(size_t bytes) { out_.resize(std::max(out_.size(), bytes)); }
+    std::string_view Written() const { return std::string_view(out_).substr(0, used_); }
+    std::string Take() {
+        out_.resize(used_);
+        used_ = 0;
+        return std::move(out_);
+    }
 
 private:
-    std::string out_;
+    char* Room(size_t n) {
+        if (out_.size() - used_ < n) Grow(n);
+        char* p = out_.data() + used_;
+        used_ += n;
+        return p;
+    }
+    void Grow(size_t n) { out_.resize(std::max(2 * out_.size(), used_ + n + 256)); }
+
+    std::string out_;  // written up to used_
+    size_t used_ = 0;
 };
 
 void WriteFont(ByteWriter& w, const CellFont& f) {
@@ -210,8 +232,13 @@ void WriteBlock(ByteWriter& w, const Table& table) {
 // Reading
 
 std::int32_t IntOf(std::string_view bytes, size_t offset) {
-    auto b = [&](size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i])); };
-    return static_cast<std::int32_t>(b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
+    std::uint32_t u = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&u, bytes.data() + offset, 4);
+    } else {
+        for (int i = 3; i >= 0; --i) u = u << 8 | static_cast<unsigned char>(bytes[offset + i]);
+    }
+    return static_cast<std::int32_t>(u);
 }
 
 // A field of the table block; one that the file's version lacks counts as 0.
@@ -224,6 +251,19 @@ std::int32_t BlockInt(std::string_view blockBytes, size_t offset) {
 std::string DecodeStored(std::string_view bytes) {
     bytes = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
     return DecodeGbkKeepingBytes(bytes);
+}
+
+// The same into a cell's text. Most cell texts are short ASCII numbers: those are copied in
+// place, in one pass that also finds their end.
+void DecodeStoredInto(std::string_view bytes, std::string& out) {
+    unsigned char high = 0;
+    size_t end = 0;
+    for (; end < bytes.size() && bytes[end] != '\0'; ++end)
+        high |= static_cast<unsigned char>(bytes[end]);
+    if (high < 0x80)
+        out.assign(bytes.data(), end);
+    else
+        out = DecodeGbkKeepingBytes(bytes.substr(0, end));
 }
 
 // Reads forward through the file; every read checks what remains first.
@@ -363,7 +403,8 @@ bool ReadFont(ByteReader& r, CellFont& f) {
            r.Byte(f.quality) && r.Byte(f.pitchAndFamily) && r.Text(kFaceField, f.face);
 }
 
-bool ReadTextRecord(ByteReader& r, Table& t, std::int32_t version) {
+bool ReadTextRecord(ByteReader& r, Table& t, const std::vector<char>& typed,
+                    std::int32_t version) {
     std::int32_t row = 0, column = 0, check = 0, pictureSize = 0;
     std::string_view textBytes, picture;
     if (!r.Int(row) || !r.Int(column)) return false;
@@ -380,10 +421,10 @@ bool ReadTextRecord(ByteReader& r, Table& t, std::int32_t version) {
     if (!cell) return true;
     // Formulas and totals come after the cells in the file, so only a typed column's rules
     // can apply yet; any other text is stored as it is.
-    if (t.TypeOfColumn(column))
+    if (typed[column])
         t.SetText(row, column, DecodeStored(textBytes));
     else
-        cell->text = DecodeStored(textBytes);
+        DecodeStoredInto(textBytes, cell->text);
     cell->SetCheck(check);
     cell->SetPicture(std::string(picture));
     return true;
@@ -395,19 +436,28 @@ bool ReadCellSection(ByteReader& r, Table& t, CellSection section, std::int32_t 
         20, kFontRecord, kCellIntRecord, kCellIntRecord, kCellIntRecord,
         kCellIntRecord, kCellIntRecord, kCellIntRecord, kCellIntRecord};
     if (!r.Count(count, kMinimumRecord[section])) return false;
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (section == kText) {
-            if (!ReadTextRecord(r, t, version)) return false;
-            continue;
+    if (section == kText) {
+        std::vector<char> typed(static_cast<size_t>(t.ColumnCount()));
+        for (int c = 0; c < t.ColumnCount(); ++c) typed[c] = t.TypeOfColumn(c) != nullptr;
+        for (std::int32_t i = 0; i < count; ++i)
+            if (!ReadTextRecord(r, t, typed, version)) return false;
+        return true;
+    }
+    if (section == kFont) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::int32_t row = 0, column = 0;
+            CellFont font;
+            if (!r.Int(row) || !r.Int(column) || !ReadFont(r, font)) return false;
+            if (Cell* cell = t.MutableCellAt(row, column)) cell->SetFont(font);
         }
+        return true;
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t row = 0, column = 0, value = 0;
-        CellFont font;
-        if (!r.Int(row) || !r.Int(column)) return false;
-        if (section == kFont ? !ReadFont(r, font) : !r.Int(value)) return false;
+        if (!r.Int(row) || !r.Int(column) || !r.Int(value)) return false;
         Cell* cell = t.MutableCellAt(row, column);
         if (!cell) continue;
         switch (section) {
-            case kFont: cell->SetFont(font); break;
             case kBackground: cell->background = value; break;
             case kTextColor: cell->textColor = value; break;
             case kAlignment: cell->alignment = static_cast<std::uint32_t>(value); break;
@@ -491,7 +541,7 @@ std::string TableToBytes(const Table& table) {
     ByteWriter w;
     // Most cells of a drawing hold a short text: room for that avoids regrowing the buffer.
     const std::int64_t cells = std::int64_t{table.RowCount()} * table.ColumnCount();
-    w.Bytes().reserve(static_cast<size_t>(std::min<std::int64_t>(1024 + 24 * cells, 1 << 26)));
+    w.Reserve(static_cast<size_t>(std::min<std::int64_t>(1024 + 24 * cells, 1 << 26)));
     w.Raw(std::string_view(kMagic, 4));
     w.Int(kWrittenVersion);
     w.Int(0);  // two reserved u16
@@ -514,14 +564,14 @@ std::string TableToBytes(const Table& table) {
     CellSections sections;
     CollectCellSections(table, sections);
     for (int s = 0; s < kCellSections; ++s) {
-        w.Raw(sections.records[s].Bytes());
+        w.Raw(sections.records[s].Written());
         w.PutIntAt(kHeaderSize + block::kCellCounts + 4 * s, sections.counts[s]);
     }
     for (const ColumnFormula& f : table.Formulas())
         for (std::int32_t v : {f.first, f.second, f.operation, f.result}) w.Int(v);
     for (const ColumnTotal& t : table.Totals())
         for (std::int32_t v : {t.column, t.firstRow, t.lastRow, t.targetRow}) w.Int(v);
-    return std::move(w.Bytes());
+    return w.Take();
 }
 
 int SaveTable(const Table& table, const std::string& path) {
@@ -553,17 +603,17 @@ int LoadTable(Table& table, const std::string& path) {
     if (!file.open(QIODevice::ReadOnly)) return 0;
     const qint64 size = file.size();
     // A large file that is no drawing is turned away on its first bytes, not read in whole.
-    std::string bytes(kHeaderSize, '\0');
-    if (file.read(bytes.data(), kHeaderSize) != static_cast<qint64>(kHeaderSize) ||
-        !HeaderIsValid(bytes, size))
+    char header[kHeaderSize];
+    if (file.read(header, kHeaderSize) != static_cast<qint64>(kHeaderSize) ||
+        !HeaderIsValid(std::string_view(header, kHeaderSize), size))
         return 0;
-    try {
-        bytes.resize(static_cast<size_t>(size));
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    // Read straight into memory that nothing fills first.
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[static_cast<size_t>(size)]);
+    if (!buffer) return 0;
+    std::memcpy(buffer.get(), header, kHeaderSize);
     const qint64 rest = size - static_cast<qint64>(kHeaderSize);
-    if (file.read(bytes.data() + kHeaderSize, rest) != rest) return 0;
+    if (file.read(buffer.get() + kHeaderSize, rest) != rest) return 0;
+    const std::string_view bytes(buffer.get(), static_cast<size_t>(size));
     return LoadTableFromBytes(table, bytes);
 }
 

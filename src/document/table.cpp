@@ -53,16 +53,6 @@ const std::string& Table::Text(int row, int column) const {
     return cell ? cell->text : kEmpty;
 }
 
-const Cell* Table::CellAt(int row, int column) const {
-    if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
-    return &cells_[Index(row, column)];
-}
-
-Cell* Table::MutableCellAt(int row, int column) {
-    if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
-    return &cells_[Index(row, column)];
-}
-
 const ColumnType* Table::TypeOfColumn(int column) const {
     auto it = typeOfColumn_.find(column);
     return it == typeOfColumn_.end() ? nullptr : &columnTypes_[it->second];
@@ -164,24 +154,32 @@ Cell Table::NewCell(int row, int column, const Cell* above) const {
 }
 
 void Table::AddRows(int count, int height) {
+    if (count <= 0) return;
     // Room for all at once (cells of a row refer to the row above while it is built), growing
     // geometrically so that appending rows one by one stays linear.
     const size_t needed = cells_.size() + static_cast<size_t>(count) * columns_;
     if (needed > cells_.capacity()) cells_.reserve(std::max(needed, 2 * cells_.capacity()));
-    for (int i = 0; i < count; ++i) {
+    int built = 0;
+    for (; built < count && (built == 0 || rows_ - 1 < properties_.headRowCount); ++built) {
         const int row = rows_;
-        if (i > 0 && row - 1 >= properties_.headRowCount) {
-            // Below the header rows a new cell takes the new cell above's alignment and only
-            // the column's header state: the row above, copied, is exactly that.
-            for (int c = 0; c < columns_; ++c) cells_.push_back(cells_[Index(row - 1, c)]);
-        } else {
-            for (int c = 0; c < columns_; ++c)
-                cells_.push_back(NewCell(row, c, row > 0 ? &cells_[Index(row - 1, c)] : nullptr));
-        }
+        for (int c = 0; c < columns_; ++c)
+            cells_.push_back(NewCell(row, c, row > 0 ? &cells_[Index(row - 1, c)] : nullptr));
         rowHeights_.push_back(height);
         rowSerials_.ids.push_back(NewRowSerial());
         ++rows_;
     }
+    // Below the header rows a new cell takes the new cell above's alignment and only the
+    // column's header state: each further row repeats the last one built.
+    const int rest = count - built;
+    const size_t first = cells_.size();
+    cells_.resize(first + static_cast<size_t>(rest) * columns_);
+    for (size_t k = first; k < cells_.size(); ++k) {
+        cells_[k].state = cells_[k - columns_].state;
+        cells_[k].alignment = cells_[k - columns_].alignment;
+    }
+    rowHeights_.insert(rowHeights_.end(), rest, height);
+    for (int i = 0; i < rest; ++i) rowSerials_.ids.push_back(NewRowSerial());
+    rows_ += rest;
 }
 
 void Table::AppendRow() { AddRows(1, rowHeights_.empty() ? 24 : rowHeights_.front()); }

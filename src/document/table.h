@@ -107,10 +107,8 @@ private:
     const CellExtras& Rare() const { return extras_ ? *extras_ : kNoCellExtras; }
     template <class T>
     void Store(T CellExtras::*member, T value) {
-        if (!extras_) {
-            if (value == kNoCellExtras.*member) return;
-            extras_ = std::make_unique<CellExtras>();
-        }
+        if (!extras_ && value == kNoCellExtras.*member) return;
+        if (!extras_) extras_ = std::make_unique<CellExtras>();
         extras_.get()->*member = std::move(value);
     }
 
@@ -205,8 +203,13 @@ public:
     // showZero is off); column formulas and totals that depend on the cell are updated.
     void SetText(int row, int column, const std::string& text);
 
-    const Cell* CellAt(int row, int column) const;
-    Cell* MutableCellAt(int row, int column);
+    // Null outside the table. The cells of a row follow each other: CellAt(r, 0)[c] is (r, c).
+    const Cell* CellAt(int row, int column) const {
+        return Contains(row, column) ? &cells_[Index(row, column)] : nullptr;
+    }
+    Cell* MutableCellAt(int row, int column) {
+        return Contains(row, column) ? &cells_[Index(row, column)] : nullptr;
+    }
 
     void AppendRow();
     void DeleteRow(int row);
@@ -273,6 +276,9 @@ private:
     // row or column.
     Cell NewCell(int row, int column, const Cell* above) const;
     void AddRows(int count, int height);
+    bool Contains(int row, int column) const {
+        return row >= 0 && column >= 0 && row < rows_ && column < columns_;
+    }
     size_t Index(int row, int column) const {
         return static_cast<size_t>(row) * columns_ + column;
     }
