@@ -88,7 +88,7 @@ enum CellSection { kText, kFont, kBackground, kTextColor, kAlignment, kDiagonal,
 // each would otherwise pay for a string append.
 class ByteWriter {
 public:
-    void Int(std::int32_t v) {
+    [[gnu::always_inline]] void Int(std::int32_t v) {
         const auto u = static_cast<std::uint32_t>(v);
         const char bytes[4] = {static_cast<char>(u), static_cast<char>(u >> 8),
                                static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
@@ -117,7 +117,7 @@ public:
     }
 
 private:
-    char* Room(size_t n) {
+    [[gnu::always_inline]] char* Room(size_t n) {
         if (out_.size() - used_ < n) Grow(n);
         char* p = out_.data() + used_;
         used_ += n;
@@ -425,8 +425,11 @@ bool ReadTextRecord(ByteReader& r, Table& t, const std::vector<char>& typed,
         t.SetText(row, column, DecodeStored(textBytes));
     else
         DecodeStoredInto(textBytes, cell->text);
-    cell->SetCheck(check);
-    cell->SetPicture(std::string(picture));
+    // Nearly every record has neither: such a cell keeps no room for them.
+    if (check != 0 || !picture.empty() || cell->Extras()) {
+        cell->SetCheck(check);
+        cell->SetPicture(std::string(picture));
+    }
     return true;
 }
 

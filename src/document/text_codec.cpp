@@ -109,12 +109,6 @@ std::uint32_t Packed(std::string_view bytes) {
     return v;
 }
 
-void AppendPacked(std::string& out, std::uint32_t v) {
-    const char bytes[3] = {static_cast<char>(v), static_cast<char>(v >> 8),
-                           static_cast<char>(v >> 16)};
-    out.append(bytes, v >> 24);
-}
-
 size_t Utf8Length(unsigned char lead) {
     return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
 }
@@ -188,20 +182,23 @@ private:
 // `out` unfinished) at anything else.
 bool DecodePairs(std::string_view bytes, std::string& out) {
     thread_local std::unique_ptr<PairTable> table = std::make_unique<PairTable>();
-    out.reserve(bytes.size() * 3 / 2 + 1);
+    // At most three UTF-8 bytes for every two.
+    out.resize(bytes.size() + (bytes.size() + 1) / 2);
+    char* p = out.data();
     for (size_t i = 0; i < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
+            *p++ = static_cast<char>(c);
             ++i;
             continue;
         }
         if (i + 1 >= bytes.size()) return false;
         const std::uint32_t v = table->Lookup(bytes, i);
         if (v == kNotPlain) return false;
-        AppendPacked(out, v);
+        for (std::uint32_t k = 0; k < v >> 24; ++k) *p++ = static_cast<char>(v >> (8 * k));
         i += 2;
     }
+    out.resize(static_cast<size_t>(p - out.data()));
     return true;
 }
 
