@@ -638,8 +638,8 @@ std::optional<std::vector<Bar>> Optimiser::RepackOnto(const std::vector<Bar>& st
             pieces.insert(pieces.end(), bins[b].begin(), bins[b].end());
             before += load[b];
         }
-        // Bars of many short pieces make a move dearer; it counts as that many moves.
-        moves -= static_cast<long long>(pieces.size() / 16);
+        // Many pieces or a long bar in fine units make a move dearer; it counts as more moves.
+        moves -= static_cast<long long>(pieces.size()) * (room / 64 + 1) / 1536;
         // Longest first, so that the short pieces are the ones left over; now and then in
         // random order to leave the plateau.
         if (random() % 4 == 0)
@@ -895,11 +895,13 @@ CuttingPlan Optimiser::Run() {
     Report();
 
     // Perfect packings, where the volume alone bounds the plan, are often reached by
-    // re-packing before any LP is solved.
-    Repack(kRepackMoves + 200 * static_cast<long long>(best_ ? best_->size() : 0), 1);
+    // re-packing before any LP is solved; the first run is short, so that a plan the LP
+    // proves at once does not wait for it, and more moves follow once the LP is solved.
+    Repack(kRepackMoves / 3 + 200 * static_cast<long long>(best_ ? best_->size() : 0), 1);
     if (canPrice_ && !Proven() && !Stopped()) {
         BuildMaster();
         SolveRoot();
+        Repack(kRepackMoves / 2, 2);
         Dive(0);
         if (!Proven() && !Stopped())
             if (std::optional<std::vector<Bar>> bars = FillBest(demand_, available_))
@@ -913,7 +915,7 @@ CuttingPlan Optimiser::Run() {
             // A plan that re-packing has failed to shorten is taken up again only now and then.
             if (bestCost_ < repacked - kEps || variant % 4 == 0) {
                 repacked = bestCost_;
-                Repack(kRepackMoves, 2 + variant);
+                Repack(kRepackMoves, 3 + variant);
             }
             if (variant % 5 == 0 && !Proven() && !Stopped())
                 SolveIntegerMaster(0.1 * options_.timeLimitSeconds);
