@@ -171,11 +171,11 @@ void Table::AddRows(int count, int height) {
     // Below the header rows a new cell takes the new cell above's alignment and only the
     // column's header state: each further row repeats the last one built.
     const int rest = count - built;
-    const size_t first = cells_.size();
-    cells_.resize(first + static_cast<size_t>(rest) * columns_);
-    for (size_t k = first; k < cells_.size(); ++k) {
-        cells_[k].state = cells_[k - columns_].state;
-        cells_[k].alignment = cells_[k - columns_].alignment;
+    const size_t end = cells_.size() + static_cast<size_t>(rest) * columns_;
+    for (size_t k = cells_.size(); k < end; ++k) {
+        Cell& cell = cells_.emplace_back();
+        cell.state = cells_[k - columns_].state;
+        cell.alignment = cells_[k - columns_].alignment;
     }
     rowHeights_.insert(rowHeights_.end(), rest, height);
     for (int i = 0; i < rest; ++i) rowSerials_.ids.push_back(NewRowSerial());
