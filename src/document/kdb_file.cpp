@@ -157,10 +157,15 @@ void WriteCellText(ByteWriter& w, const std::string& utf8) {
     w.Byte(0);
 }
 
-// The records of the cell sections, rows from 0 up and columns from 0 up within a row, each
-// section in a buffer of its own, filled in one pass over the cells.
+// The records of the cell sections, rows from 0 up and columns from 0 up within a row, filled
+// in one pass over the cells. The text records come first in the file and are the most: they
+// go straight into it, each other section into a buffer of its own.
 struct CellSections {
-    ByteWriter records[kCellSections];
+    explicit CellSections(ByteWriter& file) : file(file) {}
+    ByteWriter& Records(CellSection section) { return section == kText ? file : later[section]; }
+
+    ByteWriter& file;
+    ByteWriter later[kCellSections];  // all but kText
     std::int32_t counts[kCellSections] = {};
 };
 
@@ -169,7 +174,7 @@ void CollectCellSections(const Table& table, CellSections& out) {
     const CellFont& defaultFont = table.DefaultFont();
     auto record = [&](CellSection section, int r, int c) -> ByteWriter& {
         ++out.counts[section];
-        ByteWriter& w = out.records[section];
+        ByteWriter& w = out.Records(section);
         w.Int(r);
         w.Int(c);
         return w;
@@ -564,10 +569,10 @@ std::string TableToBytes(const Table& table) {
     for (const MergeRange& m : table.Merges())
         for (std::int32_t v : {m.masterRow, m.masterColumn, m.top, m.left, m.bottom, m.right})
             w.Int(v);
-    CellSections sections;
+    CellSections sections(w);
     CollectCellSections(table, sections);
     for (int s = 0; s < kCellSections; ++s) {
-        w.Raw(sections.records[s].Written());
+        if (s != kText) w.Raw(sections.later[s].Written());
         w.PutIntAt(kHeaderSize + block::kCellCounts + 4 * s, sections.counts[s]);
     }
     for (const ColumnFormula& f : table.Formulas())
