@@ -107,7 +107,7 @@ void Run(const Family& family) {
     std::mt19937 random(2024);
     int proven = 0, provenInASecond = 0, provenInACpuSecond = 0, invalid = 0, quickAtBest = 0;
     double gapSum = 0, worstGap = 0, quickGapSum = 0, quickWorst = 0, seconds = 0, worstSeconds = 0,
-           sortSeconds = 0, patternSeconds = 0, cpuSeconds = 0;
+           sortSeconds = 0, patternSeconds = 0, cpuSeconds = 0, scrapGrowth = 0;
     long long pieceCount = 0, patternsBefore = 0, patternsAfter = 0;
     for (int l = 0; l < family.lists; ++l) {
         Instance in = family.make(random);
@@ -145,6 +145,8 @@ void Run(const Family& family) {
         if (!ValidateCuttingPlan(request, fewer).empty() || fewer.bars != plan.bars ||
             TotalsOf(fewer).remnants < TotalsOf(plan).remnants)
             ++invalid;
+        scrapGrowth += static_cast<double>(TotalsOf(fewer).scrap - TotalsOf(plan).scrap) /
+                       kTenthsPerMillimetre;
         patternsBefore += plan.patterns.size();
         patternsAfter += fewer.patterns.size();
 
@@ -167,11 +169,12 @@ void Run(const Family& family) {
     const double n = family.lists;
     std::printf(
         "%-26s %5d %7.0f %8.1f%% %8.1f%% %8.1f%% %8.3f %6.0f %8.3f %8.3f %8.3f %10.0f "
-        "%7d | %8.1f%% %8.3f %6.0f | %7.1f %7.1f %7.3f\n",
+        "%7d | %8.1f%% %8.3f %6.0f | %7.1f %7.1f %7.3f %8.1f\n",
         family.name, family.lists, pieceCount / n, 100.0 * proven / n, 100.0 * provenInASecond / n,
         100.0 * provenInACpuSecond / n, gapSum / n, worstGap, seconds / n, worstSeconds,
         cpuSeconds / n, seconds / std::max(sortSeconds, 1e-9), invalid, 100.0 * quickAtBest / n,
-        quickGapSum / n, quickWorst, patternsBefore / n, patternsAfter / n, patternSeconds / n);
+        quickGapSum / n, quickWorst, patternsBefore / n, patternsAfter / n, patternSeconds / n,
+        scrapGrowth / n);
     std::fflush(stdout);
 }
 
@@ -187,10 +190,10 @@ int main(int argc, char** argv) {
     const int lists = quick ? 5 : 30;
     std::printf(
         "%-26s %5s %7s %9s %9s %9s %8s %6s %8s %8s %8s %10s %7s | %9s %8s %6s | %7s "
-        "%7s %7s\n",
+        "%7s %7s %8s\n",
         "family", "lists", "pieces", "proven", "in 1 s", "1 s cpu", "mean gap", "worst", "mean s",
         "worst s", "cpu s", "s/sort", "invalid", "quick opt", "q mean", "q worst", "pattern",
-        "fewer", "+s");
+        "fewer", "+s", "+scrap");
     const Family families[] = {
         {"cut bars, 100 pieces", [](std::mt19937& r) { return CutBars(r, 100); }, lists},
         {"cut bars, 300 pieces", [](std::mt19937& r) { return CutBars(r, 300); }, lists},
@@ -214,6 +217,8 @@ int main(int argc, char** argv) {
         "bars over the known optimum, or over the proven lower bound where the optimum "
         "is unknown (window shop); s/sort: optimiser time over sorting the same pieces; "
         "pattern: distinct patterns of the plan, fewer: after merging "
-        "patterns at the same bars and remnants, +s: the seconds merging took\n");
+        "patterns at the same bars and remnants, +s: the seconds merging took, +scrap: mm "
+        "by which merging changed a list's scrap (never more than the saw dust it saves, as "
+        "the stock, pieces and remnants stay)\n");
     return 0;
 }
