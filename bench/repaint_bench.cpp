@@ -40,6 +40,23 @@ void BM_RawLines(benchmark::State& s) {
     s.SetItemsProcessed(s.iterations() * lines);
 }
 
+// The same lines inside one frame, as a repaint draws them (from kept stamps): how much of a
+// repaint's gain over the baseline is cheaper lines rather than less work around them.
+void BM_RawLinesInFrame(benchmark::State& s) {
+    ImageCanvas canvas(1280, 800);
+    canvas.SetPenWidth(1);
+    const int lines = static_cast<int>(s.range(0));
+    for (auto _ : s) {
+        CanvasFrame frame(canvas);
+        canvas.Clear();
+        for (int i = 0; i < lines; ++i) {
+            int x = (i % 20) * 60, y = (i / 20 % 15) * 50;
+            canvas.DrawLine(x, y, x + 40, y + 40);
+        }
+    }
+    s.SetItemsProcessed(s.iterations() * lines);
+}
+
 void BM_Repaint(benchmark::State& s) {
     EntityTable table = MakeDrawing(static_cast<int>(s.range(0)));
     DrawingState state;
@@ -49,6 +66,7 @@ void BM_Repaint(benchmark::State& s) {
 }
 
 BENCHMARK(BM_RawLines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawLinesInFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QTextLayout>
 #include <QString>
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include "render/fonts.h"
 
@@ -121,6 +123,7 @@ void ImageCanvas::Clear() {
 }
 
 void ImageCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+    if (DrawStamped(StampShape::Line, x1, y1, x2, y2)) return;
     QPainter& p = Painter();
     UseLinePen(p);
     p.drawLine(x1, y1, x2, y2);
@@ -128,6 +131,7 @@ void ImageCanvas::DrawLine(int x1, int y1, int x2, int y2) {
 }
 
 void ImageCanvas::DrawRectangle(int x1, int y1, int x2, int y2) {
+    if (IsTransparentBrush() && DrawStamped(StampShape::Outline, x1, y1, x2, y2)) return;
     QPainter& p = Painter();
     UseLinePen(p);
     if (IsTransparentBrush()) {
@@ -138,6 +142,92 @@ void ImageCanvas::DrawRectangle(int x1, int y1, int x2, int y2) {
     const QPoint corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
     p.drawPolygon(corners, 4);
     Drawn();
+}
+
+const ImageCanvas::Stamp* ImageCanvas::StampFor(StampShape shape, int dx, int dy) {
+    // Room around the shape for the pen's square caps; a stamp that reaches it is not used.
+    constexpr int kMargin = 4;
+    constexpr long long kMaxScratchPixels = 1 << 18;
+    const long long w = std::abs(static_cast<long long>(dx)) + 2 * kMargin + 1;
+    const long long h = std::abs(static_cast<long long>(dy)) + 2 * kMargin + 1;
+    if (w * h > kMaxScratchPixels) return nullptr;
+    const std::uint64_t key = (static_cast<std::uint64_t>(dx + (1 << 20)) << 24) |
+                              (static_cast<std::uint64_t>(dy + (1 << 20)) << 2) |
+                              (static_cast<std::uint64_t>(penStyle_) << 60) |
+                              (shape == StampShape::Outline ? 1u : 0u);
+    auto found = stamps_.find(key);
+    if (found != stamps_.end()) return &found->second;
+    // Odd sizes in every place of a large drawing must not grow this without end.
+    if (stampRuns_ > (1 << 20)) {
+        stamps_.clear();
+        stampRuns_ = 0;
+    }
+
+    QImage scratch(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    const QPoint a(kMargin + std::max(-dx, 0), kMargin + std::max(-dy, 0));
+    const QPoint b = a + QPoint(dx, dy);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        QPen pen = MakePen();
+        pen.setColor(Qt::black);
+        p.setPen(pen);
+        if (shape == StampShape::Line) {
+            p.drawLine(a, b);
+        } else {
+            const QPoint corners[4] = {a, {b.x(), a.y()}, b, {a.x(), b.y()}};
+            p.drawPolygon(corners, 4);
+        }
+    }
+    Stamp stamp;
+    stamp.usable = true;
+    stamp.left = stamp.top = INT_MAX;
+    stamp.right = stamp.bottom = INT_MIN;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            if ((line[x] & 0xFFFFFFu) == 0xFFFFFFu) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < scratch.width() && (line[x] & 0xFFFFFFu) != 0xFFFFFFu) ++x;
+            if (start == 0 || x == scratch.width() || y == 0 || y + 1 == scratch.height())
+                stamp.usable = false;
+            stamp.runs.push_back({y - a.y(), start - a.x(), x - start});
+            stamp.left = std::min(stamp.left, start - a.x());
+            stamp.right = std::max(stamp.right, x - 1 - a.x());
+            stamp.top = std::min(stamp.top, y - a.y());
+            stamp.bottom = std::max(stamp.bottom, y - a.y());
+        }
+    }
+    if (stamp.runs.empty()) stamp.left = stamp.top = stamp.right = stamp.bottom = 0;
+    stampRuns_ += static_cast<long long>(stamp.runs.size()) + 1;
+    return &stamps_.emplace(key, std::move(stamp)).first->second;
+}
+
+bool ImageCanvas::DrawStamped(StampShape shape, int x1, int y1, int x2, int y2) {
+    // Outside a frame a shape is a one-off (a tool's rubber band), not worth a stamp.
+    if (frameDepth_ == 0 || penWidth_ > 1) return false;
+    // Qt clips a shape that leaves the image; one wholly inside moves without change.
+    const QRect bounds = image_.rect();
+    if (!bounds.contains(x1, y1) || !bounds.contains(x2, y2)) return false;
+    const Stamp* stamp = StampFor(shape, x2 - x1, y2 - y1);
+    if (!stamp || !stamp->usable) return false;
+    if (!bounds.contains(QRect(QPoint(x1 + stamp->left, y1 + stamp->top),
+                               QPoint(x1 + stamp->right, y1 + stamp->bottom))))
+        return false;
+    const auto c = static_cast<std::uint32_t>(penColor_);
+    const QRgb color = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (const Stamp::Run& run : stamp->runs) {
+        auto* at = reinterpret_cast<QRgb*>(bits + (y1 + run.dy) * stride) + x1 + run.dx;
+        std::fill_n(at, run.length, color);
+    }
+    Drawn();
+    return true;
 }
 
 void ImageCanvas::InvertRectangle(int x1, int y1, int x2, int y2) {
@@ -164,6 +254,7 @@ void ImageCanvas::SetFont(const std::string& face, int points) {
     fontFace_ = face;
     fontPoints_ = points;
     metrics_.reset();
+    lineHeight_ = -1;
     fontShapes_ = nullptr;
     painterHasFont_ = false;
 }
@@ -171,6 +262,12 @@ void ImageCanvas::SetFont(const std::string& face, int points) {
 const QFontMetrics& ImageCanvas::Metrics() const {
     if (!metrics_) metrics_.emplace(font_);
     return *metrics_;
+}
+
+void ImageCanvas::ReadLineMetrics() const {
+    if (lineHeight_ >= 0) return;
+    lineHeight_ = Metrics().height();
+    ascent_ = Metrics().ascent();
 }
 
 const ImageCanvas::ShapedLine& ImageCanvas::Shaped(const QString& line) const {
@@ -201,7 +298,10 @@ const ImageCanvas::ShapedLine& ImageCanvas::Shaped(const QString& line) const {
     return *fontShapes_->insert(line, std::move(shaped));
 }
 
-int ImageCanvas::TextHeight() const { return Metrics().height(); }
+int ImageCanvas::TextHeight() const {
+    ReadLineMetrics();
+    return lineHeight_;
+}
 
 int ImageCanvas::TextWidth(const std::string& text) const {
     return Metrics().horizontalAdvance(QString::fromStdString(text));
@@ -216,24 +316,24 @@ void ImageCanvas::WriteText(const std::string& text) {
     const QStringList lines = all.split(QLatin1Char('\n'));
     QPainter& p = Painter();
     UseFont(p);
-    const QFontMetrics& metrics = Metrics();
+    ReadLineMetrics();
     const bool opaque = textBackground_ != kTransparent && IsRealColorValue(textBackground_);
     // Wide enough for a write position at the int limits; a line that starts a whole line
     // below the image shows nothing, nor do the lines after it.
     long long y = writeY_;
     for (const QString& line : lines) {
         // Right of the image nothing shows, and the line's rectangle would pass the int limit.
-        if (y - metrics.height() > image_.height() || writeX_ >= image_.width()) break;
+        if (y - lineHeight_ > image_.height() || writeX_ >= image_.width()) break;
         const int top = static_cast<int>(y);
         const ShapedLine& shaped = Shaped(line);
         if (opaque)
-            p.fillRect(QRect(writeX_, top, shaped.advance, metrics.height()),
+            p.fillRect(QRect(writeX_, top, shaped.advance, lineHeight_),
                        ToQColor(textBackground_));
         p.setPen(ToQColor(textColor_));
         painterHasLinePen_ = false;
-        const QPointF baseline(writeX_, top + metrics.ascent());
+        const QPointF baseline(writeX_, top + ascent_);
         for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(baseline, run);
-        y += metrics.height() + 2;
+        y += lineHeight_ + 2;
     }
     Drawn();
 }

@@ -13,7 +13,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "render/canvas.h"
 
@@ -86,12 +88,32 @@ private:
     void UseLinePen(QPainter& p);
     void UseFont(QPainter& p);
     const QFontMetrics& Metrics() const;
+    void ReadLineMetrics() const;
     // A line of text laid out once in a font: its glyphs, the baseline at y = 0, and its width.
     struct ShapedLine {
         QList<QGlyphRun> runs;
         int advance = 0;
     };
     const ShapedLine& Shaped(const QString& line) const;
+    // The pixels Qt's raster engine sets for one shape of the one-pixel line pen, relative to
+    // the shape's first point, as runs along the rows. The engine's result does not change
+    // when a shape moves by whole pixels, so a frame draws repeated shapes (the same arrows,
+    // ticks and outlines all over a drawing) by copying these runs, not by asking Qt pixel by
+    // pixel.
+    struct Stamp {
+        struct Run {
+            int dy, dx, length;
+        };
+        std::vector<Run> runs;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool usable = false;
+    };
+    enum class StampShape { Line, Outline };
+    // The stamp of a line or a rectangle outline from (0, 0) to (dx, dy) in the current pen
+    // style, or null when the shape is too large to keep.
+    const Stamp* StampFor(StampShape shape, int dx, int dy);
+    // Draws the stamp at (x, y) when it lies wholly inside the image; false leaves it to Qt.
+    bool DrawStamped(StampShape shape, int x1, int y1, int x2, int y2);
     bool IsTransparentBrush() const { return (static_cast<std::uint32_t>(brushColor_) >> 24) != 0; }
     static bool IsRealColorValue(std::int32_t c) { return (static_cast<std::uint32_t>(c) >> 24) == 0; }
 
@@ -110,6 +132,10 @@ private:
     mutable std::map<std::pair<std::string, int>, QHash<QString, ShapedLine>> shapes_;
     mutable QHash<QString, ShapedLine>* fontShapes_ = nullptr;
     mutable int shapeCount_ = 0;
+    std::unordered_map<std::uint64_t, Stamp> stamps_;
+    long long stampRuns_ = 0;
+    // Of the current font, read once rather than on every line written.
+    mutable int lineHeight_ = -1, ascent_ = 0;
     int writeX_ = 0, writeY_ = 0;
     mutable std::unique_ptr<QPainter> painter_;
     QPen linePen_;
