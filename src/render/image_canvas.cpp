@@ -144,8 +144,67 @@ void ImageCanvas::DrawRectangle(int x1, int y1, int x2, int y2) {
     Drawn();
 }
 
+ImageCanvas::Stamp ImageCanvas::TakeStamp(int w, int h, QPoint anchor,
+                                          const std::function<void(QPainter&)>& paint) {
+    QImage scratch(w, h, QImage::Format_RGB32);
+    scratch.setDotsPerMeterX(3780);
+    scratch.setDotsPerMeterY(3780);
+    scratch.fill(Qt::white);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        paint(p);
+    }
+    constexpr QRgb kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
+    Stamp stamp;
+    stamp.usable = true;
+    stamp.left = stamp.top = INT_MAX;
+    stamp.right = stamp.bottom = INT_MIN;
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < w;) {
+            if (line[x] == kWhite) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            for (; x < w && line[x] != kWhite; ++x) stamp.usable &= line[x] == kBlack;
+            if (start == 0 || x == w || y == 0 || y + 1 == h) stamp.usable = false;
+            stamp.runs.push_back({y - anchor.y(), start - anchor.x(), x - start});
+            stamp.left = std::min(stamp.left, start - anchor.x());
+            stamp.right = std::max(stamp.right, x - 1 - anchor.x());
+            stamp.top = std::min(stamp.top, y - anchor.y());
+            stamp.bottom = std::max(stamp.bottom, y - anchor.y());
+        }
+    }
+    if (stamp.runs.empty()) stamp.left = stamp.top = stamp.right = stamp.bottom = 0;
+    return stamp;
+}
+
+bool ImageCanvas::StampFitsImage(const Stamp& stamp, int x, int y) const {
+    // Wider than int: the anchor may be anywhere.
+    const long long left = static_cast<long long>(x) + stamp.left;
+    const long long right = static_cast<long long>(x) + stamp.right;
+    const long long top = static_cast<long long>(y) + stamp.top;
+    const long long bottom = static_cast<long long>(y) + stamp.bottom;
+    return stamp.usable && left >= 0 && top >= 0 && right < image_.width() &&
+           bottom < image_.height();
+}
+
+void ImageCanvas::CopyStamp(const Stamp& stamp, int x, int y, std::int32_t color) {
+    const auto c = static_cast<std::uint32_t>(color);
+    const QRgb rgb = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (const Stamp::Run& run : stamp.runs) {
+        auto* at = reinterpret_cast<QRgb*>(bits + (y + run.dy) * stride) + x + run.dx;
+        std::fill_n(at, run.length, rgb);
+    }
+}
+
 const ImageCanvas::Stamp* ImageCanvas::StampFor(StampShape shape, int dx, int dy) {
-    // Room around the shape for the pen's square caps; a stamp that reaches it is not used.
+    // Room around the shape for the pen's square caps.
     constexpr int kMargin = 4;
     constexpr long long kMaxScratchPixels = 1 << 18;
     const long long w = std::abs(static_cast<long long>(dx)) + 2 * kMargin + 1;
@@ -162,16 +221,11 @@ const ImageCanvas::Stamp* ImageCanvas::StampFor(StampShape shape, int dx, int dy
         stamps_.clear();
         stampRuns_ = 0;
     }
-
-    QImage scratch(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
-    scratch.fill(Qt::white);
     const QPoint a(kMargin + std::max(-dx, 0), kMargin + std::max(-dy, 0));
     const QPoint b = a + QPoint(dx, dy);
-    {
-        QPainter p(&scratch);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        QPen pen = MakePen();
-        pen.setColor(Qt::black);
+    QPen pen = MakePen();
+    pen.setColor(Qt::black);
+    Stamp stamp = TakeStamp(static_cast<int>(w), static_cast<int>(h), a, [&](QPainter& p) {
         p.setPen(pen);
         if (shape == StampShape::Line) {
             p.drawLine(a, b);
@@ -179,30 +233,7 @@ const ImageCanvas::Stamp* ImageCanvas::StampFor(StampShape shape, int dx, int dy
             const QPoint corners[4] = {a, {b.x(), a.y()}, b, {a.x(), b.y()}};
             p.drawPolygon(corners, 4);
         }
-    }
-    Stamp stamp;
-    stamp.usable = true;
-    stamp.left = stamp.top = INT_MAX;
-    stamp.right = stamp.bottom = INT_MIN;
-    for (int y = 0; y < scratch.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width();) {
-            if ((line[x] & 0xFFFFFFu) == 0xFFFFFFu) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < scratch.width() && (line[x] & 0xFFFFFFu) != 0xFFFFFFu) ++x;
-            if (start == 0 || x == scratch.width() || y == 0 || y + 1 == scratch.height())
-                stamp.usable = false;
-            stamp.runs.push_back({y - a.y(), start - a.x(), x - start});
-            stamp.left = std::min(stamp.left, start - a.x());
-            stamp.right = std::max(stamp.right, x - 1 - a.x());
-            stamp.top = std::min(stamp.top, y - a.y());
-            stamp.bottom = std::max(stamp.bottom, y - a.y());
-        }
-    }
-    if (stamp.runs.empty()) stamp.left = stamp.top = stamp.right = stamp.bottom = 0;
+    });
     stampRuns_ += static_cast<long long>(stamp.runs.size()) + 1;
     return &stamps_.emplace(key, std::move(stamp)).first->second;
 }
@@ -214,19 +245,36 @@ bool ImageCanvas::DrawStamped(StampShape shape, int x1, int y1, int x2, int y2) 
     const QRect bounds = image_.rect();
     if (!bounds.contains(x1, y1) || !bounds.contains(x2, y2)) return false;
     const Stamp* stamp = StampFor(shape, x2 - x1, y2 - y1);
-    if (!stamp || !stamp->usable) return false;
-    if (!bounds.contains(QRect(QPoint(x1 + stamp->left, y1 + stamp->top),
-                               QPoint(x1 + stamp->right, y1 + stamp->bottom))))
-        return false;
-    const auto c = static_cast<std::uint32_t>(penColor_);
-    const QRgb color = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
-    for (const Stamp::Run& run : stamp->runs) {
-        auto* at = reinterpret_cast<QRgb*>(bits + (y1 + run.dy) * stride) + x1 + run.dx;
-        std::fill_n(at, run.length, color);
-    }
+    if (!stamp || !StampFitsImage(*stamp, x1, y1)) return false;
+    CopyStamp(*stamp, x1, y1, penColor_);
     Drawn();
+    return true;
+}
+
+bool ImageCanvas::WriteStamped(const ShapedLine& shaped, int x, int top, bool opaque) {
+    if (frameDepth_ == 0 || shaped.advance < 0) return false;
+    if (!shaped.glyphs) {
+        // Room for glyphs that reach past the line's box.
+        const int margin = std::max(lineHeight_, 8);
+        const QPoint anchor(margin, margin);
+        shaped.glyphs = TakeStamp(shaped.advance + 2 * margin, lineHeight_ + 2 * margin, anchor,
+                                  [&](QPainter& p) {
+                                      p.setFont(font_);
+                                      p.setPen(Qt::black);
+                                      const QPointF baseline(anchor.x(), anchor.y() + ascent_);
+                                      for (const QGlyphRun& run : shaped.runs)
+                                          p.drawGlyphRun(baseline, run);
+                                  });
+    }
+    if (!StampFitsImage(*shaped.glyphs, x, top)) return false;
+    const QRect box = QRect(x, top, shaped.advance, lineHeight_) & image_.rect();
+    if (opaque && !box.isEmpty()) {
+        const auto c = static_cast<std::uint32_t>(textBackground_);
+        const QRgb rgb = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(y)) + box.left(), box.width(), rgb);
+    }
+    CopyStamp(*shaped.glyphs, x, top, textColor_);
     return true;
 }
 
@@ -314,8 +362,6 @@ void ImageCanvas::WriteText(const std::string& text) {
         all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
     const QStringList lines = all.split(QLatin1Char('\n'));
-    QPainter& p = Painter();
-    UseFont(p);
     ReadLineMetrics();
     const bool opaque = textBackground_ != kTransparent && IsRealColorValue(textBackground_);
     // Wide enough for a write position at the int limits; a line that starts a whole line
@@ -325,7 +371,11 @@ void ImageCanvas::WriteText(const std::string& text) {
         // Right of the image nothing shows, and the line's rectangle would pass the int limit.
         if (y - lineHeight_ > image_.height() || writeX_ >= image_.width()) break;
         const int top = static_cast<int>(y);
+        y += lineHeight_ + 2;
         const ShapedLine& shaped = Shaped(line);
+        if (WriteStamped(shaped, writeX_, top, opaque)) continue;
+        QPainter& p = Painter();
+        UseFont(p);
         if (opaque)
             p.fillRect(QRect(writeX_, top, shaped.advance, lineHeight_),
                        ToQColor(textBackground_));
@@ -333,7 +383,6 @@ void ImageCanvas::WriteText(const std::string& text) {
         painterHasLinePen_ = false;
         const QPointF baseline(writeX_, top + ascent_);
         for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(baseline, run);
-        y += lineHeight_ + 2;
     }
     Drawn();
 }

@@ -89,31 +89,41 @@ private:
     void UseFont(QPainter& p);
     const QFontMetrics& Metrics() const;
     void ReadLineMetrics() const;
-    // A line of text laid out once in a font: its glyphs, the baseline at y = 0, and its width.
-    struct ShapedLine {
-        QList<QGlyphRun> runs;
-        int advance = 0;
-    };
-    const ShapedLine& Shaped(const QString& line) const;
-    // The pixels Qt's raster engine sets for one shape of the one-pixel line pen, relative to
-    // the shape's first point, as runs along the rows. The engine's result does not change
-    // when a shape moves by whole pixels, so a frame draws repeated shapes (the same arrows,
-    // ticks and outlines all over a drawing) by copying these runs, not by asking Qt pixel by
-    // pixel.
+    // The pixels Qt's raster engine sets for a shape drawn in black, relative to the shape's
+    // anchor, as runs along the rows. The engine's result does not change when a shape moves
+    // by whole pixels, so a frame draws repeated shapes (the same arrows, ticks, outlines and
+    // labels all over a drawing) by copying these runs, not by asking Qt pixel by pixel.
     struct Stamp {
         struct Run {
             int dy, dx, length;
         };
         std::vector<Run> runs;
         int left = 0, top = 0, right = 0, bottom = 0;
+        // False when a pixel came out neither black nor white (blended: the colour would
+        // matter) or the shape reached the scratch picture's edge; Qt then draws it.
         bool usable = false;
     };
+    // The stamp of what `paint` draws in black on a white w x h picture with the anchor at
+    // `anchor`.
+    static Stamp TakeStamp(int w, int h, QPoint anchor, const std::function<void(QPainter&)>& paint);
+    bool StampFitsImage(const Stamp& stamp, int x, int y) const;
+    void CopyStamp(const Stamp& stamp, int x, int y, std::int32_t color);
+    // A line of text laid out once in a font: its glyphs, the baseline at y = 0, its width,
+    // and, once written in a frame, its glyph pixels from the line's top-left corner.
+    struct ShapedLine {
+        QList<QGlyphRun> runs;
+        int advance = 0;
+        mutable std::optional<Stamp> glyphs;
+    };
+    const ShapedLine& Shaped(const QString& line) const;
     enum class StampShape { Line, Outline };
     // The stamp of a line or a rectangle outline from (0, 0) to (dx, dy) in the current pen
     // style, or null when the shape is too large to keep.
     const Stamp* StampFor(StampShape shape, int dx, int dy);
-    // Draws the stamp at (x, y) when it lies wholly inside the image; false leaves it to Qt.
+    // Inside a frame, draws the shape from its stamp when it lies wholly inside the image;
+    // false leaves it to Qt.
     bool DrawStamped(StampShape shape, int x1, int y1, int x2, int y2);
+    bool WriteStamped(const ShapedLine& shaped, int x, int top, bool opaque);
     bool IsTransparentBrush() const { return (static_cast<std::uint32_t>(brushColor_) >> 24) != 0; }
     static bool IsRealColorValue(std::int32_t c) { return (static_cast<std::uint32_t>(c) >> 24) == 0; }
 

@@ -107,5 +107,44 @@ TEST(ImageCanvasStamps, AFrameOfOverlappingShapesMatchesTheSameShapesDrawnOneByO
     EXPECT_EQ(Differing(framed.Image(), single.Image()), 0);
 }
 
+// Labels and texts inside a frame come from kept glyph pixels; outside a frame Qt writes them.
+// Both must agree wherever a text lands: inside, across an edge, in any font, colour,
+// background or number of lines, written once or again elsewhere.
+TEST(ImageCanvasStamps, TextInAFrameMatchesTextWrittenByQt) {
+    struct Case {
+        const char* text;
+        const char* face;
+        int points;
+        std::int32_t color, background;
+    };
+    const Case cases[] = {
+        {"1250", "宋体", 9, 0x000000, 0xFFFFFF},
+        {"H3", "宋体", 9, 0x0000FF, kTransparent},
+        {"推拉窗 TLC-0918", "宋体", 12, 0x808000, 0x00FFFF},
+        {"上亮\r\n固定\n门", "黑体", 10, 0x123456, 0xEEEEEE},
+        {"", "宋体", 9, 0x000000, 0xFFFFFF},
+        {"W12.5", "宋体", 20, static_cast<std::int32_t>(0x7F00FF00u), 0xFFFFFF},
+    };
+    const QPoint places[] = {{10, 10}, {30, 20}, {-5, 12}, {50, 40}, {20, -6}, {10, 10}};
+    for (const Case& c : cases) {
+        auto write = [&](ImageCanvas& canvas) {
+            canvas.SetFont(c.face, c.points);
+            canvas.SetTextColor(c.color);
+            canvas.SetTextBackground(c.background);
+            for (QPoint at : places) {
+                canvas.SetWritePosition(at.x(), at.y());
+                canvas.WriteText(c.text);
+            }
+        };
+        ImageCanvas framed(kWidth, kHeight), single(kWidth, kHeight);
+        {
+            CanvasFrame frame(framed);
+            write(framed);
+        }
+        write(single);
+        EXPECT_EQ(Differing(framed.Image(), single.Image()), 0) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace kandrel
