@@ -12,6 +12,13 @@
 
 namespace kandrel {
 
+namespace {
+
+// The largest scratch picture a stamp is taken from.
+constexpr long long kMaxScratchPixels = 1 << 18;
+
+}  // namespace
+
 ImageCanvas::ImageCanvas(int width, int height)
     : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32),
       font_(MakeFont("宋体", 9)) {
@@ -206,7 +213,6 @@ void ImageCanvas::CopyStamp(const Stamp& stamp, int x, int y, std::int32_t color
 const ImageCanvas::Stamp* ImageCanvas::StampFor(StampShape shape, int dx, int dy) {
     // Room around the shape for the pen's square caps.
     constexpr int kMargin = 4;
-    constexpr long long kMaxScratchPixels = 1 << 18;
     const long long w = std::abs(static_cast<long long>(dx)) + 2 * kMargin + 1;
     const long long h = std::abs(static_cast<long long>(dy)) + 2 * kMargin + 1;
     if (w * h > kMaxScratchPixels) return nullptr;
@@ -253,9 +259,13 @@ bool ImageCanvas::DrawStamped(StampShape shape, int x1, int y1, int x2, int y2) 
 
 bool ImageCanvas::WriteStamped(const ShapedLine& shaped, int x, int top, bool opaque) {
     if (frameDepth_ == 0 || shaped.advance < 0) return false;
+    // Room for glyphs that reach past the line's box.
+    const int margin = std::max(lineHeight_, 8);
+    // A text zoomed far in is large and rare: not worth a stamp.
+    if ((static_cast<long long>(shaped.advance) + 2 * margin) * (lineHeight_ + 2 * margin) >
+        kMaxScratchPixels)
+        return false;
     if (!shaped.glyphs) {
-        // Room for glyphs that reach past the line's box.
-        const int margin = std::max(lineHeight_, 8);
         const QPoint anchor(margin, margin);
         shaped.glyphs = TakeStamp(shaped.advance + 2 * margin, lineHeight_ + 2 * margin, anchor,
                                   [&](QPainter& p) {

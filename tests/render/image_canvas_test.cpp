@@ -124,6 +124,8 @@ TEST(ImageCanvasStamps, TextInAFrameMatchesTextWrittenByQt) {
         {"上亮\r\n固定\n门", "黑体", 10, 0x123456, 0xEEEEEE},
         {"", "宋体", 9, 0x000000, 0xFFFFFF},
         {"W12.5", "宋体", 20, static_cast<std::int32_t>(0x7F00FF00u), 0xFFFFFF},
+        // Zoomed far in: too large to keep, Qt writes it.
+        {"88", "宋体", 400, 0x0000FF, 0xFFFFFF},
     };
     const QPoint places[] = {{10, 10}, {30, 20}, {-5, 12}, {50, 40}, {20, -6}, {10, 10}};
     for (const Case& c : cases) {
