@@ -202,11 +202,17 @@ bool ImageCanvas::StampFitsImage(const Stamp& stamp, int x, int y) const {
 void ImageCanvas::CopyStamp(const Stamp& stamp, int x, int y, std::int32_t color) {
     const auto c = static_cast<std::uint32_t>(color);
     const QRgb rgb = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
+    auto* pixels = reinterpret_cast<QRgb*>(image_.bits());
+    // RGB32 rows are whole pixels apart.
+    const qsizetype pitch = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const qsizetype anchor = y * pitch + x;
     for (const Stamp::Run& run : stamp.runs) {
-        auto* at = reinterpret_cast<QRgb*>(bits + (y + run.dy) * stride) + x + run.dx;
-        std::fill_n(at, run.length, rgb);
+        QRgb* at = pixels + anchor + run.dy * pitch + run.dx;
+        // Most runs of a slanted line are one pixel long.
+        if (run.length == 1)
+            *at = rgb;
+        else
+            std::fill_n(at, run.length, rgb);
     }
 }
 
@@ -281,8 +287,10 @@ bool ImageCanvas::WriteStamped(const ShapedLine& shaped, int x, int top, bool op
     if (opaque && !box.isEmpty()) {
         const auto c = static_cast<std::uint32_t>(textBackground_);
         const QRgb rgb = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        auto* pixels = reinterpret_cast<QRgb*>(image_.bits());
+        const qsizetype pitch = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
         for (int y = box.top(); y <= box.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(y)) + box.left(), box.width(), rgb);
+            std::fill_n(pixels + y * pitch + box.left(), box.width(), rgb);
     }
     CopyStamp(*shaped.glyphs, x, top, textColor_);
     return true;
