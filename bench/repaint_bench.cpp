@@ -5,6 +5,7 @@
 
 #include "bench/canvas_bench.h"
 #include "document/entity_table.h"
+#include "document/unit_properties.h"
 #include "render/image_canvas.h"
 #include "render/repaint.h"
 
@@ -66,8 +67,23 @@ void BM_Repaint(benchmark::State& s) {
 }
 
 BENCHMARK(BM_RawLines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Every unit with a 编号, so that the labels under the units are drawn too.
+void BM_RepaintWithUnitCodes(benchmark::State& s) {
+    EntityTable table = MakeDrawing(static_cast<int>(s.range(0)));
+    UnitProperties props;
+    for (int unit : UnitNumbers(table)) {
+        props.code = "C" + std::to_string(unit);
+        WriteUnitProperties(table, unit, props);
+    }
+    DrawingState state;
+    ImageCanvas canvas(1280, 800);
+    for (auto _ : s) Repaint(table, state, canvas);
+    s.SetItemsProcessed(s.iterations() * s.range(0));
+}
+
 BENCHMARK(BM_RawLinesInFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintWithUnitCodes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kandrel

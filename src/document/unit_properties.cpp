@@ -49,6 +49,14 @@ std::vector<int> UnitNumbers(const EntityTable& table) {
     return {units.begin(), units.end()};
 }
 
+std::map<int, int> FrameRowsOfUnits(const EntityTable& table) {
+    std::map<int, int> rows;
+    for (int r = 1; r < table.RowCount(); ++r)
+        if (IsFrameRow(table, r))
+            if (int unit = UnitOfFrameRow(table, r)) rows.emplace(unit, r);
+    return rows;
+}
+
 int FrameRowOfUnit(const EntityTable& table, int unitNo) {
     if (unitNo <= 0) return -1;
     for (int r = 1; r < table.RowCount(); ++r)

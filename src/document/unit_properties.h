@@ -4,6 +4,7 @@
 // bytes; any reader of the table sees them as plain text cells.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ struct UnitProperties {
 std::vector<int> UnitNumbers(const EntityTable& table);
 // The first Frame row of the unit, or -1.
 int FrameRowOfUnit(const EntityTable& table, int unitNo);
+// Each unit's frame row as FrameRowOfUnit finds it, by unit number, from one pass.
+std::map<int, int> FrameRowsOfUnits(const EntityTable& table);
 // The unit whose frame rows enclose the canvas point (the innermost when frames nest), or 0.
 int UnitAtPoint(const EntityTable& table, double x, double y);
 // The units of the selected rows, in the order of their first selected row.

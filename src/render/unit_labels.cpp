@@ -1,6 +1,7 @@
 #include "render/unit_labels.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "document/number_text.h"
 #include "document/unit_properties.h"
@@ -28,24 +29,29 @@ std::vector<UnitLabel> ComputeUnitLabels(const EntityTable& table, double viewSc
     std::vector<UnitLabel> labels;
     if (table.ColumnCount() < kUnitPropertyColumnsEnd) return labels;
     const double scale = viewScale > 0 ? viewScale : 1.0;
-    for (int unit : UnitNumbers(table)) {
-        const std::string code = ReadUnitProperties(table, unit).code;
-        if (code.empty()) continue;
+    // The frames, bars and seams of every UnitNo text in one pass, not one pass a unit.
+    struct Extent {
         bool first = true;
         double left = 0, right = 0, bottom = 0;
-        const std::string unitText = FormatInt(unit);
-        for (int r = 1; r < table.RowCount(); ++r) {
-            const std::string& type = table.Read(r, kTypeCode);
-            if (table.Read(r, kUnitNo) != unitText || ReadInt(type) > 2) continue;
-            const double x1 = table.ReadReal(r, kX1), x2 = table.ReadReal(r, kX2);
-            const double y = std::max(table.ReadReal(r, kY1), table.ReadReal(r, kY2));
-            left = first ? std::min(x1, x2) : std::min({left, x1, x2});
-            right = first ? std::max(x1, x2) : std::max({right, x1, x2});
-            bottom = first ? y : std::max(bottom, y);
-            first = false;
-        }
-        labels.push_back({TruncToInt((left + right) / 2 - TextWidth(code) / 2.0),
-                          TruncToInt(bottom + kDimensionDrop / scale + kGap), code});
+    };
+    std::unordered_map<std::string, Extent> extents;
+    for (int r = 1; r < table.RowCount(); ++r) {
+        if (ReadInt(table.Read(r, kTypeCode)) > 2) continue;
+        Extent& e = extents[table.Read(r, kUnitNo)];
+        const double x1 = table.ReadReal(r, kX1), x2 = table.ReadReal(r, kX2);
+        const double y = std::max(table.ReadReal(r, kY1), table.ReadReal(r, kY2));
+        e.left = e.first ? std::min(x1, x2) : std::min({e.left, x1, x2});
+        e.right = e.first ? std::max(x1, x2) : std::max({e.right, x1, x2});
+        e.bottom = e.first ? y : std::max(e.bottom, y);
+        e.first = false;
+    }
+    for (const auto& [unit, frameRow] : FrameRowsOfUnits(table)) {
+        const std::string& code = table.Read(frameRow, kUnitCode);
+        if (code.empty()) continue;
+        const auto found = extents.find(FormatInt(unit));
+        const Extent e = found == extents.end() ? Extent{} : found->second;
+        labels.push_back({TruncToInt((e.left + e.right) / 2 - TextWidth(code) / 2.0),
+                          TruncToInt(e.bottom + kDimensionDrop / scale + kGap), code});
     }
     return labels;
 }
