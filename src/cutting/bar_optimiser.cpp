@@ -31,6 +31,8 @@ constexpr double kEps = 1e-6;
 constexpr long long kMaxPieces = 200000;
 // A dive's rest is filled exactly (one pricing table per bar) when this few pieces are left.
 constexpr long long kExactFillPieces = 80;
+// Piece moves and swaps tried in turning scrap into remnants.
+constexpr long long kScrapMoves = 10'000'000;
 // Moves of one re-packing search before the LP dives take over again.
 constexpr long long kRepackMoves = 100000;
 // Moves of re-packing the pattern merging may spend in all.
@@ -734,8 +736,10 @@ void Optimiser::ReduceScrap(std::vector<Bar>& bars) const {
     for (size_t b = 0; b < bars.size(); ++b) load[b] = Load(bars[b].counts);
     const size_t n = length_.size();
     auto scrap = [&](size_t b, long long l) { return ScrapOf(bars[b].size, l); };
-    const auto deadline = Clock::now() + std::chrono::milliseconds(300);
-    for (bool improved = true; improved && Clock::now() < deadline;) {
+    // Bounded by work rather than by the clock, so that the same list always gives the same
+    // plan however busy the machine is.
+    long long budget = kScrapMoves;
+    for (bool improved = true; improved && budget > 0;) {
         improved = false;
         for (size_t a = 0; a < bars.size(); ++a) {
             if (scrap(a, load[a]) == 0) continue;
@@ -747,6 +751,7 @@ void Optimiser::ReduceScrap(std::vector<Bar>& bars) const {
                     // Move a piece of length i from a to b, or swap it with one of length j.
                     for (size_t j = 0; j <= n && !improved; ++j) {
                         if (j < n && (j == i || bars[b].counts[j] == 0)) continue;
+                        --budget;
                         long long delta = weight_[i] - (j < n ? weight_[j] : 0);
                         long long la = load[a] - delta, lb = load[b] + delta;
                         if (lb > capacity_[bars[b].size] || la > capacity_[bars[a].size]) continue;

@@ -130,6 +130,13 @@ TEST(BarOptimiser, MergesPatternsWithoutMoreBarsOrFewerRemnants) {
     EXPECT_GE(TotalsOf(fewer).remnants, TotalsOf(first).remnants);
     EXPECT_LT(fewer.patterns.size() * 3, first.patterns.size() * 2)
         << first.patterns.size() << " -> " << fewer.patterns.size();
+    // However busy the machine, the same order gives the same plan.
+    CuttingPlan again = OptimiseCutting(request, options);
+    ASSERT_EQ(again.patterns.size(), fewer.patterns.size());
+    for (size_t k = 0; k < again.patterns.size(); ++k) {
+        EXPECT_EQ(again.patterns[k].pieces, fewer.patterns[k].pieces) << k;
+        EXPECT_EQ(again.patterns[k].count, fewer.patterns[k].count) << k;
+    }
 }
 
 TEST(BarOptimiser, ChoosesAmongSeveralStockSizes) {
