@@ -125,6 +125,15 @@ class CutCommandRun : public ::testing::Test {
         EXPECT_TRUE(ParseCutArguments(arguments, &command, &error)) << error;
         return RunCutCommand(command, log);
     }
+    // The lines python-docx's `script` prints about plan.docx (given as sys.argv[1]).
+    QStringList ReadPlanDocx(const char* script) const {
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"), QString::fromUtf8(script), folder.filePath("plan.docx")});
+        EXPECT_TRUE(reader.waitForFinished(60000));
+        EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+        return QString::fromUtf8(reader.readAllStandardOutput()).trimmed().split('\n');
+    }
     QTemporaryDir folder;
 };
 
@@ -179,18 +188,12 @@ TEST_F(CutCommandRun, WritesADocxWithTheTableAndThePicture) {
                   &log),
               0)
         << log;
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import docx,sys\n"
-                                 "d=docx.Document(sys.argv[1])\n"
-                                 "print(len(d.tables), len(d.tables[0].rows), len(d.inline_shapes))\n"
-                                 "print(d.tables[0].rows[0].cells[2].text)\n"
-                                 "print('阳光小区' in '\\n'.join(p.text for p in d.paragraphs))\n"),
-                  folder.filePath("plan.docx")});
-    ASSERT_TRUE(reader.waitForFinished(60000));
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split('\n');
+    const QStringList lines = ReadPlanDocx(
+        "import docx,sys\n"
+        "d=docx.Document(sys.argv[1])\n"
+        "print(len(d.tables), len(d.tables[0].rows), len(d.inline_shapes))\n"
+        "print(d.tables[0].rows[0].cells[2].text)\n"
+        "print('阳光小区' in '\\n'.join(p.text for p in d.paragraphs))\n");
     ASSERT_GE(lines.size(), 3);
     const QStringList counts = lines[0].split(' ');
     EXPECT_EQ(counts[0], "1");
@@ -212,17 +215,11 @@ TEST_F(CutCommandRun, ShortColumnsOfTheDocxTableNeverBreakANumber) {
     Write("list.csv", list);
     std::string log;
     ASSERT_EQ(Run({Path("list.csv"), "--kerf", "5", "-o", Path("plan.docx")}, &log), 0) << log;
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import docx,sys\n"
-                                 "t=docx.Document(sys.argv[1]).tables[0]\n"
-                                 "for i,c in enumerate(t.columns):\n"
-                                 " print(round(c.width.pt*20), max(len(r.cells[i].text) for r in t.rows))\n"),
-                  folder.filePath("plan.docx")});
-    ASSERT_TRUE(reader.waitForFinished(60000));
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).trimmed().split('\n');
+    const QStringList lines = ReadPlanDocx(
+        "import docx,sys\n"
+        "t=docx.Document(sys.argv[1]).tables[0]\n"
+        "for i,c in enumerate(t.columns):\n"
+        " print(round(c.width.pt*20), max(len(r.cells[i].text) for r in t.rows))\n");
     ASSERT_EQ(lines.size(), 6);
     // At 10 pt a digit is about 111 twips and the cell margins 216; the pieces column (third)
     // takes what is left of the 8306-twip text width and wraps.
