@@ -295,11 +295,7 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
         dw->tableEnd();
         dw->sectionEnd();
 
-        dw->sectionBlocks();
-        for (const char* space : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
-            dxf.writeBlock(*dw, DL_BlockData(space, 0, 0.0, 0.0, 0.0));
-            dxf.writeEndBlock(*dw, space);
-        }
+        WriteDxfSpaceBlocks(dxf, *dw);
         Writer shapes(dxf, *dw, place);
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             const Dimension& d = *drawn[i];

@@ -258,11 +258,7 @@ bool DxfCadAutomation::WriteFile(const std::string& path) const {
     dw->tableEnd();
     dw->sectionEnd();
 
-    dw->sectionBlocks();
-    for (const char* space : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
-        dxf.writeBlock(*dw, DL_BlockData(space, 0, 0.0, 0.0, 0.0));
-        dxf.writeEndBlock(*dw, space);
-    }
+    WriteDxfSpaceBlocks(dxf, *dw);
     for (std::size_t i = 0; i < dimensions.size(); ++i) {
         dxf.writeBlock(*dw, DL_BlockData(blockName(i), 1, 0.0, 0.0, 0.0));
         WriteDimensionGeometry(dxf, *dw, *dimensions[i]);
@@ -386,6 +382,14 @@ void WriteDxfPreamble(DL_Dxf& dxf, DL_WriterA& dw) {
     dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
     dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
     dw.tableEnd();
+}
+
+void WriteDxfSpaceBlocks(DL_Dxf& dxf, DL_WriterA& dw) {
+    dw.sectionBlocks();
+    for (const char* space : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+        dxf.writeBlock(dw, DL_BlockData(space, 0, 0.0, 0.0, 0.0));
+        dxf.writeEndBlock(dw, space);
+    }
 }
 
 void WriteDxfStandardTables(DL_Dxf& dxf, DL_WriterA& dw) {

@@ -90,5 +90,7 @@ void WriteDxfPreamble(DL_Dxf& dxf, DL_WriterA& dw);
 // The text style, view, UCS and application tables, the same in every DXF we write; they follow
 // the layer table.
 void WriteDxfStandardTables(DL_Dxf& dxf, DL_WriterA& dw);
+// Opens the blocks section with the model and paper space blocks every DXF reader expects.
+void WriteDxfSpaceBlocks(DL_Dxf& dxf, DL_WriterA& dw);
 
 }  // namespace kandrel

@@ -32,6 +32,7 @@
 #include "support/fake_ports.h"
 #include "ui/canvas_widget.h"
 #include "ui/qt_ports.h"
+#include "support/command_typing.h"
 
 namespace kandrel {
 namespace {
@@ -49,11 +50,7 @@ private:
     QByteArray saved_;
 };
 
-void Type(MainWindow& w, const QString& line) {
-    w.CommandInput()->setFocus();
-    QTest::keyClicks(w.CommandInput(), line);
-    QTest::keyClick(w.CommandInput(), Qt::Key_Return);
-}
+using test::Type;
 
 // A shown, active window with its dialogs answered by fakes and a typed 1500 x 1200 frame.
 struct Desk {

@@ -15,15 +15,12 @@
 #include "commands/action_registry.h"
 #include "commands/element_clipboard.h"
 #include "ui/canvas_widget.h"
+#include "support/command_typing.h"
 
 namespace kandrel {
 namespace {
 
-void Type(MainWindow& w, const QString& line) {
-    w.CommandInput()->setFocus();
-    QTest::keyClicks(w.CommandInput(), line);
-    QTest::keyClick(w.CommandInput(), Qt::Key_Return);
-}
+using test::Type;
 
 QAction* ActionOf(QWidget* owner, const char* key) {
     for (QAction* a : owner->findChildren<QAction*>())

@@ -17,15 +17,12 @@
 #include "commands/action_registry.h"
 #include "document/kdb_file.h"
 #include "support/fake_ports.h"
+#include "support/command_typing.h"
 
 namespace kandrel {
 namespace {
 
-void Type(MainWindow& w, const QString& line) {
-    w.CommandInput()->setFocus();
-    QTest::keyClicks(w.CommandInput(), line);
-    QTest::keyClick(w.CommandInput(), Qt::Key_Return);
-}
+using test::Type;
 
 // A window with a typed, centred frame.
 void DrawSample(MainWindow& w) {

@@ -16,18 +16,6 @@ namespace {
 using test::WiredBench;
 
 struct Canvas : WiredBench {
-    void Move(int x, int y) { CanvasPointerMove(bench, x, y); }
-    void Click(int x, int y) {
-        Move(x, y);
-        CanvasLeftPress(bench, x, y);
-        CanvasLeftRelease(bench, x, y);
-    }
-    void Drag(int x0, int y0, int x1, int y1) {
-        Move(x0, y0);
-        CanvasLeftPress(bench, x0, y0);
-        Move(x1, y1);
-        CanvasLeftRelease(bench, x1, y1);
-    }
     int Frame(int x1, int y1, int x2, int y2) {
         int row = table.AppendEntity(EntityType::Frame, x1, y1, x2, y2, table.NextUnitNo());
         table.FillReferenceRowIfEmpty(x1, x2);

@@ -30,18 +30,6 @@ struct Drawing : test::WiredBench {
         bench.SetPanel(&properties);
         bench.Repaint();
     }
-    void Move(int x, int y) { CanvasPointerMove(bench, x, y); }
-    void Click(int x, int y) {
-        Move(x, y);
-        CanvasLeftPress(bench, x, y);
-        CanvasLeftRelease(bench, x, y);
-    }
-    void Drag(int x0, int y0, int x1, int y1) {
-        Move(x0, y0);
-        CanvasLeftPress(bench, x0, y0);
-        Move(x1, y1);
-        CanvasLeftRelease(bench, x1, y1);
-    }
     void Type(std::string_view keys) {
         for (char c : keys) {
             const int code = c == '\n' ? key::kEnter : c;

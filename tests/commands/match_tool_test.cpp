@@ -19,11 +19,6 @@ struct MatchFixture : test::WiredBench {
         target = table.AppendText(20, 300, "丙", 0, 9);
         bench.Repaint();
     }
-    void Click(int x, int y) {
-        CanvasPointerMove(bench, x, y);
-        CanvasLeftPress(bench, x, y);
-        CanvasLeftRelease(bench, x, y);
-    }
 };
 
 TEST(MatchTool, PicksTheElementUnderThePointer) {

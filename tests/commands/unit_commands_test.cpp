@@ -24,11 +24,6 @@ struct UnitPick : test::WiredBench {
             opened.push_back(SelectedUnit(table, state.selectionMarks));
         });
     }
-    void Click(int x, int y) {
-        CanvasPointerMove(bench, x, y);
-        CanvasLeftPress(bench, x, y);
-        CanvasLeftRelease(bench, x, y);
-    }
 };
 
 TEST(UnitCommands, SelectedUnitOpensAtOnce) {

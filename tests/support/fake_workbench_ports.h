@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "commands/canvas_tools.h"
 #include "support/fake_ports.h"
 
 namespace kandrel::test {
@@ -40,6 +41,19 @@ struct WiredBench : BenchFixture {
         bench.SetPanel(&panel);
         bench.SetWindows(&windows);
         bench.SetCanvasFocus(&canvasFocus);
+    }
+    // Pointer gestures on the canvas, as the mouse gives them.
+    void Move(int x, int y) { CanvasPointerMove(bench, x, y); }
+    void Click(int x, int y) {
+        Move(x, y);
+        CanvasLeftPress(bench, x, y);
+        CanvasLeftRelease(bench, x, y);
+    }
+    void Drag(int x0, int y0, int x1, int y1) {
+        Move(x0, y0);
+        CanvasLeftPress(bench, x0, y0);
+        Move(x1, y1);
+        CanvasLeftRelease(bench, x1, y1);
     }
 };
 
