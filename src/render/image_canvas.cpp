@@ -20,8 +20,8 @@ constexpr long long kMaxScratchPixels = 1 << 18;
 }  // namespace
 
 ImageCanvas::ImageCanvas(int width, int height)
-    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32),
-      font_(MakeFont("宋体", 9)) {
+    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32) {
+    style_.font = MakeFont("宋体", 9);
     // 96 dots per inch.
     image_.setDotsPerMeterX(3780);
     image_.setDotsPerMeterY(3780);
@@ -51,27 +51,27 @@ Qt::PenStyle ImageCanvas::ToQtPenStyle(PenStyle style) {
 }
 
 QPen ImageCanvas::MakePen() const {
-    QPen pen(ToQColor(penColor_));
-    pen.setWidth(std::max(penWidth_, 1));
-    pen.setStyle(ToQtPenStyle(penStyle_));
+    QPen pen(ToQColor(style_.penColor));
+    pen.setWidth(std::max(style_.penWidth, 1));
+    pen.setStyle(ToQtPenStyle(style_.penStyle));
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
 }
 
 void ImageCanvas::SetPenStyle(PenStyle style) {
-    linePenStale_ |= style != penStyle_;
-    penStyle_ = style;
+    linePenStale_ |= style != style_.penStyle;
+    style_.penStyle = style;
 }
 
 void ImageCanvas::SetPenWidth(int width) {
-    linePenStale_ |= width != penWidth_;
-    penWidth_ = width;
+    linePenStale_ |= width != style_.penWidth;
+    style_.penWidth = width;
 }
 
 void ImageCanvas::SetPenColor(std::int32_t color) {
-    linePenStale_ |= color != penColor_;
-    penColor_ = color;
+    linePenStale_ |= color != style_.penColor;
+    style_.penColor = color;
 }
 
 QPainter& ImageCanvas::Painter() {
@@ -119,7 +119,7 @@ void ImageCanvas::UseLinePen(QPainter& p) {
 }
 
 void ImageCanvas::UseFont(QPainter& p) {
-    if (!painterHasFont_) p.setFont(font_);
+    if (!painterHasFont_) p.setFont(style_.font);
     painterHasFont_ = true;
 }
 
@@ -144,7 +144,7 @@ void ImageCanvas::DrawRectangle(int x1, int y1, int x2, int y2) {
     if (IsTransparentBrush()) {
         p.setBrush(Qt::NoBrush);
     } else {
-        p.setBrush(ToQColor(brushColor_));
+        p.setBrush(ToQColor(style_.brushColor));
     }
     const QPoint corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
     p.drawPolygon(corners, 4);
@@ -224,7 +224,7 @@ const ImageCanvas::Stamp* ImageCanvas::StampFor(StampShape shape, int dx, int dy
     if (w * h > kMaxScratchPixels) return nullptr;
     const std::uint64_t key = (static_cast<std::uint64_t>(dx + (1 << 20)) << 24) |
                               (static_cast<std::uint64_t>(dy + (1 << 20)) << 2) |
-                              (static_cast<std::uint64_t>(penStyle_) << 60) |
+                              (static_cast<std::uint64_t>(style_.penStyle) << 60) |
                               (shape == StampShape::Outline ? 1u : 0u);
     auto found = stamps_.find(key);
     if (found != stamps_.end()) return &found->second;
@@ -252,13 +252,13 @@ const ImageCanvas::Stamp* ImageCanvas::StampFor(StampShape shape, int dx, int dy
 
 bool ImageCanvas::DrawStamped(StampShape shape, int x1, int y1, int x2, int y2) {
     // Outside a frame a shape is a one-off (a tool's rubber band), not worth a stamp.
-    if (frameDepth_ == 0 || penWidth_ > 1) return false;
+    if (frameDepth_ == 0 || style_.penWidth > 1) return false;
     // Qt clips a shape that leaves the image; one wholly inside moves without change.
     const QRect bounds = image_.rect();
     if (!bounds.contains(x1, y1) || !bounds.contains(x2, y2)) return false;
     const Stamp* stamp = StampFor(shape, x2 - x1, y2 - y1);
     if (!stamp || !StampFitsImage(*stamp, x1, y1)) return false;
-    CopyStamp(*stamp, x1, y1, penColor_);
+    CopyStamp(*stamp, x1, y1, style_.penColor);
     Drawn();
     return true;
 }
@@ -275,7 +275,7 @@ bool ImageCanvas::WriteStamped(const ShapedLine& shaped, int x, int top, bool op
         const QPoint anchor(margin, margin);
         shaped.glyphs = TakeStamp(shaped.advance + 2 * margin, lineHeight_ + 2 * margin, anchor,
                                   [&](QPainter& p) {
-                                      p.setFont(font_);
+                                      p.setFont(style_.font);
                                       p.setPen(Qt::black);
                                       const QPointF baseline(anchor.x(), anchor.y() + ascent_);
                                       for (const QGlyphRun& run : shaped.runs)
@@ -285,14 +285,14 @@ bool ImageCanvas::WriteStamped(const ShapedLine& shaped, int x, int top, bool op
     if (!StampFitsImage(*shaped.glyphs, x, top)) return false;
     const QRect box = QRect(x, top, shaped.advance, lineHeight_) & image_.rect();
     if (opaque && !box.isEmpty()) {
-        const auto c = static_cast<std::uint32_t>(textBackground_);
+        const auto c = static_cast<std::uint32_t>(style_.textBackground);
         const QRgb rgb = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
         auto* pixels = reinterpret_cast<QRgb*>(image_.bits());
         const qsizetype pitch = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
         for (int y = box.top(); y <= box.bottom(); ++y)
             std::fill_n(pixels + y * pitch + box.left(), box.width(), rgb);
     }
-    CopyStamp(*shaped.glyphs, x, top, textColor_);
+    CopyStamp(*shaped.glyphs, x, top, style_.textColor);
     return true;
 }
 
@@ -310,13 +310,13 @@ void ImageCanvas::InvertRectangle(int x1, int y1, int x2, int y2) {
 }
 
 void ImageCanvas::SetWritePosition(int x, int y) {
-    writeX_ = x;
-    writeY_ = y;
+    style_.writeX = x;
+    style_.writeY = y;
 }
 
 void ImageCanvas::SetFont(const std::string& face, int points) {
     if (face == fontFace_ && points == fontPoints_) return;
-    font_ = MakeFont(face, points);
+    style_.font = MakeFont(face, points);
     fontFace_ = face;
     fontPoints_ = points;
     metrics_.reset();
@@ -326,7 +326,7 @@ void ImageCanvas::SetFont(const std::string& face, int points) {
 }
 
 const QFontMetrics& ImageCanvas::Metrics() const {
-    if (!metrics_) metrics_.emplace(font_);
+    if (!metrics_) metrics_.emplace(style_.font);
     return *metrics_;
 }
 
@@ -346,7 +346,7 @@ const ImageCanvas::ShapedLine& ImageCanvas::Shaped(const QString& line) const {
         shapeCount_ = 1;
         fontShapes_ = &shapes_[{fontFace_, fontPoints_}];
     }
-    QTextLayout layout(line, font_);
+    QTextLayout layout(line, style_.font);
     layout.beginLayout();
     QTextLine text = layout.createLine();
     layout.endLayout();
@@ -381,25 +381,25 @@ void ImageCanvas::WriteText(const std::string& text) {
     }
     const QStringList lines = all.split(QLatin1Char('\n'));
     ReadLineMetrics();
-    const bool opaque = textBackground_ != kTransparent && IsRealColorValue(textBackground_);
+    const bool opaque = style_.textBackground != kTransparent && IsRealColorValue(style_.textBackground);
     // Wide enough for a write position at the int limits; a line that starts a whole line
     // below the image shows nothing, nor do the lines after it.
-    long long y = writeY_;
+    long long y = style_.writeY;
     for (const QString& line : lines) {
         // Right of the image nothing shows, and the line's rectangle would pass the int limit.
-        if (y - lineHeight_ > image_.height() || writeX_ >= image_.width()) break;
+        if (y - lineHeight_ > image_.height() || style_.writeX >= image_.width()) break;
         const int top = static_cast<int>(y);
         y += lineHeight_ + 2;
         const ShapedLine& shaped = Shaped(line);
-        if (WriteStamped(shaped, writeX_, top, opaque)) continue;
+        if (WriteStamped(shaped, style_.writeX, top, opaque)) continue;
         QPainter& p = Painter();
         UseFont(p);
         if (opaque)
-            p.fillRect(QRect(writeX_, top, shaped.advance, lineHeight_),
-                       ToQColor(textBackground_));
-        p.setPen(ToQColor(textColor_));
+            p.fillRect(QRect(style_.writeX, top, shaped.advance, lineHeight_),
+                       ToQColor(style_.textBackground));
+        p.setPen(ToQColor(style_.textColor));
         painterHasLinePen_ = false;
-        const QPointF baseline(writeX_, top + ascent_);
+        const QPointF baseline(style_.writeX, top + ascent_);
         for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(baseline, run);
     }
     Drawn();

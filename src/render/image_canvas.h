@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "render/canvas.h"
+#include "render/canvas_style.h"
 
 namespace kandrel {
 
@@ -41,12 +42,12 @@ public:
     void WriteText(const std::string& text) override;
 
     void SetPenStyle(PenStyle style) override;
-    PenStyle CurrentPenStyle() const override { return penStyle_; }
+    PenStyle CurrentPenStyle() const override { return style_.penStyle; }
     void SetPenWidth(int width) override;
     void SetPenColor(std::int32_t color) override;
-    void SetBrushColor(std::int32_t color) override { brushColor_ = color; }
-    void SetTextColor(std::int32_t color) override { textColor_ = color; }
-    void SetTextBackground(std::int32_t color) override { textBackground_ = color; }
+    void SetBrushColor(std::int32_t color) override { style_.brushColor = color; }
+    void SetTextColor(std::int32_t color) override { style_.textColor = color; }
+    void SetTextBackground(std::int32_t color) override { style_.textBackground = color; }
     void SetFont(const std::string& face, int points) override;
 
     std::int32_t ReadPixel(int x, int y) const override;
@@ -65,7 +66,7 @@ public:
         return image_;
     }
     PointerShape CurrentPointer() const { return pointer_; }
-    int PenWidth() const { return penWidth_; }
+    int PenWidth() const { return style_.penWidth; }
     // Called after every change to the picture or the pointer, so a widget can update.
     void SetChangedCallback(std::function<void()> callback) { changed_ = std::move(callback); }
     // Size of a text line in the current font, as WriteText lays it out.
@@ -124,17 +125,11 @@ private:
     // false leaves it to Qt.
     bool DrawStamped(StampShape shape, int x1, int y1, int x2, int y2);
     bool WriteStamped(const ShapedLine& shaped, int x, int top, bool opaque);
-    bool IsTransparentBrush() const { return (static_cast<std::uint32_t>(brushColor_) >> 24) != 0; }
+    bool IsTransparentBrush() const { return (static_cast<std::uint32_t>(style_.brushColor) >> 24) != 0; }
     static bool IsRealColorValue(std::int32_t c) { return (static_cast<std::uint32_t>(c) >> 24) == 0; }
 
     QImage image_;
-    PenStyle penStyle_ = PenStyle::Solid;
-    int penWidth_ = 4;
-    std::int32_t penColor_ = 0;
-    std::int32_t brushColor_ = kTransparent;
-    std::int32_t textColor_ = 0;
-    std::int32_t textBackground_ = 0xFFFFFF;
-    QFont font_;
+    CanvasStyle style_;
     std::string fontFace_ = "宋体";
     int fontPoints_ = 9;
     mutable std::optional<QFontMetrics> metrics_;
@@ -146,7 +141,6 @@ private:
     long long stampRuns_ = 0;
     // Of the current font, read once rather than on every line written.
     mutable int lineHeight_ = -1, ascent_ = 0;
-    int writeX_ = 0, writeY_ = 0;
     mutable std::unique_ptr<QPainter> painter_;
     QPen linePen_;
     bool linePenStale_ = true;

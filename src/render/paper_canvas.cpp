@@ -18,8 +18,9 @@ PaperCanvas::PaperCanvas(QPainter* painter, int width, int height, double millim
     : painter_(painter),
       width_(std::max(width, 1)),
       height_(std::max(height, 1)),
-      millimetresPerPixel_(millimetresPerPixel),
-      font_(MakeFont("宋体", 9)) {}
+      millimetresPerPixel_(millimetresPerPixel) {
+    style_.font = MakeFont("宋体", 9);
+}
 
 double PaperCanvas::WeightMillimetres(LineKind kind) {
     switch (kind) {
@@ -34,12 +35,12 @@ double PaperCanvas::WeightMillimetres(LineKind kind) {
 }
 
 QPen PaperCanvas::MakePen() const {
-    QPen pen(ImageCanvas::ToQColor(penColor_));
+    QPen pen(ImageCanvas::ToQColor(style_.penColor));
     if (OnPaper())
         pen.setWidthF(WeightMillimetres(kind_) / millimetresPerPixel_);
     else
-        pen.setWidth(std::max(penWidth_, 1));
-    pen.setStyle(ImageCanvas::ToQtPenStyle(penStyle_));
+        pen.setWidth(std::max(style_.penWidth, 1));
+    pen.setStyle(ImageCanvas::ToQtPenStyle(style_.penStyle));
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
@@ -60,7 +61,7 @@ void PaperCanvas::DrawRectangle(int x1, int y1, int x2, int y2) {
     Include(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
     if (!painter_) return;
     painter_->setPen(MakePen());
-    painter_->setBrush(IsColour(brushColor_) ? QBrush(ImageCanvas::ToQColor(brushColor_))
+    painter_->setBrush(IsColour(style_.brushColor) ? QBrush(ImageCanvas::ToQColor(style_.brushColor))
                                              : QBrush(Qt::NoBrush));
     const QPoint corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
     painter_->drawPolygon(corners, 4);
@@ -78,13 +79,13 @@ void PaperCanvas::InvertRectangle(int x1, int y1, int x2, int y2) {
 }
 
 void PaperCanvas::SetWritePosition(int x, int y) {
-    writeX_ = x;
-    writeY_ = y;
+    style_.writeX = x;
+    style_.writeY = y;
 }
 
 void PaperCanvas::SetFont(const std::string& face, int points) {
-    font_ = MakeFont(face, points);
-    if (OnPaper()) font_.setStyleStrategy(QFont::PreferAntialias);
+    style_.font = MakeFont(face, points);
+    if (OnPaper()) style_.font.setStyleStrategy(QFont::PreferAntialias);
 }
 
 void PaperCanvas::WriteText(const std::string& text) {
@@ -92,17 +93,17 @@ void PaperCanvas::WriteText(const std::string& text) {
     all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = all.split(QLatin1Char('\n'));
-    const QFontMetrics metrics(font_);
-    if (painter_) painter_->setFont(font_);
-    int y = writeY_;
+    const QFontMetrics metrics(style_.font);
+    if (painter_) painter_->setFont(style_.font);
+    int y = style_.writeY;
     for (const QString& line : lines) {
-        const QRect cell(writeX_, y, metrics.horizontalAdvance(line), metrics.height());
+        const QRect cell(style_.writeX, y, metrics.horizontalAdvance(line), metrics.height());
         if (!line.isEmpty()) Include(cell);
         if (painter_) {
-            if (IsColour(textBackground_))
-                painter_->fillRect(cell, ImageCanvas::ToQColor(textBackground_));
-            painter_->setPen(ImageCanvas::ToQColor(textColor_));
-            painter_->drawText(writeX_, y + metrics.ascent(), line);
+            if (IsColour(style_.textBackground))
+                painter_->fillRect(cell, ImageCanvas::ToQColor(style_.textBackground));
+            painter_->setPen(ImageCanvas::ToQColor(style_.textColor));
+            painter_->drawText(style_.writeX, y + metrics.ascent(), line);
         }
         y += metrics.height() + 2;
     }

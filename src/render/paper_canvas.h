@@ -9,6 +9,7 @@
 #include <QRectF>
 
 #include "render/canvas.h"
+#include "render/canvas_style.h"
 
 namespace kandrel {
 
@@ -33,13 +34,13 @@ public:
     void SetWritePosition(int x, int y) override;
     void WriteText(const std::string& text) override;
 
-    void SetPenStyle(PenStyle style) override { penStyle_ = style; }
-    PenStyle CurrentPenStyle() const override { return penStyle_; }
-    void SetPenWidth(int width) override { penWidth_ = width; }
-    void SetPenColor(std::int32_t color) override { penColor_ = color; }
-    void SetBrushColor(std::int32_t color) override { brushColor_ = color; }
-    void SetTextColor(std::int32_t color) override { textColor_ = color; }
-    void SetTextBackground(std::int32_t color) override { textBackground_ = color; }
+    void SetPenStyle(PenStyle style) override { style_.penStyle = style; }
+    PenStyle CurrentPenStyle() const override { return style_.penStyle; }
+    void SetPenWidth(int width) override { style_.penWidth = width; }
+    void SetPenColor(std::int32_t color) override { style_.penColor = color; }
+    void SetBrushColor(std::int32_t color) override { style_.brushColor = color; }
+    void SetTextColor(std::int32_t color) override { style_.textColor = color; }
+    void SetTextBackground(std::int32_t color) override { style_.textBackground = color; }
     void SetFont(const std::string& face, int points) override;
 
     // Paper has no pixels to read back (-1, as outside a canvas) unless it is a picture.
@@ -63,14 +64,7 @@ private:
     int width_, height_;
     double millimetresPerPixel_;
     LineKind kind_ = LineKind::Free;
-    PenStyle penStyle_ = PenStyle::Solid;
-    int penWidth_ = 4;
-    std::int32_t penColor_ = 0;
-    std::int32_t brushColor_ = kTransparent;
-    std::int32_t textColor_ = 0;
-    std::int32_t textBackground_ = 0xFFFFFF;
-    QFont font_;
-    int writeX_ = 0, writeY_ = 0;
+    CanvasStyle style_;
     QRectF bounds_;
 };
 
