@@ -68,6 +68,6 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("File/save", FileSave)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Raw/load", RawLoad)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("File/load", FileLoad)->Unit(benchmark::kMillisecond);
-    kandrel::bench::RunWithRatios(argc, argv, "Raw");
+    kandrel::bench::RunWithRatios(argc, argv, "Raw", 9);
     return 0;
 }

@@ -183,7 +183,8 @@ void CollectCellSections(const Table& table, CellSections& out) {
         const Cell* row = table.CellAt(r, 0);
         for (int c = 0; c < table.ColumnCount(); ++c) {
             const Cell& cell = row[c];
-            // Null for nearly every cell: no font, picture, check, diagonal, margin or mask.
+            // Null for nearly every cell: no colours, font, picture, check, diagonal, margin
+            // or mask.
             const CellExtras* x = cell.Extras();
             if (!cell.text.empty() || (x && (x->check != 0 || !x->picture.empty()))) {
                 ByteWriter& w = record(kText, r, c);
@@ -193,10 +194,10 @@ void CollectCellSections(const Table& table, CellSections& out) {
                 w.Raw(cell.Picture());
             }
             if (x && !x->font.SameLook(defaultFont)) WriteFont(record(kFont, r, c), x->font);
-            if (IsRealColor(cell.background) && cell.background != p.bkColor)
-                record(kBackground, r, c).Int(cell.background);
-            if (IsRealColor(cell.textColor) && cell.textColor != p.textColor)
-                record(kTextColor, r, c).Int(cell.textColor);
+            if (x && IsRealColor(x->background) && x->background != p.bkColor)
+                record(kBackground, r, c).Int(x->background);
+            if (x && IsRealColor(x->textColor) && x->textColor != p.textColor)
+                record(kTextColor, r, c).Int(x->textColor);
             if (cell.alignment != kDefaultAlignment)
                 record(kAlignment, r, c).Int(static_cast<std::int32_t>(cell.alignment));
             if (x && x->diagonal != 0) record(kDiagonal, r, c).Int(x->diagonal);
@@ -258,9 +259,27 @@ std::string DecodeStored(std::string_view bytes) {
     return DecodeGbkKeepingBytes(bytes);
 }
 
-// The same into a cell's text. Most cell texts are short ASCII numbers: those are copied in
-// place, in one pass that also finds their end.
+// Whether the n < 8 bytes at p hold no NUL and no byte above 0x7F, tested in one eight-byte
+// load: a loop that ends at a varying length is mispredicted on nearly every short text.
+// Eight bytes from p must be readable.
+bool ShortPlainAscii(const char* p, size_t n) {
+    constexpr std::uint64_t kLow = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    const std::uint64_t inside = n == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * n);
+    v = (v & inside) | (kLow & ~inside);  // bytes past the text count as plain
+    return ((((v - kLow) & ~v) | v) & kHigh) == 0;
+}
+
+// The same into a cell's text; eight bytes must be readable from any of `bytes`. Most cell
+// texts are a few ASCII digits and their NUL, copied as they are.
 void DecodeStoredInto(std::string_view bytes, std::string& out) {
+    const size_t n = bytes.size() - 1;
+    if (!bytes.empty() && n < 8 && bytes[n] == '\0' && ShortPlainAscii(bytes.data(), n)) {
+        out.assign(bytes.data(), n);
+        return;
+    }
     unsigned char high = 0;
     size_t end = 0;
     for (; end < bytes.size() && bytes[end] != '\0'; ++end)
@@ -268,7 +287,7 @@ void DecodeStoredInto(std::string_view bytes, std::string& out) {
     if (high < 0x80)
         out.assign(bytes.data(), end);
     else
-        out = DecodeGbkKeepingBytes(bytes.substr(0, end));
+        DecodeGbkKeepingBytesInto(bytes.substr(0, end), out);
 }
 
 // Reads forward through the file; every read checks what remains first.
@@ -424,17 +443,17 @@ bool ReadTextRecord(ByteReader& r, Table& t, const std::vector<char>& typed,
         return false;
     Cell* cell = t.MutableCellAt(row, column);
     if (!cell) return true;
-    // Formulas and totals come after the cells in the file, so only a typed column's rules
-    // can apply yet; any other text is stored as it is.
-    if (typed[column])
-        t.SetText(row, column, DecodeStored(textBytes));
-    else
-        DecodeStoredInto(textBytes, cell->text);
     // Nearly every record has neither: such a cell keeps no room for them.
     if (check != 0 || !picture.empty() || cell->Extras()) {
         cell->SetCheck(check);
         cell->SetPicture(std::string(picture));
     }
+    // Formulas and totals come after the cells in the file, so only a typed column's rules
+    // can apply yet; any other text is stored as it is.
+    if (typed[column])
+        t.SetText(row, column, DecodeStored(textBytes));
+    else  // the check and the picture's size follow the text
+        DecodeStoredInto(textBytes, cell->text);
     return true;
 }
 
@@ -466,8 +485,8 @@ bool ReadCellSection(ByteReader& r, Table& t, CellSection section, std::int32_t 
         Cell* cell = t.MutableCellAt(row, column);
         if (!cell) continue;
         switch (section) {
-            case kBackground: cell->background = value; break;
-            case kTextColor: cell->textColor = value; break;
+            case kBackground: cell->SetBackground(value); break;
+            case kTextColor: cell->SetTextColor(value); break;
             case kAlignment: cell->alignment = static_cast<std::uint32_t>(value); break;
             case kDiagonal: cell->SetDiagonal(value); break;
             case kMargin: cell->SetMargin(value); break;

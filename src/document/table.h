@@ -47,8 +47,10 @@ struct CellFont {
     bool operator==(const CellFont&) const = default;
 };
 
-// What few cells carry beyond their text, state, alignment and colours.
+// What few cells carry beyond their text, state and alignment.
 struct CellExtras {
+    std::int32_t background = kDefaultColor;
+    std::int32_t textColor = kDefaultColor;
     CellFont font;
     std::string picture;  // opaque bytes
     std::int32_t check = 0;
@@ -68,13 +70,10 @@ public:
     std::string text;  // UTF-8
     std::uint32_t state = 0;
     std::uint32_t alignment = kDefaultAlignment;
-    std::int32_t background = kDefaultColor;
-    std::int32_t textColor = kDefaultColor;
 
     Cell() = default;
     Cell(const Cell& o)
-        : text(o.text), state(o.state), alignment(o.alignment), background(o.background),
-          textColor(o.textColor),
+        : text(o.text), state(o.state), alignment(o.alignment),
           extras_(o.extras_ ? std::make_unique<CellExtras>(*o.extras_) : nullptr) {}
     Cell& operator=(const Cell& o) {
         if (this != &o) *this = Cell(o);
@@ -83,12 +82,16 @@ public:
     Cell(Cell&&) noexcept = default;
     Cell& operator=(Cell&&) noexcept = default;
 
+    std::int32_t Background() const { return Rare().background; }
+    std::int32_t TextColor() const { return Rare().textColor; }
     const CellFont& Font() const { return Rare().font; }
     const std::string& Picture() const { return Rare().picture; }
     std::int32_t Check() const { return Rare().check; }
     std::int32_t Margin() const { return Rare().margin; }
     std::int32_t Diagonal() const { return Rare().diagonal; }
     std::int32_t Mask() const { return Rare().mask; }
+    void SetBackground(std::int32_t color) { Store(&CellExtras::background, color); }
+    void SetTextColor(std::int32_t color) { Store(&CellExtras::textColor, color); }
     void SetFont(const CellFont& font) { Store(&CellExtras::font, font); }
     void SetPicture(std::string bytes) { Store(&CellExtras::picture, std::move(bytes)); }
     void SetCheck(std::int32_t check) { Store(&CellExtras::check, check); }
@@ -100,7 +103,7 @@ public:
 
     bool operator==(const Cell& o) const {
         return text == o.text && state == o.state && alignment == o.alignment &&
-               background == o.background && textColor == o.textColor && Rare() == o.Rare();
+               Rare() == o.Rare();
     }
 
 private:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace kandrel {
@@ -178,13 +179,15 @@ private:
     std::uint32_t entries_[0x10000] = {};
 };
 
-// Texts made of ASCII and two-byte characters alone are decoded from the table; false (and
-// `out` unfinished) at anything else.
-bool DecodePairs(std::string_view bytes, std::string& out) {
+// Three UTF-8 bytes at most for every two, and three to spare.
+size_t DecodedRoom(std::string_view bytes) { return bytes.size() + (bytes.size() + 1) / 2 + 3; }
+
+// Texts made of ASCII and two-byte characters alone are decoded from the table into `out`,
+// which has DecodedRoom bytes: the length written, or nothing (and `out` unfinished) at
+// anything else.
+std::optional<size_t> DecodePairs(std::string_view bytes, char* out) {
     thread_local std::unique_ptr<PairTable> table = std::make_unique<PairTable>();
-    // At most three UTF-8 bytes for every two.
-    out.resize(bytes.size() + (bytes.size() + 1) / 2);
-    char* p = out.data();
+    char* p = out;
     for (size_t i = 0; i < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x80) {
@@ -192,14 +195,24 @@ bool DecodePairs(std::string_view bytes, std::string& out) {
             ++i;
             continue;
         }
-        if (i + 1 >= bytes.size()) return false;
+        if (i + 1 >= bytes.size()) return std::nullopt;
         const std::uint32_t v = table->Lookup(bytes, i);
-        if (v == kNotPlain) return false;
-        for (std::uint32_t k = 0; k < v >> 24; ++k) *p++ = static_cast<char>(v >> (8 * k));
+        if (v == kNotPlain) return std::nullopt;
+        // All four bytes are stored (the room has three to spare), the UTF-8 ones kept.
+        const char utf8[4] = {static_cast<char>(v), static_cast<char>(v >> 8),
+                              static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+        std::memcpy(p, utf8, 4);
+        p += v >> 24;
         i += 2;
     }
-    out.resize(static_cast<size_t>(p - out.data()));
-    return true;
+    return static_cast<size_t>(p - out);
+}
+
+bool DecodePairs(std::string_view bytes, std::string& out) {
+    out.resize(DecodedRoom(bytes));
+    const std::optional<size_t> length = DecodePairs(bytes, out.data());
+    if (length) out.resize(*length);
+    return length.has_value();
 }
 
 // The same for encoding: ASCII and characters of the basic plane alone.
@@ -237,6 +250,18 @@ std::string DecodeGbkKeepingBytes(std::string_view bytes) {
     std::string out;
     if (DecodePairs(bytes, out)) return out;
     return Decoder().Run(bytes, Converter::Invalid::Keep).value_or(std::string());
+}
+
+void DecodeGbkKeepingBytesInto(std::string_view bytes, std::string& out) {
+    // A short text is put together on the stack so that it lands in the string's inline room;
+    // decoding in place would first size the string beyond it.
+    if (char local[64]; DecodedRoom(bytes) <= sizeof local) {
+        if (const std::optional<size_t> length = DecodePairs(bytes, local)) {
+            out.assign(local, *length);
+            return;
+        }
+    }
+    out = DecodeGbkKeepingBytes(bytes);
 }
 
 std::string EncodeGbk(std::string_view utf8) {

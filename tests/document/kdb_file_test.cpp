@@ -212,8 +212,8 @@ TEST(KdbFile, ReadsFilesOfEveryVersion) {
         EXPECT_EQ(t.CellAt(1, 0)->Font().weight, 700);
         EXPECT_EQ(t.CellAt(1, 0)->Font().italic, 1);
         EXPECT_EQ(t.CellAt(1, 1)->Font(), t.DefaultFont());
-        EXPECT_EQ(t.CellAt(1, 2)->background, 0x00FF00);
-        EXPECT_EQ(t.CellAt(1, 3)->textColor, 0x0000FF);
+        EXPECT_EQ(t.CellAt(1, 2)->Background(), 0x00FF00);
+        EXPECT_EQ(t.CellAt(1, 3)->TextColor(), 0x0000FF);
         EXPECT_EQ(t.CellAt(1, 1)->alignment, 0x25u);
         EXPECT_EQ(t.CellAt(2, 1)->alignment, kDefaultAlignment);
         EXPECT_EQ(t.CellAt(2, 2)->Diagonal(), 3);
@@ -490,8 +490,8 @@ Table RichTable() {
 
     Cell& styled = *t.MutableCellAt(3, 1);
     styled.SetFont(CellFont{-20, 5, 10, 10, 700, 1, 1, 1, 134, 1, 2, 3, 4, "微软雅黑"});
-    styled.background = 0x00FF00;
-    styled.textColor = 0x0000FF;
+    styled.SetBackground(0x00FF00);
+    styled.SetTextColor(0x0000FF);
     styled.alignment = 0x26;
     styled.SetDiagonal(2);
     styled.SetMargin(15);
@@ -598,6 +598,33 @@ TEST(KdbFile, CellBytesThatAreNotGb18030SurviveLoadAndSave) {
         letters.remove(QChar::ReplacementCharacter);
         EXPECT_EQ(letters.toStdString(), c.readable);
         EXPECT_EQ(TableToBytes(loaded), file);
+    }
+}
+
+// Short texts are read eight bytes at a time: whatever the length, a text ends at its first NUL
+// and a character anywhere in it is decoded.
+TEST(KdbFile, StoredTextsEndAtTheirFirstNulAtEveryLength) {
+    const std::string digits = "1234567890";
+    for (size_t n = 1; n <= digits.size(); ++n) {
+        const std::string plain = digits.substr(0, n);
+        std::vector<std::pair<std::string, std::string>> cases = {{plain, plain}};  // stored, read
+        for (size_t k = 0; k < n; ++k) {
+            cases.push_back({plain.substr(0, k) + '\0' + plain.substr(k + 1), plain.substr(0, k)});
+            if (k + 2 <= n)
+                cases.push_back({plain.substr(0, k) + kGbkYes + plain.substr(k + 2),
+                                 plain.substr(0, k) + "是" + plain.substr(k + 2)});
+        }
+        for (const auto& [stored, read] : cases) {
+            SCOPED_TRACE(::testing::PrintToString(stored));
+            Table t;
+            t.SetRowCount(2);
+            t.SetText(1, 1, std::string(n, '#'));
+            std::string file = TableToBytes(t);
+            file.replace(file.find(std::string(n, '#')), n, stored);
+            Table loaded;
+            ASSERT_EQ(LoadTableFromBytes(loaded, file), 1);
+            EXPECT_EQ(loaded.Text(1, 1), read);
+        }
     }
 }
 

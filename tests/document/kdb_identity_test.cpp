@@ -44,8 +44,8 @@ Table VariedDrawing(int rows) {
         if (r % 13 == 0) t.MutableCellAt(r, 10)->SetCheck(1);
         if (r % 11 == 0) {
             Cell& c = *t.MutableCellAt(r, 3);
-            c.background = 0x00FF00 + r;
-            c.textColor = 0x0000FF;
+            c.SetBackground(0x00FF00 + r);
+            c.SetTextColor(0x0000FF);
             c.alignment = 0x26;
         }
         if (r % 17 == 0) {

@@ -39,7 +39,7 @@ TEST(Table, NewDrawingSettings) {
         EXPECT_EQ(cell.alignment, kDefaultAlignment);
         EXPECT_EQ(cell.state, kStateHeader);
         EXPECT_EQ(cell.Font(), t.DefaultFont());
-        EXPECT_EQ(cell.background, kDefaultColor);
+        EXPECT_EQ(cell.Background(), kDefaultColor);
         EXPECT_EQ(cell.Margin(), 9);
     }
 }
