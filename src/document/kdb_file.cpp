@@ -85,48 +85,57 @@ enum CellSection { kText, kFont, kBackground, kTextColor, kAlignment, kDiagonal,
 // Writing
 
 // Appends into a buffer that it grows itself: a file is a few hundred thousand small fields, and
-// each would otherwise pay for a string append.
+// each would otherwise pay for a string append. The buffer is never filled before it is written.
 class ByteWriter {
 public:
     [[gnu::always_inline]] void Int(std::int32_t v) {
-        const auto u = static_cast<std::uint32_t>(v);
-        const char bytes[4] = {static_cast<char>(u), static_cast<char>(u >> 8),
-                               static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
-        std::memcpy(Room(4), bytes, 4);
+        PutInt(Room(4), v);
+        used_ += 4;
     }
-    void Byte(std::uint8_t v) { *Room(1) = static_cast<char>(v); }
+    void Byte(std::uint8_t v) { *Advance(1) = static_cast<char>(v); }
     void Raw(std::string_view bytes) {
-        if (!bytes.empty()) std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(Advance(bytes.size()), bytes.data(), bytes.size());
     }
     // The text in GBK, cut to width - 1 bytes on a character boundary, NUL-padded.
     void Fixed(std::string_view utf8, size_t width) {
         const std::string bytes = EncodeGbkLimited(utf8, width - 1);
         Raw(bytes);
-        std::memset(Room(width - bytes.size()), 0, width - bytes.size());
+        std::memset(Advance(width - bytes.size()), 0, width - bytes.size());
     }
-    void PutIntAt(size_t offset, std::int32_t v) {
+    void PutIntAt(size_t offset, std::int32_t v) { PutInt(data_.get() + offset, v); }
+    // Little-endian, in one store: built byte by byte, the compiler writes it byte by byte.
+    static void PutInt(char* p, std::int32_t v) {
         auto u = static_cast<std::uint32_t>(v);
-        for (int i = 0; i < 4; ++i) out_[offset + i] = static_cast<char>(u >> (8 * i));
+        if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
+        std::memcpy(p, &u, 4);
     }
-    void Reserve(size_t bytes) { out_.resize(std::max(out_.size(), bytes)); }
-    std::string_view Written() const { return std::string_view(out_).substr(0, used_); }
-    std::string Take() {
-        out_.resize(used_);
-        used_ = 0;
-        return std::move(out_);
+    void Reserve(size_t bytes) {
+        if (bytes > capacity_) Resize(bytes);
     }
+    // Room for a record of at most n bytes, written in place and ended by Close.
+    [[gnu::always_inline]] char* Room(size_t n) {
+        if (capacity_ - used_ < n) Resize(std::max(2 * capacity_, used_ + n + 256));
+        return data_.get() + used_;
+    }
+    void Close(const char* end) { used_ = static_cast<size_t>(end - data_.get()); }
+    std::string_view Written() const { return {data_.get(), used_}; }
 
 private:
-    [[gnu::always_inline]] char* Room(size_t n) {
-        if (out_.size() - used_ < n) Grow(n);
-        char* p = out_.data() + used_;
+    [[gnu::always_inline]] char* Advance(size_t n) {
+        char* p = Room(n);
         used_ += n;
         return p;
     }
-    void Grow(size_t n) { out_.resize(std::max(2 * out_.size(), used_ + n + 256)); }
+    void Resize(size_t capacity) {
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        if (used_ != 0) std::memcpy(grown.get(), data_.get(), used_);
+        data_ = std::move(grown);
+        capacity_ = capacity;
+    }
 
-    std::string out_;  // written up to used_
-    size_t used_ = 0;
+    std::unique_ptr<char[]> data_;
+    size_t capacity_ = 0;
+    size_t used_ = 0;  // written up to here
 };
 
 void WriteFont(ByteWriter& w, const CellFont& f) {
@@ -141,20 +150,79 @@ void WriteFont(ByteWriter& w, const CellFont& f) {
     w.Fixed(f.face, kFaceField);
 }
 
-// A cell's text as the file stores it: GBK, ending at the first NUL. Most cells hold ASCII
-// (numbers), which is the same in GBK and is written as it is.
-void WriteCellText(ByteWriter& w, const std::string& utf8) {
-    bool plain = true;
-    for (char c : utf8) plain &= static_cast<unsigned char>(c) - 1u < 0x7Fu;  // 1..0x7F
-    std::string converted;
-    std::string_view bytes = utf8;
-    if (!plain) {
-        converted = EncodeGbk(utf8);
-        bytes = std::string_view(converted).substr(0, std::min(converted.find('\0'), converted.size()));
+// Copies the text to `out` and tells whether it holds no NUL and no byte above 0x7F, which GBK
+// stores as they are. Tested and copied a word at a time: a loop that stops at a varying length
+// mispredicts at nearly every short text's end. A byte that is 0 or above 0x7F has its top bit
+// set in (v - 0x01..01) | v; the borrow of a 0 byte can only mark bytes past one already marked.
+bool CopyPlainAscii(std::string_view text, char* out) {
+    const char* p = text.data();
+    const size_t n = text.size();
+    if (n >= 8) {
+        std::uint64_t bad = 0;
+        const auto word = [&](size_t i) {
+            std::uint64_t v;
+            std::memcpy(&v, p + i, 8);
+            std::memcpy(out + i, &v, 8);
+            bad |= ((v - 0x0101010101010101u) | v) & 0x8080808080808080u;
+        };
+        for (size_t i = 0; i + 8 < n; i += 8) word(i);
+        word(n - 8);
+        return bad == 0;
     }
-    w.Int(static_cast<std::int32_t>(bytes.size() + 1));
-    w.Raw(bytes);
-    w.Byte(0);
+    if (n >= 4) {
+        std::uint32_t head, last;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        std::memcpy(out, &head, 4);
+        std::memcpy(out + n - 4, &last, 4);
+        return (((head - 0x01010101u) | head | (last - 0x01010101u) | last) & 0x80808080u) == 0;
+    }
+    if (n == 0) return true;
+    const char first = p[0], middle = p[n / 2], end = p[n - 1];
+    out[0] = first;
+    out[n / 2] = middle;
+    out[n - 1] = end;
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) - 1u < 0x7Fu; };
+    return plain(first) && plain(middle) && plain(end);
+}
+
+// A text that is not plain ASCII, in GBK and up to its first NUL, as the text of the record at
+// `record`: its length. The record has room for twice the text's bytes; a text that needs the
+// converter may move it.
+[[gnu::noinline]] size_t WriteEncodedText(ByteWriter& w, std::string_view utf8, size_t room,
+                                          char*& record) {
+    char* text = record + 12;
+    if (const std::optional<size_t> encoded = EncodeGbkPlain(utf8, text)) {
+        const void* nul = std::memchr(text, '\0', *encoded);
+        return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : *encoded;
+    }
+    const std::string converted = EncodeGbk(utf8);
+    const size_t length = std::min(converted.find('\0'), converted.size());
+    record = w.Room(room - 2 * utf8.size() + length);
+    std::memcpy(record + 12, converted.data(), length);
+    return length;
+}
+
+// A text record in one piece: row, column, the text as the file stores it (GBK, ending at its
+// first NUL) with its length, then the check mark and the picture.
+void WriteTextRecord(ByteWriter& w, int r, int c, std::string_view utf8, std::int32_t check,
+                     std::string_view picture) {
+    // A plain text takes at most twice its UTF-8 bytes in GBK.
+    const size_t room = 12 + 2 * utf8.size() + 1 + 8 + picture.size();
+    char* p = w.Room(room);
+    const size_t length =
+        CopyPlainAscii(utf8, p + 12) ? utf8.size() : WriteEncodedText(w, utf8, room, p);
+    char* const text = p + 12;
+    ByteWriter::PutInt(p, r);
+    ByteWriter::PutInt(p + 4, c);
+    ByteWriter::PutInt(p + 8, static_cast<std::int32_t>(length + 1));
+    char* end = text + length;
+    *end++ = '\0';
+    ByteWriter::PutInt(end, check);
+    ByteWriter::PutInt(end + 4, static_cast<std::int32_t>(picture.size()));
+    end += 8;
+    if (!picture.empty()) std::memcpy(end, picture.data(), picture.size());
+    w.Close(end + picture.size());
 }
 
 // The records of the cell sections, rows from 0 up and columns from 0 up within a row, filled
@@ -162,7 +230,6 @@ void WriteCellText(ByteWriter& w, const std::string& utf8) {
 // go straight into it, each other section into a buffer of its own.
 struct CellSections {
     explicit CellSections(ByteWriter& file) : file(file) {}
-    ByteWriter& Records(CellSection section) { return section == kText ? file : later[section]; }
 
     ByteWriter& file;
     ByteWriter later[kCellSections];  // all but kText
@@ -174,24 +241,22 @@ void CollectCellSections(const Table& table, CellSections& out) {
     const CellFont& defaultFont = table.DefaultFont();
     auto record = [&](CellSection section, int r, int c) -> ByteWriter& {
         ++out.counts[section];
-        ByteWriter& w = out.Records(section);
+        ByteWriter& w = out.later[section];
         w.Int(r);
         w.Int(c);
         return w;
     };
-    for (int r = 0; r < table.RowCount(); ++r) {
+    const int rows = table.RowCount(), columns = table.ColumnCount();
+    for (int r = 0; r < rows; ++r) {
         const Cell* row = table.CellAt(r, 0);
-        for (int c = 0; c < table.ColumnCount(); ++c) {
+        for (int c = 0; c < columns; ++c) {
             const Cell& cell = row[c];
             // Null for nearly every cell: no colours, font, picture, check, diagonal, margin
             // or mask.
             const CellExtras* x = cell.Extras();
             if (!cell.text.empty() || (x && (x->check != 0 || !x->picture.empty()))) {
-                ByteWriter& w = record(kText, r, c);
-                WriteCellText(w, cell.text);
-                w.Int(cell.Check());
-                w.Int(static_cast<std::int32_t>(cell.Picture().size()));
-                w.Raw(cell.Picture());
+                ++out.counts[kText];
+                WriteTextRecord(out.file, r, c, cell.text, cell.Check(), cell.Picture());
             }
             if (x && !x->font.SameLook(defaultFont)) WriteFont(record(kFont, r, c), x->font);
             if (x && IsRealColor(x->background) && x->background != p.bkColor)
@@ -232,6 +297,41 @@ void WriteBlock(ByteWriter& w, const Table& table) {
     w.Int(p.titleBold);
     w.Int(p.titleAlignment);
     for (std::int32_t m : p.margins) w.Int(m);
+}
+
+void WriteTable(ByteWriter& w, const Table& table) {
+    // Most cells of a drawing hold a short text: room for that avoids regrowing the buffer.
+    const std::int64_t cells = std::int64_t{table.RowCount()} * table.ColumnCount();
+    w.Reserve(static_cast<size_t>(std::min<std::int64_t>(1024 + 24 * cells, 1 << 26)));
+    w.Raw(std::string_view(kMagic, 4));
+    w.Int(kWrittenVersion);
+    w.Int(0);  // two reserved u16
+    WriteBlock(w, table);
+    for (int r = 0; r < table.RowCount(); ++r) w.Int(table.RowHeight(r));
+    for (int c = 0; c < table.ColumnCount(); ++c) w.Int(table.ColumnWidth(c));
+    for (const ColumnType& type : table.ColumnTypes()) {
+        w.Int(type.column);
+        w.Int(type.kind);
+        w.Fixed(type.format, kFormatField);
+        w.Fixed(type.dateFormat, kDateFormatField);
+        w.Int(type.pictureMode);
+        w.Int(type.decimals);
+        w.Int(static_cast<std::int32_t>(type.choices.size()));
+        for (const std::string& choice : type.choices) w.Fixed(choice, kChoiceField);
+    }
+    for (const MergeRange& m : table.Merges())
+        for (std::int32_t v : {m.masterRow, m.masterColumn, m.top, m.left, m.bottom, m.right})
+            w.Int(v);
+    CellSections sections(w);
+    CollectCellSections(table, sections);
+    for (int s = 0; s < kCellSections; ++s) {
+        if (s != kText) w.Raw(sections.later[s].Written());
+        w.PutIntAt(kHeaderSize + block::kCellCounts + 4 * s, sections.counts[s]);
+    }
+    for (const ColumnFormula& f : table.Formulas())
+        for (std::int32_t v : {f.first, f.second, f.operation, f.result}) w.Int(v);
+    for (const ColumnTotal& t : table.Totals())
+        for (std::int32_t v : {t.column, t.firstRow, t.lastRow, t.targetRow}) w.Int(v);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -566,49 +666,19 @@ std::optional<Table> ReadTable(const Table& current, std::string_view bytes) {
 
 std::string TableToBytes(const Table& table) {
     ByteWriter w;
-    // Most cells of a drawing hold a short text: room for that avoids regrowing the buffer.
-    const std::int64_t cells = std::int64_t{table.RowCount()} * table.ColumnCount();
-    w.Reserve(static_cast<size_t>(std::min<std::int64_t>(1024 + 24 * cells, 1 << 26)));
-    w.Raw(std::string_view(kMagic, 4));
-    w.Int(kWrittenVersion);
-    w.Int(0);  // two reserved u16
-    WriteBlock(w, table);
-    for (int r = 0; r < table.RowCount(); ++r) w.Int(table.RowHeight(r));
-    for (int c = 0; c < table.ColumnCount(); ++c) w.Int(table.ColumnWidth(c));
-    for (const ColumnType& type : table.ColumnTypes()) {
-        w.Int(type.column);
-        w.Int(type.kind);
-        w.Fixed(type.format, kFormatField);
-        w.Fixed(type.dateFormat, kDateFormatField);
-        w.Int(type.pictureMode);
-        w.Int(type.decimals);
-        w.Int(static_cast<std::int32_t>(type.choices.size()));
-        for (const std::string& choice : type.choices) w.Fixed(choice, kChoiceField);
-    }
-    for (const MergeRange& m : table.Merges())
-        for (std::int32_t v : {m.masterRow, m.masterColumn, m.top, m.left, m.bottom, m.right})
-            w.Int(v);
-    CellSections sections(w);
-    CollectCellSections(table, sections);
-    for (int s = 0; s < kCellSections; ++s) {
-        if (s != kText) w.Raw(sections.later[s].Written());
-        w.PutIntAt(kHeaderSize + block::kCellCounts + 4 * s, sections.counts[s]);
-    }
-    for (const ColumnFormula& f : table.Formulas())
-        for (std::int32_t v : {f.first, f.second, f.operation, f.result}) w.Int(v);
-    for (const ColumnTotal& t : table.Totals())
-        for (std::int32_t v : {t.column, t.firstRow, t.lastRow, t.targetRow}) w.Int(v);
-    return w.Take();
+    WriteTable(w, table);
+    return std::string(w.Written());
 }
 
 int SaveTable(const Table& table, const std::string& path) {
-    std::string bytes;
+    // Written from the writer's own buffer: a string would cost one more copy of the file.
+    ByteWriter w;
     try {
-        bytes = TableToBytes(table);
+        WriteTable(w, table);
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    return WriteFileSafely(path, bytes).written ? 1 : 0;
+    return WriteFileSafely(path, w.Written()).written ? 1 : 0;
 }
 
 int LoadTableFromBytes(Table& table, std::string_view bytes) {

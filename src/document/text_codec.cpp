@@ -142,9 +142,10 @@ private:
 // four when the second is a digit. An entry holds them from its low byte up.
 class BasicPlaneTable {
 public:
-    // Appends the bytes of the character of `length` UTF-8 bytes at utf8[i]; false when it is
-    // not one plain character.
-    bool Append(std::string_view utf8, size_t i, size_t length, std::string& out) {
+    // Writes the bytes of the character of `length` UTF-8 bytes at utf8[i] at `out` (four bytes
+    // must be writable there) and moves `out` past them; false when it is not one plain
+    // character.
+    bool Put(std::string_view utf8, size_t i, size_t length, char*& out) {
         const auto b = [&](size_t k) { return static_cast<unsigned char>(utf8[i + k]); };
         std::uint32_t code = 0;
         if (length == 2 && (b(1) & 0xC0) == 0x80)
@@ -170,7 +171,8 @@ public:
         if (entry == kNotPlain) return false;
         const char bytes[4] = {static_cast<char>(entry), static_cast<char>(entry >> 8),
                                static_cast<char>(entry >> 16), static_cast<char>(entry >> 24)};
-        out.append(bytes, IsDigit(bytes[1]) ? 4 : 2);
+        std::memcpy(out, bytes, 4);
+        out += IsDigit(bytes[1]) ? 4 : 2;
         return true;
     }
 
@@ -217,25 +219,34 @@ bool DecodePairs(std::string_view bytes, std::string& out) {
 
 // The same for encoding: ASCII and characters of the basic plane alone.
 bool EncodeBasicPlane(std::string_view utf8, std::string& out) {
-    thread_local std::unique_ptr<BasicPlaneTable> table = std::make_unique<BasicPlaneTable>();
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        const size_t length = Utf8Length(c);
-        if ((length != 2 && length != 3) || i + length > utf8.size() ||
-            !table->Append(utf8, i, length, out))
-            return false;
-        i += length;
-    }
-    return true;
+    out.resize(2 * utf8.size());
+    const std::optional<size_t> length = EncodeGbkPlain(utf8, out.data());
+    if (length) out.resize(*length);
+    return length.has_value();
 }
 
 }  // namespace
+
+std::optional<size_t> EncodeGbkPlain(std::string_view utf8, char* out) {
+    thread_local std::unique_ptr<BasicPlaneTable> table = std::make_unique<BasicPlaneTable>();
+    char* p = out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            *p++ = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A character of two or three UTF-8 bytes takes at most four in GB18030, so the room
+        // of twice the text's bytes is never passed.
+        const size_t length = Utf8Length(c);
+        if ((length != 2 && length != 3) || i + length > utf8.size() ||
+            !table->Put(utf8, i, length, p))
+            return std::nullopt;
+        i += length;
+    }
+    return static_cast<size_t>(p - out);
+}
 
 // Most cell texts are numbers: ASCII is the same in both encodings and needs no converter.
 std::optional<std::string> DecodeGbk(std::string_view bytes) {

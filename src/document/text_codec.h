@@ -19,6 +19,10 @@ void DecodeGbkKeepingBytesInto(std::string_view bytes, std::string& out);
 // UTF-8 -> GB18030 bytes; kept-byte marks become their bytes again; other invalid UTF-8
 // sequences are dropped.
 std::string EncodeGbk(std::string_view utf8);
+// The same straight into `out`, which has room for twice the text's bytes, for the usual text
+// of ASCII and basic-plane characters: the length written, or nothing (and `out` unfinished)
+// for any other text, which EncodeGbk then takes.
+std::optional<size_t> EncodeGbkPlain(std::string_view utf8, char* out);
 // Encodes and cuts to at most maxBytes bytes without splitting a character.
 std::string EncodeGbkLimited(std::string_view utf8, size_t maxBytes);
 

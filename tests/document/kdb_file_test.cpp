@@ -628,6 +628,47 @@ TEST(KdbFile, StoredTextsEndAtTheirFirstNulAtEveryLength) {
     }
 }
 
+// Saved texts are checked and copied a word at a time: at every length and position a NUL ends
+// the stored text, and a character that is no ASCII is stored in GBK.
+TEST(KdbFile, SavedTextsEndAtTheirFirstNulAtEveryLength) {
+    const std::string letters = "ABCDEFGHIJKLMNOPQ";
+    std::vector<std::pair<std::string, std::string>> cases = {  // text, stored
+        {"A\x80" "B", "AB"},  // invalid UTF-8 is dropped
+        {std::string("\0是", 4), ""},
+        {std::string("是\0是", 7), kGbkYes},
+        {std::string("\xed\xb3\xbf\0Z", 5), "\xff"},  // a kept byte
+        {"\x01\x7f", "\x01\x7f"},
+    };
+    for (size_t n = 1; n <= letters.size(); ++n) {
+        const std::string plain = letters.substr(0, n);
+        cases.push_back({plain, plain});
+        for (size_t k = 0; k < n; ++k) {
+            const std::string head = plain.substr(0, k), rest = plain.substr(k + 1);
+            cases.push_back({head + '\0' + rest, head});
+            cases.push_back({head + "是" + rest, head + kGbkYes + rest});
+            cases.push_back({head + "\xed\xb2\x80" + rest, head + '\x80' + rest});
+        }
+    }
+    // The record of cell (1, 1) laid out by hand: its length with the NUL, the bytes, the NUL,
+    // no check mark and no picture.
+    const auto record = [](const std::string& stored) {
+        return FileBytes().I32(1).I32(1).I32(stored.size() + 1).Raw(stored).U8(0).I32(0).I32(0).bytes;
+    };
+    for (const auto& [text, stored] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        Table t;
+        t.SetRowCount(2);
+        const std::string placeholder(std::max<size_t>(stored.size(), 1), '#');
+        t.SetText(1, 1, placeholder);
+        std::string expected = TableToBytes(t);
+        const size_t at = expected.find(record(placeholder));
+        ASSERT_NE(at, std::string::npos);
+        expected.replace(at, record(placeholder).size(), record(stored));
+        t.SetText(1, 1, text);
+        EXPECT_EQ(TableToBytes(t), expected);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Saves that fail leave the previous file as it was.
 
