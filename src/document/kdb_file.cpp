@@ -186,32 +186,104 @@ bool CopyPlainAscii(std::string_view text, char* out) {
     return plain(first) && plain(middle) && plain(end);
 }
 
+// The stored bytes of short texts that are not plain ASCII, by their UTF-8: a drawing repeats a
+// few element names on every row, and finding one costs far less than encoding it again.
+class ShortTextMemo {
+public:
+    static constexpr size_t kMaxBytes = 16;  // of the UTF-8 and of the stored bytes
+
+    // Writes the stored bytes of a text of 1 to kMaxBytes bytes at `out`, which has room for
+    // kMaxBytes, and returns their length; nothing when the text is not kept.
+    std::optional<size_t> Find(std::string_view utf8, char* out) const {
+        const Key key = KeyOf(utf8);
+        const Entry& e = entries_[Slot(key)];
+        if (!(e.key == key)) return std::nullopt;
+        std::memcpy(out, e.stored, kMaxBytes);
+        return e.storedSize;
+    }
+    void Keep(std::string_view utf8, std::string_view stored) {
+        const Key key = KeyOf(utf8);
+        Entry& e = entries_[Slot(key)];
+        e.key = key;
+        e.storedSize = stored.size();
+        std::memcpy(e.stored, stored.data(), stored.size());
+    }
+
+private:
+    // The length and the first and last eight bytes (four, or single bytes, when shorter),
+    // which together hold every byte of a text of up to 16.
+    struct Key {
+        std::uint64_t size = 0;  // 0 in a free slot: a text kept here is never empty
+        std::uint64_t head = 0, last = 0;
+        bool operator==(const Key&) const = default;
+    };
+    static Key KeyOf(std::string_view text) {
+        const char* p = text.data();
+        Key k;
+        k.size = text.size();
+        if (k.size >= 8) {
+            std::memcpy(&k.head, p, 8);
+            std::memcpy(&k.last, p + k.size - 8, 8);
+        } else if (k.size >= 4) {
+            std::uint32_t head, last;
+            std::memcpy(&head, p, 4);
+            std::memcpy(&last, p + k.size - 4, 4);
+            k.head = head;
+            k.last = last;
+        } else {
+            const auto byte = [&](size_t i) {
+                return std::uint64_t{static_cast<unsigned char>(p[i])};
+            };
+            k.head = byte(0) | byte(k.size / 2) << 8 | byte(k.size - 1) << 16;
+        }
+        return k;
+    }
+    static size_t Slot(const Key& k) {
+        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15u;
+        return static_cast<size_t>(((k.head * kMix ^ k.last) * kMix + k.size) >> 56);
+    }
+    struct Entry {
+        Key key;
+        size_t storedSize = 0;
+        char stored[kMaxBytes] = {};
+    };
+    Entry entries_[256];
+};
+
 // A text that is not plain ASCII, in GBK and up to its first NUL, as the text of the record at
-// `record`: its length. The record has room for twice the text's bytes; a text that needs the
-// converter may move it.
-[[gnu::noinline]] size_t WriteEncodedText(ByteWriter& w, std::string_view utf8, size_t room,
-                                          char*& record) {
+// `record`: its length. The record has room for twice the text's bytes and at least
+// ShortTextMemo::kMaxBytes; a text that needs the converter may move it. `tail` is what follows
+// the text.
+[[gnu::noinline]] size_t WriteEncodedText(ByteWriter& w, ShortTextMemo& memo,
+                                          std::string_view utf8, size_t tail, char*& record) {
     char* text = record + 12;
+    const bool isShort = utf8.size() <= ShortTextMemo::kMaxBytes;
+    if (isShort)
+        if (const std::optional<size_t> kept = memo.Find(utf8, text)) return *kept;
+    size_t length;
     if (const std::optional<size_t> encoded = EncodeGbkPlain(utf8, text)) {
         const void* nul = std::memchr(text, '\0', *encoded);
-        return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : *encoded;
+        length = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : *encoded;
+    } else {
+        const std::string converted = EncodeGbk(utf8);
+        length = std::min(converted.find('\0'), converted.size());
+        record = w.Room(12 + length + tail);
+        text = record + 12;
+        std::memcpy(text, converted.data(), length);
     }
-    const std::string converted = EncodeGbk(utf8);
-    const size_t length = std::min(converted.find('\0'), converted.size());
-    record = w.Room(room - 2 * utf8.size() + length);
-    std::memcpy(record + 12, converted.data(), length);
+    if (isShort && length <= ShortTextMemo::kMaxBytes) memo.Keep(utf8, {text, length});
     return length;
 }
 
 // A text record in one piece: row, column, the text as the file stores it (GBK, ending at its
 // first NUL) with its length, then the check mark and the picture.
-void WriteTextRecord(ByteWriter& w, int r, int c, std::string_view utf8, std::int32_t check,
-                     std::string_view picture) {
-    // A plain text takes at most twice its UTF-8 bytes in GBK.
-    const size_t room = 12 + 2 * utf8.size() + 1 + 8 + picture.size();
-    char* p = w.Room(room);
+void WriteTextRecord(ByteWriter& w, ShortTextMemo& memo, int r, int c, std::string_view utf8,
+                     std::int32_t check, std::string_view picture) {
+    const size_t tail = 1 + 8 + picture.size();
+    // A plain text takes at most twice its UTF-8 bytes in GBK; a kept one is copied in one piece.
+    char* p = w.Room(12 + std::max(2 * utf8.size(), ShortTextMemo::kMaxBytes) + tail);
     const size_t length =
-        CopyPlainAscii(utf8, p + 12) ? utf8.size() : WriteEncodedText(w, utf8, room, p);
+        CopyPlainAscii(utf8, p + 12) ? utf8.size() : WriteEncodedText(w, memo, utf8, tail, p);
     char* const text = p + 12;
     ByteWriter::PutInt(p, r);
     ByteWriter::PutInt(p + 4, c);
@@ -234,6 +306,7 @@ struct CellSections {
     ByteWriter& file;
     ByteWriter later[kCellSections];  // all but kText
     std::int32_t counts[kCellSections] = {};
+    ShortTextMemo memo;
 };
 
 void CollectCellSections(const Table& table, CellSections& out) {
@@ -256,7 +329,7 @@ void CollectCellSections(const Table& table, CellSections& out) {
             const CellExtras* x = cell.Extras();
             if (!cell.text.empty() || (x && (x->check != 0 || !x->picture.empty()))) {
                 ++out.counts[kText];
-                WriteTextRecord(out.file, r, c, cell.text, cell.Check(), cell.Picture());
+                WriteTextRecord(out.file, out.memo, r, c, cell.text, cell.Check(), cell.Picture());
             }
             if (x && !x->font.SameLook(defaultFont)) WriteFont(record(kFont, r, c), x->font);
             if (x && IsRealColor(x->background) && x->background != p.bkColor)

@@ -652,7 +652,9 @@ TEST(KdbFile, SavedTextsEndAtTheirFirstNulAtEveryLength) {
     // The record of cell (1, 1) laid out by hand: its length with the NUL, the bytes, the NUL,
     // no check mark and no picture.
     const auto record = [](const std::string& stored) {
-        return FileBytes().I32(1).I32(1).I32(stored.size() + 1).Raw(stored).U8(0).I32(0).I32(0).bytes;
+        FileBytes b;
+        b.I32(1).I32(1).I32(stored.size() + 1).Raw(stored).U8(0).I32(0).I32(0);
+        return b.bytes;
     };
     for (const auto& [text, stored] : cases) {
         SCOPED_TRACE(::testing::PrintToString(text));
@@ -666,6 +668,32 @@ TEST(KdbFile, SavedTextsEndAtTheirFirstNulAtEveryLength) {
         expected.replace(at, record(placeholder).size(), record(stored));
         t.SetText(1, 1, text);
         EXPECT_EQ(TableToBytes(t), expected);
+    }
+}
+
+// A drawing repeats its short Chinese texts on every row, and the saver keeps what it stored
+// for them: hundreds of texts that differ in one character anywhere, each saved twice, all come
+// back as themselves, and a text cut at a NUL stays cut when it recurs.
+TEST(KdbFile, RecurringShortTextsAreSavedEachAsItself) {
+    std::vector<std::string> texts = {"外", "框"};  // then every text with one more piece
+    for (size_t i = 0; texts.size() < 1200; ++i)
+        for (const char* piece : {"外", "框", "a", "1"}) texts.push_back(texts[i] + piece);
+    // U+0080 and U+0081 take four bytes each in the file: sixteen stored bytes.
+    for (const char* last : {"\xc2\x80", "\xc2\x81"})
+        texts.push_back(std::string("\xc2\x80\xc2\x80\xc2\x80") + last);
+    const std::string cut("外\0框", 7);
+    Table t;
+    t.SetRowCount(static_cast<int>(texts.size()) + 2);
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < texts.size(); ++i) t.SetText(static_cast<int>(i), round, texts[i]);
+        t.SetText(static_cast<int>(texts.size()) + round, 2, cut);
+    }
+    Table loaded;
+    ASSERT_EQ(LoadTableFromBytes(loaded, TableToBytes(t)), 1);
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(loaded.Text(static_cast<int>(i), round), texts[i]) << i << " " << round;
+        EXPECT_EQ(loaded.Text(static_cast<int>(texts.size()) + round, 2), "外");
     }
 }
 
