@@ -17,17 +17,17 @@ namespace {
 
 constexpr int kPasteOffset = 20;
 
-bool IsUnitPart(const std::string& typeCode) {
+bool IsUnitPart(std::string_view typeCode) {
     const int code = ReadInt(typeCode);
     return !typeCode.empty() && ((code >= 0 && code <= 10) || code == -1 || code == -2);
 }
 
-bool IsKnownType(const std::string& typeCode) {
+bool IsKnownType(std::string_view typeCode) {
     return IsUnitPart(typeCode) || typeCode == "17" || typeCode == "33" || typeCode == "34";
 }
 
-std::string TypeWord(const std::string& typeCode) {
-    static const std::map<std::string, const char*> words = {
+std::string TypeWord(std::string_view typeCode) {
+    static const std::map<std::string, const char*, std::less<>> words = {
         {"0", "外框"},   {"1", "竖梃"},  {"2", "横梃"},  {"-1", "拼缝"},
         {"-2", "拼缝"},  {"17", "文字"}, {"33", "直线"}, {"34", "矩形"},
     };
@@ -55,12 +55,12 @@ void Say(Workbench& bench, const std::string& line) { bench.ports.commandLog.App
 
 std::vector<int> RowsToCopy(const EntityTable& table, const std::vector<int>& marks) {
     std::set<int> rows;
-    std::set<std::string> units;
+    std::set<std::string, std::less<>> units;
     for (size_t i = 0; i < marks.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
         if (marks[i] != 1 || row >= table.RowCount()) continue;
         rows.insert(row);
-        if (table.Read(row, kTypeCode) == "0") units.insert(table.Read(row, kUnitNo));
+        if (table.Read(row, kTypeCode) == "0") units.emplace(table.Read(row, kUnitNo));
     }
     for (int row = 1; row < table.RowCount(); ++row)
         if (IsUnitPart(table.Read(row, kTypeCode)) && units.count(table.Read(row, kUnitNo)))
@@ -82,10 +82,11 @@ std::string ElementSummary(const EntityTable& table, const std::vector<int>& row
     const double mm = MillimetresPerUnit(table);
     std::string text = "Kandrel_CAD 图元 " + FormatInt(static_cast<int>(rows.size())) + " 个\n";
     for (int row : rows) {
-        const std::string& code = table.Read(row, kTypeCode);
+        const std::string_view code = table.Read(row, kTypeCode);
         text += TypeWord(code);
         if (code == "17") {
-            text += " " + table.Read(row, kUnitNo);
+            text += " ";
+            text += table.Read(row, kUnitNo);
         } else if (mm > 0) {
             auto size = [&](int a, int b) {
                 return FormatReal(RoundHalfAway(
@@ -128,7 +129,7 @@ int PastePayload(Workbench& bench, const std::string& payload) {
         if (table.Read(0, kRefWidth).empty() && from > 0)
             for (int column : {kRefWidth, kRefX1, kRefX2})
                 table.Write(0, column, incoming.Read(0, column));
-        std::map<std::string, int> units;
+        std::map<std::string, int, std::less<>> units;
         int nextUnit = table.NextUnitNo();
         const int first = table.RowCount();
         for (Table::RowCopy& r : rows) r.serial = 0;
@@ -140,7 +141,7 @@ int PastePayload(Workbench& bench, const std::string& payload) {
                 table.WriteReal(row, column, toTop + (table.ReadReal(row, column) - top) * factor);
             if (!table.Read(row, kElementId).empty()) table.WriteReal(row, kElementId, row);
             if (IsUnitPart(table.Read(row, kTypeCode))) {
-                auto [it, added] = units.try_emplace(table.Read(row, kUnitNo), nextUnit);
+                auto [it, added] = units.try_emplace(std::string(table.Read(row, kUnitNo)), nextUnit);
                 if (added) ++nextUnit;
                 table.WriteInt(row, kUnitNo, it->second);
             }

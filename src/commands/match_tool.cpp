@@ -34,7 +34,7 @@ bool InTextBox(const EntityTable& t, int row, double viewScale, double x, double
 }
 
 // The columns 匹配 hands on for an element of this type.
-std::vector<int> MatchedColumns(const std::string& typeCode) {
+std::vector<int> MatchedColumns(std::string_view typeCode) {
     if (typeCode == "17") return {kInkColor, kTextSize};
     return {};
 }
@@ -47,7 +47,7 @@ void Say(Workbench& bench, const char* line) {
 
 int PickElement(const EntityTable& t, double viewScale, int x, int y) {
     for (int row = t.RowCount() - 1; row >= 1; --row) {
-        const std::string& code = t.Read(row, kTypeCode);
+        const std::string_view code = t.Read(row, kTypeCode);
         const double x1 = t.ReadReal(row, kX1), y1 = t.ReadReal(row, kY1);
         const double x2 = t.ReadReal(row, kX2), y2 = t.ReadReal(row, kY2);
         bool hit = false;

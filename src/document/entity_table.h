@@ -56,11 +56,11 @@ public:
     int RowCount() const { return table_.RowCount(); }
     int ColumnCount() const { return table_.ColumnCount(); }
 
-    const std::string& Read(int row, int column) const { return table_.Text(row, column); }
+    std::string_view Read(int row, int column) const { return table_.Text(row, column); }
     int ReadInt(int row, int column) const;
     double ReadReal(int row, int column) const;
 
-    void Write(int row, int column, const std::string& value) { table_.SetText(row, column, value); }
+    void Write(int row, int column, std::string_view value) { table_.SetText(row, column, value); }
     void WriteInt(int row, int column, long long value);
     void WriteReal(int row, int column, double value);
 

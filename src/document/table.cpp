@@ -48,7 +48,7 @@ Table Table::EmptyCopy() const {
     return copy;
 }
 
-const std::string& Table::Text(int row, int column) const {
+std::string_view Table::Text(int row, int column) const {
     const Cell* cell = CellAt(row, column);
     return cell ? cell->text : kEmpty;
 }
@@ -84,7 +84,7 @@ std::string Table::ComputedText(int row, int column, double value) const {
     return DecimalsApply(type) ? DecimalText(value, type.decimals) : FormatReal(value);
 }
 
-void Table::SetText(int row, int column, const std::string& text) {
+void Table::SetText(int row, int column, std::string_view text) {
     Cell* cell = MutableCellAt(row, column);
     if (!cell) return;
     if (IsNumberCell(row, column) && !text.empty()) {
@@ -110,8 +110,8 @@ void Table::ApplyFormulas(int row, int changedColumn) {
         if (f.result == changedColumn) continue;  // a formula never feeds itself
         Cell* target = MutableCellAt(row, f.result);
         if (!target) continue;
-        const std::string& a = Text(row, f.first);
-        const std::string& b = Text(row, f.second);
+        const std::string_view a = Text(row, f.first);
+        const std::string_view b = Text(row, f.second);
         if (a.empty() && b.empty()) {
             target->text.clear();
         } else {

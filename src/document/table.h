@@ -200,11 +200,11 @@ public:
     int ColumnCount() const { return columns_; }
 
     // Empty text outside the table.
-    const std::string& Text(int row, int column) const;
+    std::string_view Text(int row, int column) const;
     // Stores the text through the table's rules: in a number-typed column of a data row the
     // text is rewritten with the column's decimal places (and a zero becomes empty when
     // showZero is off); column formulas and totals that depend on the cell are updated.
-    void SetText(int row, int column, const std::string& text);
+    void SetText(int row, int column, std::string_view text);
 
     // Null outside the table. The cells of a row follow each other: CellAt(r, 0)[c] is (r, c).
     const Cell* CellAt(int row, int column) const {

@@ -16,7 +16,7 @@ bool IsFrameRow(const EntityTable& table, int row) {
 // A frame row belongs to a unit only by the plain decimal text of its number, as the
 // dimensions group units.
 int UnitOfFrameRow(const EntityTable& table, int row) {
-    const std::string& text = table.Read(row, kUnitNo);
+    const std::string_view text = table.Read(row, kUnitNo);
     if (text.empty() || text[0] < '1' || text[0] > '9' || text.size() > 9) return 0;
     for (char c : text)
         if (c < '0' || c > '9') return 0;
@@ -90,7 +90,7 @@ std::vector<int> SelectedUnits(const EntityTable& table, const std::vector<int>&
     const int n = std::min<int>(table.RowCount() - 1, static_cast<int>(selectionMarks.size()));
     for (int k = 1; k <= n; ++k) {
         if (selectionMarks[k - 1] != 1) continue;
-        const std::string& code = table.Read(k, kTypeCode);
+        const std::string_view code = table.Read(k, kTypeCode);
         // Texts, free lines and rectangles belong to no unit.
         if (code == "17" || code == "33" || code == "34") continue;
         const int unit = table.ReadInt(k, kUnitNo);
@@ -113,7 +113,7 @@ UnitProperties ReadUnitProperties(const EntityTable& table, int unitNo) {
     p.code = table.Read(row, kUnitCode);
     p.name = table.Read(row, kUnitName);
     p.series = table.Read(row, kUnitSeries);
-    const std::string& count = table.Read(row, kUnitCount);
+    const std::string_view count = table.Read(row, kUnitCount);
     p.count = count.empty() ? 1 : std::max(1, table.ReadInt(row, kUnitCount));
     p.glass = table.Read(row, kUnitGlass);
     p.color = table.Read(row, kUnitColor);

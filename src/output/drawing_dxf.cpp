@@ -145,7 +145,7 @@ private:
     mutable std::string bytes_;
 };
 
-const char* LayerOf(const std::string& code) {
+const char* LayerOf(std::string_view code) {
     if (code == "0") return kLayerFrame;
     if (code == "1" || code == "2") return kLayerBar;
     if (code == "-1" || code == "-2") return kLayerSeam;

@@ -65,7 +65,7 @@ void ResizeFrame(EntityTable& table, int row, bool horizontal, double newEnd) {
 
     table.WriteReal(row, farColumn, newEnd);
     if (RealEqual(oldEnd, nearEdge)) return;
-    const std::string& unit = table.Read(row, kUnitNo);
+    const std::string_view unit = table.Read(row, kUnitNo);
     const std::string frameCode = TypeCodeText(EntityType::Frame);
     const double factor = (newEnd - nearEdge) / (oldEnd - nearEdge);
     for (int r = 1; r < table.RowCount(); ++r) {
@@ -100,9 +100,11 @@ void PropertyPanel::RefreshEntityList() {
     const EntityTable& table = bench_.table;
     items_.clear();
     auto take = [&](int row) {
-        const std::string& kind = table.Read(row, kKindName);
+        const std::string_view kind = table.Read(row, kKindName);
         if (kind.empty()) return;
-        items_.push_back({kind + "_门窗(" + table.Read(row, kUnitNo) + ")", table.RowSerial(row)});
+        std::string text(kind);
+        text.append("_门窗(").append(table.Read(row, kUnitNo)).append(")");
+        items_.push_back({std::move(text), table.RowSerial(row)});
     };
     const std::vector<int>& marks = bench_.state.selectionMarks;
     if (!marks.empty()) {
@@ -163,8 +165,8 @@ void PropertyPanel::FillSheet(int row, const std::string& itemText) {
         add("       x2=", kEditNone, value(kX2));
         add("       y2=", kEditNone, value(kY2));
     } else if (BeginsWith(itemText, kText)) {
-        add("内容", kEditTextContent, table.Read(row, kUnitNo));
-        add("字体大小", kEditNumber, table.Read(row, kTextSize));
+        add("内容", kEditTextContent, std::string(table.Read(row, kUnitNo)));
+        add("字体大小", kEditNumber, std::string(table.Read(row, kTextSize)));
         add("字体颜色", kEditColour, "");
         colourPickerShown_ = true;
         colourPickerColour_ = table.ReadInt(row, kInkColor);

@@ -112,14 +112,14 @@ void DimensionUnit(const EntityTable& table, const std::vector<UnitRow>& rows, d
     // Frames, bars and seams (codes below 3) divide the unit.
     OrderedTextMap ys, xs;
     for (const UnitRow& r : rows) {
-        const std::string& code = table.Read(r.row, kTypeCode);
+        const std::string_view code = table.Read(r.row, kTypeCode);
         if (RealLess(ReadReal(code), 3)) {
-            ys.Add(table.Read(r.row, kY1), "");
-            ys.Add(table.Read(r.row, kY2), "");
+            ys.Add(std::string(table.Read(r.row, kY1)), "");
+            ys.Add(std::string(table.Read(r.row, kY2)), "");
         }
         if (ReadInt(code) <= 2) {
-            xs.Add(table.Read(r.row, kX1), "");
-            xs.Add(table.Read(r.row, kX2), "");
+            xs.Add(std::string(table.Read(r.row, kX1)), "");
+            xs.Add(std::string(table.Read(r.row, kX2)), "");
         }
     }
     const double chainOffset = kChainOffset / scale;

@@ -27,7 +27,7 @@ EntityTable RescaledTable(const EntityTable& table, double fromScale, double toS
 }
 
 namespace {
-LineKind KindOf(const std::string& code) {
+LineKind KindOf(std::string_view code) {
     if (code == "0") return LineKind::Frame;
     if (code == "1" || code == "2") return LineKind::Bar;
     if (code == "-1" || code == "-2") return LineKind::Seam;

@@ -13,7 +13,7 @@ const char* const kCanvasNotice =
     "Kandrel_CAD 门窗立面图  单位：毫米\r\n命令行输入命令，F1 查看帮助；滚轮缩放，中键平移";
 
 void DrawEntityRow(const EntityTable& table, int row, double viewScale, Canvas& canvas) {
-    const std::string& code = table.Read(row, kTypeCode);
+    const std::string_view code = table.Read(row, kTypeCode);
     int x1 = table.ReadInt(row, kX1), y1 = table.ReadInt(row, kY1);
     int x2 = table.ReadInt(row, kX2), y2 = table.ReadInt(row, kY2);
     using Draw = void (*)(Canvas&, int, int, int, int);
@@ -33,8 +33,8 @@ void DrawEntityRow(const EntityTable& table, int row, double viewScale, Canvas& 
         {"34", symbols::FreeRectangle, false},
     };
     if (code == "17") {
-        symbols::Text(canvas, x1, y1, table.Read(row, kUnitNo), table.ReadInt(row, kInkColor),
-                      table.ReadInt(row, kTextSize), viewScale);
+        symbols::Text(canvas, x1, y1, std::string(table.Read(row, kUnitNo)),
+                      table.ReadInt(row, kInkColor), table.ReadInt(row, kTextSize), viewScale);
         return;
     }
     for (const Entry& e : kSymbols) {

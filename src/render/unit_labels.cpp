@@ -15,7 +15,7 @@ constexpr double kDimensionDrop = 60;
 constexpr double kGap = 10;
 
 // Roughly how wide the text is at 10 points: half a square for ASCII, a square for the rest.
-int TextWidth(const std::string& utf8) {
+int TextWidth(std::string_view utf8) {
     int width = 0;
     for (unsigned char c : utf8) {
         if (c < 0x80) width += 7;
@@ -37,7 +37,7 @@ std::vector<UnitLabel> ComputeUnitLabels(const EntityTable& table, double viewSc
     std::unordered_map<std::string, Extent> extents;
     for (int r = 1; r < table.RowCount(); ++r) {
         if (ReadInt(table.Read(r, kTypeCode)) > 2) continue;
-        Extent& e = extents[table.Read(r, kUnitNo)];
+        Extent& e = extents[std::string(table.Read(r, kUnitNo))];
         const double x1 = table.ReadReal(r, kX1), x2 = table.ReadReal(r, kX2);
         const double y = std::max(table.ReadReal(r, kY1), table.ReadReal(r, kY2));
         e.left = e.first ? std::min(x1, x2) : std::min({e.left, x1, x2});
@@ -46,12 +46,12 @@ std::vector<UnitLabel> ComputeUnitLabels(const EntityTable& table, double viewSc
         e.first = false;
     }
     for (const auto& [unit, frameRow] : FrameRowsOfUnits(table)) {
-        const std::string& code = table.Read(frameRow, kUnitCode);
+        const std::string_view code = table.Read(frameRow, kUnitCode);
         if (code.empty()) continue;
         const auto found = extents.find(FormatInt(unit));
         const Extent e = found == extents.end() ? Extent{} : found->second;
         labels.push_back({TruncToInt((e.left + e.right) / 2 - TextWidth(code) / 2.0),
-                          TruncToInt(e.bottom + kDimensionDrop / scale + kGap), code});
+                          TruncToInt(e.bottom + kDimensionDrop / scale + kGap), std::string(code)});
     }
     return labels;
 }

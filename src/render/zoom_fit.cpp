@@ -30,7 +30,7 @@ struct Extent {
     bool Empty() const { return !(x0 <= x1 && y0 <= y1); }
 };
 
-bool Drawn(const std::string& code) {
+bool Drawn(std::string_view code) {
     static const char* const kCodes[] = {"0", "1", "2",  "3",  "4",  "5",  "6", "7",
                                          "8", "9", "10", "-1", "-2", "33", "34"};
     return std::any_of(std::begin(kCodes), std::end(kCodes),
@@ -49,7 +49,7 @@ double CurrentScale(const EntityTable& table, const DrawingState& state) {
 Extent DrawingExtent(const EntityTable& table, const DrawingState& state) {
     Extent e;
     for (int i = 1; i < table.RowCount(); ++i) {
-        const std::string& code = table.Read(i, kTypeCode);
+        const std::string_view code = table.Read(i, kTypeCode);
         if (code == "17") {
             e.Add(table.ReadReal(i, kX1), table.ReadReal(i, kY1));
         } else if (Drawn(code)) {

@@ -37,7 +37,7 @@ std::vector<Rect> Panes(const EntityTable& t, const std::vector<int>& rows) {
     for (int r : rows)
         if (t.Read(r, kTypeCode) == "0") panes.push_back(RowBox(t, r));
     for (int r : rows) {
-        const std::string& code = t.Read(r, kTypeCode);
+        const std::string_view code = t.Read(r, kTypeCode);
         if (code != "1" && code != "2") continue;
         const Rect bar = RowBox(t, r);
         const double mx = (bar.left + bar.right) / 2, my = (bar.top + bar.bottom) / 2;
@@ -149,7 +149,7 @@ Takeoff ComputeTakeoff(const EntityTable& t, double viewScale, const std::vector
             if (t.Read(r, kUnitNo) == unitText && t.Read(r, kTypeCode) != "17") rows.push_back(r);
 
         for (int r : rows) {
-            const std::string& code = t.Read(r, kTypeCode);
+            const std::string_view code = t.Read(r, kTypeCode);
             const Rect b = RowBox(t, r);
             const double w = Millimetres(b.left, b.right, scale);
             const double h = Millimetres(b.top, b.bottom, scale);

@@ -216,10 +216,10 @@ TEST(DesktopView, ZoomToFitShowsTheWholeDrawingByWordAndByMenu) {
     Type(d.w, "z");
     EXPECT_TRUE(d.w.CommandLog()->toPlainText().endsWith(QStringLiteral("命令:z│全图│\n")));
     EXPECT_TRUE(wholeOnCanvas());
-    const QString fitted = QString::fromStdString(d.w.Table().Read(1, kX2));
+    const std::string fitted(d.w.Table().Read(1, kX2));
 
     for (int i = 0; i < 3; ++i) WheelZoom(d.w.Table(), d.w.State(), d.w.Canvas(), -2, 0, 0);
-    ASSERT_NE(QString::fromStdString(d.w.Table().Read(1, kX2)), fitted);
+    ASSERT_NE(d.w.Table().Read(1, kX2), fitted);
     d.Entry(1, QStringLiteral("全图"))->trigger();
     EXPECT_TRUE(wholeOnCanvas());
     // The 缩放 button keeps its message and changes nothing.

@@ -28,7 +28,7 @@ struct Canvas : WiredBench {
     }
     std::vector<std::string> Row(int r) {
         std::vector<std::string> cells;
-        for (int c = kKindName; c <= kUnitNo; ++c) cells.push_back(table.Read(r, c));
+        for (int c = kKindName; c <= kUnitNo; ++c) cells.emplace_back(table.Read(r, c));
         return cells;
     }
     void Type(std::string_view keys) {

@@ -594,7 +594,7 @@ TEST(KdbFile, CellBytesThatAreNotGb18030SurviveLoadAndSave) {
         Table loaded;
         ASSERT_EQ(LoadTableFromBytes(loaded, file), 1);
         EXPECT_FALSE(loaded.Text(1, 1).empty());
-        QString letters = QString::fromStdString(loaded.Text(1, 1));
+        QString letters = QString::fromUtf8(loaded.Text(1, 1));
         letters.remove(QChar::ReplacementCharacter);
         EXPECT_EQ(letters.toStdString(), c.readable);
         EXPECT_EQ(TableToBytes(loaded), file);

@@ -166,7 +166,7 @@ struct Snapshot {
     static Snapshot Of(MainWindow& w) {
         Snapshot s{{}, w.State().pendingCommand, w.Canvas().CurrentPointer(), w.Canvas().Image()};
         for (int r = 0; r < w.Table().RowCount(); ++r)
-            for (int c = 0; c < w.Table().ColumnCount(); ++c) s.cells.push_back(w.Table().Read(r, c));
+            for (int c = 0; c < w.Table().ColumnCount(); ++c) s.cells.emplace_back(w.Table().Read(r, c));
         return s;
     }
     bool operator==(const Snapshot& o) const {

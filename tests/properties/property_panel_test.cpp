@@ -190,8 +190,9 @@ TEST(PropertyPanel, FrameSizeEditsCarryTheBarsAndSymbolsInside) {
     EXPECT_EQ(f.panel.Grid()[7].value, "3500");
 
     auto box = [&](int row) {
-        return Strings{f.table.Read(row, kX1), f.table.Read(row, kY1), f.table.Read(row, kX2),
-                       f.table.Read(row, kY2)};
+        Strings out;
+        for (int column : {kX1, kY1, kX2, kY2}) out.emplace_back(f.table.Read(row, column));
+        return out;
     };
     EXPECT_EQ(box(frame), (Strings{"100", "50", "500", "350"}));
     EXPECT_EQ(box(mullion), (Strings{"300", "50", "300", "350"}));
@@ -350,11 +351,14 @@ TEST(PropertyPanel, EditAfterRowsAboveWereDeletedReachesTheListedElement) {
     ASSERT_EQ(gone, 1);
     f.table.DeleteRow(gone);
     EXPECT_EQ(f.panel.ChosenRow(), -1);
-    const std::string before = f.table.Read(1, kX2) + f.table.Read(2, kX2);
+    auto ends = [&] {
+        return std::string(f.table.Read(1, kX2)) + "," + std::string(f.table.Read(2, kX2));
+    };
+    const std::string before = ends();
     f.panel.ApplyPropertyEdit("5000");
     f.panel.ColourPicked(0xFF);
     f.panel.ApplyTextContent("x");
-    EXPECT_EQ(f.table.Read(1, kX2) + f.table.Read(2, kX2), before);
+    EXPECT_EQ(ends(), before);
     EXPECT_EQ(f.table.Read(1, kInkColor), "");
 }
 

@@ -68,8 +68,8 @@ void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& 
         OrderedTextMap ys;
         for (int i = 1; i < n; ++i) {
             if (RealLess(t.ReadReal(i, kTypeCode), 3) && t.Read(i, kUnitNo) == FormatInt(u)) {
-                ys.Add(t.Read(i, kY1), "");
-                ys.Add(t.Read(i, kY2), "");
+                ys.Add(std::string(t.Read(i, kY1)), "");
+                ys.Add(std::string(t.Read(i, kY2)), "");
             }
         }
         std::vector<double> y;
@@ -87,8 +87,8 @@ void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& 
         OrderedTextMap xs;
         for (int i = 1; i < n; ++i) {
             if (t.ReadInt(i, kTypeCode) <= 2 && t.Read(i, kUnitNo) == FormatInt(u)) {
-                xs.Add(t.Read(i, kX1), "");
-                xs.Add(t.Read(i, kX2), "");
+                xs.Add(std::string(t.Read(i, kX1)), "");
+                xs.Add(std::string(t.Read(i, kX2)), "");
             }
         }
         std::vector<double> x;

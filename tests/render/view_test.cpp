@@ -23,8 +23,9 @@ struct Scene {
         table.AppendText(50, 30, "门", 0, 12);
     }
     std::vector<std::string> Row(int row) const {
-        return {table.Read(row, kX1), table.Read(row, kY1), table.Read(row, kX2),
-                table.Read(row, kY2)};
+        std::vector<std::string> out;
+        for (int column : {kX1, kY1, kX2, kY2}) out.emplace_back(table.Read(row, column));
+        return out;
     }
     std::vector<std::string> Labels() const {
         std::vector<std::string> labels;

@@ -36,7 +36,7 @@ TEST(UnitPropertiesWindow, StoresWhatWasTypedAndRefusesADuplicateCode) {
               (UnitProperties{"C1", "", "示例60平开", 2, "5+12A+5", "", ""}));
     EXPECT_GE(f.panel.refreshes, 1);
 
-    const std::string before = f.table.Read(2, kUnitCode);
+    const std::string before(f.table.Read(2, kUnitCode));
     UnitPropertiesWindow second(f.bench, 2, {});
     second.findChild<QLineEdit*>(QStringLiteral("编号"))->setText(QStringLiteral("C1"));
     EXPECT_FALSE(second.Apply());
