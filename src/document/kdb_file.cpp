@@ -445,12 +445,15 @@ bool ShortPlainAscii(const char* p, size_t n) {
     return ((((v - kLow) & ~v) | v) & kHigh) == 0;
 }
 
-// The same into a cell's text; eight bytes must be readable from any of `bytes`. Most cell
-// texts are a few ASCII digits and their NUL, copied as they are.
-void DecodeStoredInto(std::string_view bytes, std::string& out) {
+// The same into a cell's text; `readable` bytes from bytes.data() may be read, at least
+// bytes.size() + 8. Most cell texts are a few ASCII digits and their NUL, copied as they are.
+void DecodeStoredInto(std::string_view bytes, size_t readable, CellText& out) {
     const size_t n = bytes.size() - 1;
     if (!bytes.empty() && n < 8 && bytes[n] == '\0' && ShortPlainAscii(bytes.data(), n)) {
-        out.assign(bytes.data(), n);
+        if (readable >= CellText::kInline)
+            out.SetShort(bytes.data(), n);
+        else
+            out = bytes.substr(0, n);
         return;
     }
     unsigned char high = 0;
@@ -458,7 +461,7 @@ void DecodeStoredInto(std::string_view bytes, std::string& out) {
     for (; end < bytes.size() && bytes[end] != '\0'; ++end)
         high |= static_cast<unsigned char>(bytes[end]);
     if (high < 0x80)
-        out.assign(bytes.data(), end);
+        out = bytes.substr(0, end);
     else
         DecodeGbkKeepingBytesInto(bytes.substr(0, end), out);
 }
@@ -625,8 +628,9 @@ bool ReadTextRecord(ByteReader& r, Table& t, const std::vector<char>& typed,
     // can apply yet; any other text is stored as it is.
     if (typed[column])
         t.SetText(row, column, DecodeStored(textBytes));
-    else  // the check and the picture's size follow the text
-        DecodeStoredInto(textBytes, cell->text);
+    else  // what follows the text in the file may be read too
+        DecodeStoredInto(textBytes, textBytes.size() + 8 + picture.size() + r.Remaining(),
+                         cell->text);
     return true;
 }
 

@@ -9,7 +9,6 @@
 namespace kandrel {
 
 namespace {
-const std::string kEmpty;
 constexpr int kDrawingColumns = 11;
 
 std::uint64_t NewRowSerial() {
@@ -50,7 +49,7 @@ Table Table::EmptyCopy() const {
 
 std::string_view Table::Text(int row, int column) const {
     const Cell* cell = CellAt(row, column);
-    return cell ? cell->text : kEmpty;
+    return cell ? cell->text.View() : std::string_view();
 }
 
 const ColumnType* Table::TypeOfColumn(int column) const {

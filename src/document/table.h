@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/cell_text.h"
+
 namespace kandrel {
 
 // Colours are 0x00BBGGRR; a value with a non-zero high byte means "default" or "transparent".
@@ -67,7 +69,7 @@ inline const CellExtras kNoCellExtras{};
 // other than the default.
 class Cell {
 public:
-    std::string text;  // UTF-8
+    CellText text;
     std::uint32_t state = 0;
     std::uint32_t alignment = kDefaultAlignment;
 

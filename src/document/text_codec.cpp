@@ -263,12 +263,10 @@ std::string DecodeGbkKeepingBytes(std::string_view bytes) {
     return Decoder().Run(bytes, Converter::Invalid::Keep).value_or(std::string());
 }
 
-void DecodeGbkKeepingBytesInto(std::string_view bytes, std::string& out) {
-    // A short text is put together on the stack so that it lands in the string's inline room;
-    // decoding in place would first size the string beyond it.
+void DecodeGbkKeepingBytesInto(std::string_view bytes, CellText& out) {
     if (char local[64]; DecodedRoom(bytes) <= sizeof local) {
         if (const std::optional<size_t> length = DecodePairs(bytes, local)) {
-            out.assign(local, *length);
+            out = std::string_view(local, *length);
             return;
         }
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/cell_text.h"
+
 namespace kandrel {
 
 // GB18030 bytes -> UTF-8; nullopt when the bytes are not valid GB18030.
@@ -14,8 +16,8 @@ std::optional<std::string> DecodeGbk(std::string_view bytes);
 // mark (U+DC80 + the byte's low seven bits, written as UTF-8 would write it) that EncodeGbk
 // turns back into that byte: a text that is not all GB18030 survives a load and a save.
 std::string DecodeGbkKeepingBytes(std::string_view bytes);
-// The same into `out`, sparing a short text any allocation.
-void DecodeGbkKeepingBytesInto(std::string_view bytes, std::string& out);
+// The same into a cell's text, sparing a short text any allocation.
+void DecodeGbkKeepingBytesInto(std::string_view bytes, CellText& out);
 // UTF-8 -> GB18030 bytes; kept-byte marks become their bytes again; other invalid UTF-8
 // sequences are dropped.
 std::string EncodeGbk(std::string_view utf8);
