@@ -9,11 +9,12 @@
 
 namespace kandrel::bench {
 
-inline int RunCanvasBenchmarks(int argc, char** argv, const std::string& baseline) {
+inline int RunCanvasBenchmarks(int argc, char** argv, const std::string& baseline,
+                               int repetitions = 1) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     InstallFontSubstitutions();
-    RunWithRatios(argc, argv, baseline);
+    RunWithRatios(argc, argv, baseline, repetitions);
     return 0;
 }
 

@@ -63,5 +63,5 @@ BENCHMARK(BM_QtQuarterTurn)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }  // namespace kandrel
 
 int main(int argc, char** argv) {
-    return kandrel::bench::RunCanvasBenchmarks(argc, argv, "BM_ImageCopy");
+    return kandrel::bench::RunCanvasBenchmarks(argc, argv, "BM_ImageCopy", 5);
 }

@@ -89,5 +89,5 @@ BENCHMARK(BM_RepaintWithUnitCodes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMill
 }  // namespace kandrel
 
 int main(int argc, char** argv) {
-    return kandrel::bench::RunCanvasBenchmarks(argc, argv, "BM_RawLines");
+    return kandrel::bench::RunCanvasBenchmarks(argc, argv, "BM_RawLines", 5);
 }

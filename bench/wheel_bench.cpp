@@ -49,5 +49,5 @@ BENCHMARK(BM_WheelNotch)->Arg(100000)->Unit(benchmark::kMillisecond);
 }  // namespace kandrel
 
 int main(int argc, char** argv) {
-    return kandrel::bench::RunCanvasBenchmarks(argc, argv, "BM_Repaint");
+    return kandrel::bench::RunCanvasBenchmarks(argc, argv, "BM_Repaint", 5);
 }
