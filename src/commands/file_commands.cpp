@@ -1,7 +1,6 @@
 // Open, save and save as: the file dialog, then the drawing file reader or writer.
 #include "commands/file_commands.h"
 
-#include <new>
 
 #include "document/kdb_file.h"
 #include "document/safe_write.h"
@@ -49,12 +48,7 @@ namespace {
 
 bool SaveTo(const EntityTable& table, DrawingState& state, const std::string& path,
             MessagePort* messages) {
-    WriteOutcome outcome;
-    try {
-        outcome = WriteFileSafely(path, TableToBytes(table.table()));
-    } catch (const std::bad_alloc&) {
-        outcome.reason = "内存不足。";
-    }
+    const WriteOutcome outcome = WriteTableFile(table.table(), path);
     if (!outcome.written) {
         if (messages)
             messages->Show("Kandrel_CAD", "无法保存图形文件：\r\n" + path + "\r\n" + outcome.reason,

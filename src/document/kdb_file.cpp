@@ -747,15 +747,19 @@ std::string TableToBytes(const Table& table) {
     return std::string(w.Written());
 }
 
-int SaveTable(const Table& table, const std::string& path) {
+WriteOutcome WriteTableFile(const Table& table, const std::string& path) {
     // Written from the writer's own buffer: a string would cost one more copy of the file.
     ByteWriter w;
     try {
         WriteTable(w, table);
     } catch (const std::bad_alloc&) {
-        return 0;
+        return {false, "内存不足。"};
     }
-    return WriteFileSafely(path, w.Written()).written ? 1 : 0;
+    return WriteFileSafely(path, w.Written());
+}
+
+int SaveTable(const Table& table, const std::string& path) {
+    return WriteTableFile(table, path).written ? 1 : 0;
 }
 
 int LoadTableFromBytes(Table& table, std::string_view bytes) {

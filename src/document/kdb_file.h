@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/safe_write.h"
 #include "document/table.h"
 
 namespace kandrel {
@@ -13,6 +14,8 @@ namespace kandrel {
 // any previous file as it was unless it had to be written in place). Cells are stored without
 // their selected state. Returns 1 when the whole file was written, 0 otherwise.
 int SaveTable(const Table& table, const std::string& path);
+// The same, telling why a save failed in the user's words.
+WriteOutcome WriteTableFile(const Table& table, const std::string& path);
 
 // Replaces the whole table by the content of the drawing file at `path`. The file is read
 // into a new table that takes this one's place only when every section was read; on any
