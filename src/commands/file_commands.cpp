@@ -1,7 +1,6 @@
 // Open, save and save as: the file dialog, then the drawing file reader or writer.
 #include "commands/file_commands.h"
 
-
 #include "document/kdb_file.h"
 #include "document/safe_write.h"
 
