@@ -23,7 +23,8 @@ public:
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
             // In seconds, so that benchmarks shown in different units still divide right.
-            const double time = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const double time =
+                r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             // Of repetitions, the fastest: what other work on the machine adds is never less.
             auto [it, added] = fastest_.try_emplace(r.benchmark_name(), time, 0);
             if (!added) it->second.first = std::min(it->second.first, time);

@@ -129,7 +129,7 @@ int PastePayload(Workbench& bench, const std::string& payload) {
         if (table.Read(0, kRefWidth).empty() && from > 0)
             for (int column : {kRefWidth, kRefX1, kRefX2})
                 table.Write(0, column, incoming.Read(0, column));
-        std::map<std::string, int, std::less<>> units;
+        std::map<std::string, int> units;
         int nextUnit = table.NextUnitNo();
         const int first = table.RowCount();
         for (Table::RowCopy& r : rows) r.serial = 0;
@@ -141,7 +141,8 @@ int PastePayload(Workbench& bench, const std::string& payload) {
                 table.WriteReal(row, column, toTop + (table.ReadReal(row, column) - top) * factor);
             if (!table.Read(row, kElementId).empty()) table.WriteReal(row, kElementId, row);
             if (IsUnitPart(table.Read(row, kTypeCode))) {
-                auto [it, added] = units.try_emplace(std::string(table.Read(row, kUnitNo)), nextUnit);
+                const std::string unit(table.Read(row, kUnitNo));
+                auto [it, added] = units.try_emplace(unit, nextUnit);
                 if (added) ++nextUnit;
                 table.WriteInt(row, kUnitNo, it->second);
             }

@@ -210,19 +210,22 @@ std::optional<size_t> DecodePairs(std::string_view bytes, char* out) {
     return static_cast<size_t>(p - out);
 }
 
-bool DecodePairs(std::string_view bytes, std::string& out) {
-    out.resize(DecodedRoom(bytes));
-    const std::optional<size_t> length = DecodePairs(bytes, out.data());
+// Runs a converter that writes into a buffer of `room` bytes with `out` as the buffer.
+template <class Convert>
+bool ConvertInto(std::string& out, size_t room, Convert convert) {
+    out.resize(room);
+    const std::optional<size_t> length = convert(out.data());
     if (length) out.resize(*length);
     return length.has_value();
 }
 
+bool DecodePairs(std::string_view bytes, std::string& out) {
+    return ConvertInto(out, DecodedRoom(bytes), [&](char* p) { return DecodePairs(bytes, p); });
+}
+
 // The same for encoding: ASCII and characters of the basic plane alone.
 bool EncodeBasicPlane(std::string_view utf8, std::string& out) {
-    out.resize(2 * utf8.size());
-    const std::optional<size_t> length = EncodeGbkPlain(utf8, out.data());
-    if (length) out.resize(*length);
-    return length.has_value();
+    return ConvertInto(out, 2 * utf8.size(), [&](char* p) { return EncodeGbkPlain(utf8, p); });
 }
 
 }  // namespace
