@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "commands/file_commands.h"
+#include "commands/replace_drawing.h"
 #include "document/kdb_file.h"
 
 namespace kandrel {
@@ -143,17 +144,13 @@ bool Autosave::OfferRecovery() {
             RemoveCopy(file);
             continue;
         }
-        if (LoadDrawing(bench_.table, bench_.state, file.toStdString()) != 1) {
+        if (!ReplaceDrawing(bench_, file.toStdString(), info.drawingPath.toStdString())) {
             ReportUnreadableDrawing(bench_.ports.messages, file.toStdString());
             RemoveCopy(file);
             continue;
         }
-        bench_.state.drawingPath = info.drawingPath.toStdString();
-        bench_.table.PadColumnsAfterOpen();
-        bench_.History().Clear();
+        // Recovered work is not yet in its file.
         bench_.History().Stack().resetClean();
-        bench_.Repaint();
-        bench_.Panel().RefreshEntityList();
         // This run's own copy replaces the old one at once, so a second crash loses nothing.
         WriteNow();
         if (written_ != file) RemoveCopy(file);

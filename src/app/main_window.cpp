@@ -187,18 +187,6 @@ void MainWindow::WireCommands() {
     commandInput_->installEventFilter(noPaste);
     commandLog_->viewport()->installEventFilter(noPaste);
     RegisterCommandLineActions(*bench_);
-    // Every road to a new or another drawing (menu, toolbar, keys, command words) asks about
-    // unsaved changes first.
-    Workbench& w = *bench_;
-    w.actions.Register(action::kNewDrawing, [&w] {
-        if (ConfirmClose(w)) NewDrawing(w);
-    });
-    w.actions.Register(action::kOpenDrawing, [&w] {
-        if (!ConfirmClose(w)) return;
-        if (OpenDrawing(w.table, w.state, w.ports.fileDialog, [&w] { w.Repaint(); },
-                        &w.ports.messages))
-            w.History().Clear();
-    });
     RegisterDrawingToolActions(*bench_);
     RegisterClipboardActions(*bench_);
 

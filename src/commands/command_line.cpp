@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "commands/file_commands.h"
+#include "commands/replace_drawing.h"
 #include "commands/unit_commands.h"
 #include "document/number_text.h"
 #include "render/view.h"
@@ -72,11 +73,6 @@ void Regenerate(Workbench& bench) {
     bench.Repaint();
 }
 
-void Open(Workbench& b) {
-    if (OpenDrawing(b.table, b.state, b.ports.fileDialog, [&b] { b.Repaint(); },
-                    &b.ports.messages))
-        b.History().Clear();
-}
 void Save(Workbench& b) {
     if (SaveDrawing(b.table, b.state, b.ports.fileDialog, {}, &b.ports.messages))
         b.History().MarkSaved();
@@ -95,15 +91,12 @@ void RedoAndSay(Workbench& b) {
     if (!b.History().Redo()) b.ports.commandLog.Append("没有可重做的操作\r\n");
 }
 
-// The words that replace the drawing take the menu's road where the window laid one (it asks
-// about unsaved changes first).
-void NewByWord(Workbench& b) {
-    if (b.actions.Has(action::kNewDrawing)) return b.actions.Trigger(action::kNewDrawing);
-    NewDrawing(b);
+// Both ask about unsaved changes first, whichever road (menu, toolbar, keys, words) they come.
+void NewAfterAsking(Workbench& b) {
+    if (ConfirmClose(b)) NewDrawing(b);
 }
-void OpenByWord(Workbench& b) {
-    if (b.actions.Has(action::kOpenDrawing)) return b.actions.Trigger(action::kOpenDrawing);
-    Open(b);
+void OpenAfterAsking(Workbench& b) {
+    if (ConfirmClose(b)) OpenDrawing(b);
 }
 
 struct CommandWord {
@@ -130,8 +123,8 @@ const std::vector<CommandWord>& CommandWords() {
          kCommandPrompt},
         {"as", "│另存为│\r\n", SaveAs, kUnchanged, {}, kCommandPrompt},
         {"save", "│保存│\r\n", Save, kUnchanged, {}, kCommandPrompt},
-        {"open", "│打开│\r\n", OpenByWord, kUnchanged, {}, kCommandPrompt},
-        {"new", "│新建│\r\n", NewByWord, kUnchanged, {}, kCommandPrompt},
+        {"open", "│打开│\r\n", OpenAfterAsking, kUnchanged, {}, kCommandPrompt},
+        {"new", "│新建│\r\n", NewAfterAsking, kUnchanged, {}, kCommandPrompt},
         {"hh", "│横拼│\r\n", nullptr, pending::kHorizontalSplice, P::HSplice, kCommandPrompt},
         {"ss", "│竖拼│\r\n", nullptr, pending::kVerticalSplice, P::VSplice, kCommandPrompt},
         {"h", "│横梃│\r\n", nullptr, pending::kTransom, P::Transom, kCommandPrompt},
@@ -385,18 +378,7 @@ void StoreTypedText(Workbench& bench, const std::string& question, const std::st
     StoreText(bench, question + text, text);
 }
 
-void NewDrawing(Workbench& bench) {
-    bench.canvas.Clear();
-    for (int k = bench.table.RowCount() - 1; k > 0; --k) bench.table.DeleteRow(1);
-    bench.table.Reset();
-    bench.state.drawingPath.clear();
-    // A new drawing starts as the program does: typed millimetres come out as typed, and no
-    // mark of the old rows can fall on the new ones.
-    bench.state.viewScale = DrawingState{}.viewScale;
-    bench.state.selectionMarks.clear();
-    bench.Panel().ShowNoElement();
-    bench.History().Clear();
-}
+void NewDrawing(Workbench& bench) { ReplaceWithNewDrawing(bench); }
 
 bool AddOuterFrame(Workbench& bench, double x1, double y1, double x2, double y2) {
     // A frame without width or height has no panes and, as the first frame, would leave row 0
@@ -428,8 +410,8 @@ void DeleteSelectedRows(Workbench& bench) {
 }
 
 void RegisterCommandLineActions(Workbench& bench) {
-    bench.actions.Register(action::kNewDrawing, [&bench] { NewDrawing(bench); });
-    bench.actions.Register(action::kOpenDrawing, [&bench] { Open(bench); });
+    bench.actions.Register(action::kNewDrawing, [&bench] { NewAfterAsking(bench); });
+    bench.actions.Register(action::kOpenDrawing, [&bench] { OpenAfterAsking(bench); });
     bench.actions.Register(action::kSaveDrawing, [&bench] { Save(bench); });
     bench.actions.Register(action::kSaveDrawingAs, [&bench] { SaveAs(bench); });
     bench.actions.Register(action::kUndo, [&bench] { bench.History().Undo(); });

@@ -38,8 +38,8 @@ bool RunCommandLine(Workbench& bench, const std::string& line);
 // The text window's answer to "输入文字:": echoed after the question and stored whole, as typed.
 void StoreTypedText(Workbench& bench, const std::string& question, const std::string& text);
 
-// Empties the drawing (row 0 reset too), forgets its file, its selection and its view scale;
-// does not repaint.
+// Empties the drawing (row 0 reset too), forgets its file, its selection and its view scale
+// (ReplaceWithNewDrawing); asks nothing.
 void NewDrawing(Workbench& bench);
 
 // Appends a frame that opens a new unit and fills row 0 when it is the first; a frame of zero
@@ -49,7 +49,8 @@ bool AddOuterFrame(Workbench& bench, double x1, double y1, double x2, double y2)
 // Deletes every marked row, highest first, empties the marks and repaints.
 void DeleteSelectedRows(Workbench& bench);
 
-// Registers the actions the command line owns (new, open, save, save as, undo, redo).
+// Registers the actions the command line owns (new, open, save, save as, undo, redo); new
+// and open ask about unsaved changes first.
 void RegisterCommandLineActions(Workbench& bench);
 
 // Splits at every ":"; an empty text behind the last colon is dropped.

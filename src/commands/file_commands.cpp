@@ -1,6 +1,9 @@
 // Open, save and save as: the file dialog, then the drawing file reader or writer.
 #include "commands/file_commands.h"
 
+#include <filesystem>
+
+#include "commands/replace_drawing.h"
 #include "document/kdb_file.h"
 #include "document/safe_write.h"
 
@@ -12,29 +15,16 @@ void ReportUnreadableDrawing(MessagePort& messages, const std::string& path) {
                   MessageButtons::Ok, MessageIcon::Warning);
 }
 
-int LoadDrawing(EntityTable& table, DrawingState& state, const std::string& path) {
-    if (LoadTable(table.table(), path) != 1) return 0;
-    // Row 0 holds the reference width: without it the first typed frame would take its place
-    // and never be drawn.
-    if (table.RowCount() == 0) table.AppendRow();
-    state.selectionMarks.clear();
-    return 1;
-}
-
-bool OpenDrawing(EntityTable& table, DrawingState& state, FileDialogPort& dialog,
-                 const std::function<void()>& repaint, MessagePort* messages) {
+bool OpenDrawing(Workbench& bench) {
     FileDialogRequest request;
     request.mode = FileDialogRequest::Open;
     request.filter = kDrawingFilter;
-    std::optional<std::string> path = dialog.Show(request);
+    std::optional<std::string> path = bench.ports.fileDialog.Show(request);
     if (!path) return false;
-    if (LoadDrawing(table, state, *path) != 1) {
-        if (messages) ReportUnreadableDrawing(*messages, *path);
+    if (!ReplaceDrawing(bench, *path, *path)) {
+        ReportUnreadableDrawing(bench.ports.messages, *path);
         return false;
     }
-    AdoptDrawingPath(state, *path);
-    if (repaint) repaint();
-    table.PadColumnsAfterOpen();
     return true;
 }
 
@@ -88,6 +78,30 @@ bool SaveDrawing(const EntityTable& table, DrawingState& state, FileDialogPort& 
     if (state.drawingPath.empty()) return SaveDrawingAs(table, state, dialog, repaint, messages);
     if (KeepChangedFile(state, messages)) return false;
     return SaveTo(table, state, state.drawingPath, messages);
+}
+
+std::string ClosePromptText(const DrawingState& state) {
+    const std::string name = state.drawingPath.empty()
+                                 ? std::string(kNewDrawingName)
+                                 : std::filesystem::path(state.drawingPath).filename().string();
+    return "是否将改动保存为 " + name + "？";
+}
+
+bool ConfirmClose(Workbench& bench) {
+    if (!bench.History().Changed()) return true;
+    switch (bench.ports.messages.Show(kClosePromptTitle, ClosePromptText(bench.state),
+                                      MessageButtons::YesNoCancel, MessageIcon::Warning)) {
+        case MessageAnswer::Yes:
+            if (!SaveDrawing(bench.table, bench.state, bench.ports.fileDialog, {},
+                             &bench.ports.messages))
+                return false;
+            bench.History().MarkSaved();
+            return true;
+        case MessageAnswer::No:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace kandrel

@@ -5,9 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "document/drawing_state.h"
-#include "document/entity_table.h"
-#include "ui/ports.h"
+#include "commands/workbench.h"
 
 namespace kandrel {
 
@@ -15,16 +13,15 @@ inline constexpr const char* kDrawingFilter = "图形（*.kdb）|*.kdb";
 inline constexpr const char* kDrawingExtension = "kdb";
 inline constexpr const char* kDrawingDefaultName = "Drawing_kd";
 
-// Replaces the drawing by the file at path; 1 on success. A selection made in the replaced
-// drawing is dropped: its marks would otherwise fall on the new drawing's rows.
-int LoadDrawing(EntityTable& table, DrawingState& state, const std::string& path);
+inline constexpr const char* kClosePromptTitle = "Kandrel_CAD";
+// What the close prompt calls a drawing that has no file yet.
+inline constexpr const char* kNewDrawingName = "Drawing1";
 
-// Asks for a drawing file and replaces the drawing by it. Returns true when a drawing was
-// loaded. A file that cannot be read leaves the drawing, the canvas and DrawingPath as they
-// were (a later save must not overwrite the file that failed to open) and, given `messages`,
+// Asks for a drawing file and replaces the drawing by it (ReplaceDrawing). Returns true when a
+// drawing was loaded. A file that cannot be read leaves the drawing, the canvas and
+// DrawingPath as they were (a later save must not overwrite the file that failed to open) and
 // says so.
-bool OpenDrawing(EntityTable& table, DrawingState& state, FileDialogPort& dialog,
-                 const std::function<void()>& repaint, MessagePort* messages = nullptr);
+bool OpenDrawing(Workbench& bench);
 
 // "无法打开图形文件…" naming the file, for the commands that open a drawing the user chose.
 void ReportUnreadableDrawing(MessagePort& messages, const std::string& path);
@@ -45,5 +42,14 @@ bool SaveDrawingAs(const EntityTable& table, DrawingState& state, FileDialogPort
 
 // The drawing's file is now `path`, as it is on disk at this moment.
 void AdoptDrawingPath(DrawingState& state, const std::string& path);
+
+// "是否将改动保存为 <file name>？", Drawing1 for a drawing that has no file yet.
+std::string ClosePromptText(const DrawingState& state);
+
+// Asks whether to save a changed drawing before it is closed or replaced. Yes saves (to
+// DrawingPath, or asks where for a new drawing) and agrees once saved; No agrees; any other
+// answer, or a save that fails or is cancelled, refuses. An unchanged drawing is given up
+// without a question. Returns true when the drawing may go.
+bool ConfirmClose(Workbench& bench);
 
 }  // namespace kandrel

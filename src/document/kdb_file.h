@@ -1,5 +1,5 @@
 // The drawing file (.kdb): a little-endian binary image of the whole table object. Version 6
-// is written; versions 1 to 6 are read.
+// is written (kdb_writer.cpp); versions 1 to 6 are read (kdb_reader.cpp).
 #pragma once
 
 #include <string>

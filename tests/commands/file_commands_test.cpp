@@ -8,7 +8,7 @@
 #include "commands/file_commands.h"
 #include "document/kdb_file.h"
 #include "document/safe_write.h"
-#include "support/fake_ports.h"
+#include "support/fake_workbench_ports.h"
 
 namespace kandrel {
 namespace {
@@ -28,14 +28,30 @@ struct Fixture {
     EntityTable table;
     DrawingState state;
     FakeFileDialog dialog;
-    int repaints = 0;
-    std::function<void()> repaint = [this] { ++repaints; };
+    ImageCanvas canvas{400, 300};
+    test::FakeCommandBox commandBox;
+    test::FakeCommandLog commandLog;
+    test::FakeStatusBar statusBar;
+    test::FakeTimer timer;
+    test::FakeMessages messages;
+    test::FakePanel panel;
+    Workbench bench{table, state, canvas,
+                    Ports{commandBox, commandLog, statusBar, timer, messages, dialog}};
 
     Fixture() {
         table.AppendEntity(EntityType::Frame, 0, 0, 100, 50, 1);
         state.drawingPath = "/earlier/drawing.kdb";
+        bench.SetPanel(&panel);
+        canvas.Clear();
     }
     std::string Path(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
+    // Whether anything but background shows in the canvas's top-left corner.
+    bool CornerDrawn() const {
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (canvas.ReadPixel(x, y) != 0xFFFFFF) return true;
+        return false;
+    }
 };
 
 bool Exists(const std::string& path) { return QFile::exists(QString::fromStdString(path)); }
@@ -113,7 +129,7 @@ TEST(FileCommands, SaveAsksBeforeOverwritingAFileChangedOnDisk) {
     theirs.AppendText(5, 5, "他们的", 0, 9);
     ASSERT_EQ(SaveTable(theirs.table(), path), 1);
     f.dialog.answer = path;
-    ASSERT_TRUE(OpenDrawing(f.table, f.state, f.dialog, f.repaint));
+    ASSERT_TRUE(OpenDrawing(f.bench));
     test::FakeMessages messages;
     EXPECT_TRUE(SaveDrawing(f.table, f.state, f.dialog, {}, &messages));  // unchanged: no question
     EXPECT_TRUE(SaveDrawing(f.table, f.state, f.dialog, {}, &messages));  // our own save
@@ -155,14 +171,15 @@ TEST(FileCommands, OpenReplacesTheDrawingAndRepaints) {
     f.dialog.answer = f.Path("other.kdb");
     // A selection of the replaced drawing must not fall on the new drawing's rows.
     f.state.selectionMarks = {1};
-    EXPECT_TRUE(OpenDrawing(f.table, f.state, f.dialog, f.repaint));
+    EXPECT_TRUE(OpenDrawing(f.bench));
     EXPECT_TRUE(f.state.selectionMarks.empty());
     ASSERT_EQ(f.dialog.requests.size(), 1u);
     EXPECT_EQ(f.dialog.requests[0].mode, FileDialogRequest::Open);
     EXPECT_EQ(f.dialog.requests[0].filter, "图形（*.kdb）|*.kdb");
     EXPECT_EQ(f.dialog.requests[0].fileName, "");
     EXPECT_EQ(f.state.drawingPath, f.Path("other.kdb"));
-    EXPECT_EQ(f.repaints, 1);
+    EXPECT_TRUE(f.CornerDrawn());
+    EXPECT_EQ(f.panel.cleared, 1);
     EXPECT_TRUE(f.table.table() == other.table());
 }
 
@@ -173,7 +190,7 @@ TEST(FileCommands, OpenWidensNarrowTables) {
         narrow.table().SetColumnCount(stored);
         ASSERT_EQ(SaveTable(narrow.table(), f.Path("n.kdb")), 1);
         f.dialog.answer = f.Path("n.kdb");
-        ASSERT_TRUE(OpenDrawing(f.table, f.state, f.dialog, f.repaint));
+        ASSERT_TRUE(OpenDrawing(f.bench));
         EXPECT_EQ(f.table.ColumnCount(), opened) << stored;
     }
 }
@@ -185,7 +202,7 @@ TEST(FileCommands, ADrawingWithoutRowsOpensWithRowZeroAsANewDrawingHasIt) {
     empty.SetRowCount(0);
     ASSERT_EQ(SaveTable(empty, f.Path("empty.kdb")), 1);
     f.dialog.answer = f.Path("empty.kdb");
-    ASSERT_TRUE(OpenDrawing(f.table, f.state, f.dialog, f.repaint));
+    ASSERT_TRUE(OpenDrawing(f.bench));
     ASSERT_EQ(f.table.RowCount(), 1);
     EXPECT_EQ(f.table.table().RowHeight(0), EntityTable().table().RowHeight(0));
     // The first frame becomes row 1 and fills the reference row, as in a new drawing.
@@ -197,7 +214,7 @@ TEST(FileCommands, ADrawingWithoutRowsOpensWithRowZeroAsANewDrawingHasIt) {
 TEST(FileCommands, CancelledOrFailedOpenChangesNoDrawing) {
     Fixture f;
     const EntityTable before = f.table;
-    EXPECT_FALSE(OpenDrawing(f.table, f.state, f.dialog, f.repaint));  // cancelled
+    EXPECT_FALSE(OpenDrawing(f.bench));  // cancelled
     EXPECT_EQ(f.state.drawingPath, "/earlier/drawing.kdb");
 
     QFile bad(QString::fromStdString(f.Path("bad.kdb")));
@@ -205,15 +222,16 @@ TEST(FileCommands, CancelledOrFailedOpenChangesNoDrawing) {
     bad.write(QByteArray(600, 'x'));
     bad.close();
     f.dialog.answer = f.Path("bad.kdb");
-    test::FakeMessages messages;
+    test::FakeMessages& messages = f.messages;
     f.state.selectionMarks = {1};
-    EXPECT_FALSE(OpenDrawing(f.table, f.state, f.dialog, f.repaint, &messages));
+    EXPECT_FALSE(OpenDrawing(f.bench));
     // The path stays: a following save must not write over the file that failed to open.
     EXPECT_EQ(f.state.drawingPath, "/earlier/drawing.kdb");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].text.find(f.Path("bad.kdb")), std::string::npos);
     EXPECT_EQ(f.state.selectionMarks, std::vector<int>{1});
-    EXPECT_EQ(f.repaints, 0);
+    EXPECT_FALSE(f.CornerDrawn());
+    EXPECT_EQ(f.panel.cleared, 0);
     EXPECT_TRUE(f.table.table() == before.table());
 }
 

@@ -1,0 +1,38 @@
+#include "commands/replace_drawing.h"
+
+#include "commands/file_commands.h"
+#include "document/kdb_file.h"
+
+namespace kandrel {
+
+namespace {
+
+void Settle(Workbench& bench, const std::string& drawingPath) {
+    // Row 0 holds the reference width: without it the first typed frame would take its place
+    // and never be drawn.
+    if (bench.table.RowCount() == 0) bench.table.AppendRow();
+    bench.table.PadColumnsAfterOpen();
+    // Marks of the replaced drawing would fall on the new drawing's rows.
+    bench.state.selectionMarks.clear();
+    AdoptDrawingPath(bench.state, drawingPath);
+    bench.History().Clear();
+    bench.Repaint();
+    bench.Panel().ShowNoElement();
+}
+
+}  // namespace
+
+bool ReplaceDrawing(Workbench& bench, const std::string& file, const std::string& drawingPath) {
+    if (LoadTable(bench.table.table(), file) != 1) return false;
+    Settle(bench, drawingPath);
+    return true;
+}
+
+void ReplaceWithNewDrawing(Workbench& bench) {
+    bench.table.Reset();
+    // Typed millimetres come out as typed again.
+    bench.state.viewScale = DrawingState{}.viewScale;
+    Settle(bench, {});
+}
+
+}  // namespace kandrel
