@@ -278,7 +278,13 @@ TEST(EditHistory, OpeningAndNewDrawingForgetTheSteps) {
     Drawing d;
     d.Type("w\n6000,1000\n@1000,2000\n");
     ASSERT_TRUE(d.bench.History().CanUndo());
+    // The changed drawing is given up only when the user says so.
     d.Type("new\n");
+    EXPECT_TRUE(d.bench.History().CanUndo());
+    ASSERT_EQ(d.messages.shown.size(), 1u);
+    d.messages.answers = {MessageAnswer::No};
+    d.Type("new\n");
+    EXPECT_EQ(d.table.RowCount(), 1);
     EXPECT_FALSE(d.bench.History().CanUndo());
     EXPECT_FALSE(d.bench.History().Changed());
 }
