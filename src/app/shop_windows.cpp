@@ -14,7 +14,8 @@ void RegisterShopWindows(Workbench& b, QWidget* window) {
         const int unit = SelectedUnit(b.table, b.state.selectionMarks);
         if (!unit) return;
         std::unique_ptr<ProfileLibrary> library = OpenProfileLibrary(b.ports.messages);
-        UnitPropertiesWindow dialog(b, unit, library->SeriesNames(), window);
+        UnitPropertiesWindow dialog(b, unit, library->SeriesNames(), window,
+                                    library->Ok() ? LibraryLookup(*library) : SeriesLookup{});
         dialog.exec();
     });
     b.actions.Register(action::kDataCentre, [&b, window] {
@@ -22,11 +23,7 @@ void RegisterShopWindows(Workbench& b, QWidget* window) {
         DataCentreWindow dialog(*library, b.ports.messages, b.ports.fileDialog, window);
         dialog.exec();
     });
-    b.actions.Register(action::kTakeoff, [&b, window] {
-        std::unique_ptr<ProfileLibrary> library = OpenProfileLibrary(b.ports.messages);
-        TakeoffWindow dialog(b, *library, window);
-        dialog.exec();
-    });
+    b.actions.Register(action::kTakeoff, [&b, window] { OpenTakeoffWindow(b, window); });
 }
 
 }  // namespace kandrel

@@ -179,7 +179,20 @@ void CuttingWindow::PasteFromSpreadsheet() {
                        MessageIcon::Warning);
 }
 
-void CuttingWindow::QuickCalculate() { RunQuickCalculation(list_, Fields(), reports_, messages_); }
+void CuttingWindow::QuickCalculate() {
+    // The quick plan works in whole millimetres; say so rather than let 572.5 become 572 unseen.
+    for (int r = 1; r < list_.RowCount(); ++r) {
+        const std::string& length = list_.Cell(r, kLengthColumn);
+        const std::size_t point = length.find('.');
+        if (point != std::string::npos &&
+            length.find_first_not_of('0', point + 1) != std::string::npos) {
+            messages_.Show(kOptimiseTitle, kWholeMillimetresNotice, MessageButtons::Ok,
+                           MessageIcon::Information);
+            break;
+        }
+    }
+    RunQuickCalculation(list_, Fields(), reports_, messages_);
+}
 
 void CuttingWindow::SearchCombinations() {
     const std::string text = RunCombinationSearch(list_, Fields(), messages_);
@@ -195,10 +208,7 @@ void CuttingWindow::SetImporter(CutImporter importer) {
     importer_ = std::move(importer);
     if (!import_) {
         import_ = MakeButton(this, "从图形导入", "从图形导入", {8, 456, 296, 32});
-        connect(import_, &QPushButton::clicked, this, [this] {
-            if (!importer_) return;
-            if (std::optional<CutImport> pieces = importer_(this)) ImportPieces(*pieces);
-        });
+        connect(import_, &QPushButton::clicked, this, &CuttingWindow::ImportFromDrawing);
     }
     import_->setVisible(static_cast<bool>(importer_));
     // The note under the list gives the button its place rather than lying under it.
@@ -207,14 +217,31 @@ void CuttingWindow::SetImporter(CutImporter importer) {
                                                  : QRect(8, 452, 688, 40));
 }
 
-void CuttingWindow::ImportPieces(const CutImport& pieces) {
-    stock_->setText(QString::fromStdString(pieces.stockLength));
+void CuttingWindow::ImportFromDrawing() {
+    if (!importer_) return;
+    std::optional<CutImport> pieces = importer_(this);
+    if (!pieces) return;
+    bool append = false;
+    if (list_.RowCount() > 1) {
+        const MessageAnswer answer = messages_.Show(
+            "从图形导入",
+            "下料单中已有 " + std::to_string(list_.RowCount() - 1) +
+                " 行。\n是：替换为图形中的下料\n否：追加在现有下料之后\n取消：不导入",
+            MessageButtons::YesNoCancel, MessageIcon::Question);
+        if (answer != MessageAnswer::Yes && answer != MessageAnswer::No) return;
+        append = answer == MessageAnswer::No;
+    }
+    ImportPieces(*pieces, append);
+}
+
+void CuttingWindow::ImportPieces(const CutImport& pieces, bool append) {
+    if (!append) stock_->setText(QString::fromStdString(pieces.stockLength));
+    const std::string stock = TextOf(stock_);
     bool tooLong = false;
     model_.Change([&](CutList& list) {
-        list.Clear();
+        if (!append) list.Clear();
         for (const auto& [length, quantity] : pieces.rows)
-            tooLong |= AddCutListRow(list, length, quantity, pieces.stockLength) ==
-                       AddRowOutcome::TooLong;
+            tooLong |= AddCutListRow(list, length, quantity, stock) == AddRowOutcome::TooLong;
     });
     if (tooLong)
         messages_.Show(kErrorTitle, kPieceTooLongMessage, MessageButtons::Ok,

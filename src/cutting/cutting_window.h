@@ -31,6 +31,9 @@ struct CutImport {
     std::string stockLength;
     std::vector<std::pair<std::string, std::string>> rows;
 };
+inline constexpr const char* kWholeMillimetresNotice =
+    "下料单中有带小数的长度：快速计算[1]按整毫米计算（小数部分舍去）；"
+    "深度优化[2]按实际长度下料。";
 // Asks which pieces to bring in; nullopt when the user cancelled.
 using CutImporter = std::function<std::optional<CutImport>(QWidget* parent)>;
 
@@ -48,11 +51,14 @@ class CuttingWindow : public QDialog {
     const CutList& List() const { return list_; }
     // The last deep plan (no patterns before the first).
     const CuttingPlan& DeepPlan() const { return deepPlan_; }
-    // Shows the button "从图形导入", which replaces the list with what the importer gives.
+    // Shows the button "从图形导入", which brings in what the importer gives; a list already
+    // typed is replaced, appended to or kept, as the user answers.
     void SetImporter(CutImporter importer);
-    // Replaces the list and the stock length; pieces longer than the stock are refused with
-    // the window's message.
-    void ImportPieces(const CutImport& pieces);
+    // Replaces the list and the stock length, or appends under the present stock; pieces
+    // longer than the stock are refused with the window's message.
+    void ImportPieces(const CutImport& pieces, bool append = false);
+    // The import button's click, callable from tests.
+    void ImportFromDrawing();
 
   private:
     void BuildControls();

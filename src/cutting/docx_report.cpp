@@ -112,15 +112,18 @@ QByteArray ContentTypes(bool pictures) {
     return out;
 }
 
-bool AddEntry(QuaZip& zip, const QString& name, const QByteArray& bytes) {
+}  // namespace
+
+bool AddDocxEntry(QuaZip& zip, const QString& name, const QByteArray& bytes) {
     QuaZipFile file(&zip);
-    if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name))) return false;
+    QuaZipNewInfo info(name);
+    // Without this the entries carry mode 000 and unzip makes files nobody can read.
+    info.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!file.open(QIODevice::WriteOnly, info)) return false;
     bool written = file.write(bytes) == bytes.size();
     file.close();
     return written && file.getZipError() == UNZ_OK;
 }
-
-}  // namespace
 
 DocxReport::DocxReport(std::string path, ReportOpener opener)
     : path_(std::move(path)), opener_(std::move(opener)) {
@@ -348,13 +351,13 @@ bool DocxReport::Save(const std::string& path) const {
         QuaZip zip(&buffer);
         if (!zip.open(QuaZip::mdCreate)) return false;
         bool complete =
-            AddEntry(zip, "[Content_Types].xml", ContentTypes(!pictures_.empty())) &&
-            AddEntry(zip, "_rels/.rels", kPackageRelationships) &&
-            AddEntry(zip, "word/_rels/document.xml.rels", PictureRelationships(pictures_.size())) &&
-            AddEntry(zip, "word/styles.xml", kStyles) &&
-            AddEntry(zip, "word/document.xml", document);
+            AddDocxEntry(zip, "[Content_Types].xml", ContentTypes(!pictures_.empty())) &&
+            AddDocxEntry(zip, "_rels/.rels", kPackageRelationships) &&
+            AddDocxEntry(zip, "word/_rels/document.xml.rels", PictureRelationships(pictures_.size())) &&
+            AddDocxEntry(zip, "word/styles.xml", kStyles) &&
+            AddDocxEntry(zip, "word/document.xml", document);
         for (size_t i = 0; complete && i < pictures_.size(); ++i)
-            complete = AddEntry(zip, QStringLiteral("word/media/picture%1.png").arg(i + 1),
+            complete = AddDocxEntry(zip, QStringLiteral("word/media/picture%1.png").arg(i + 1),
                                 pictures_[i].png);
         zip.close();
         if (!complete || zip.getZipError() != UNZ_OK) return false;

@@ -9,9 +9,14 @@
 
 #include "cutting/report_document.h"
 
+class QString;
 class QXmlStreamWriter;
+class QuaZip;
 
 namespace kandrel {
+
+// One file of a .docx package, readable by all (0644) when unpacked.
+bool AddDocxEntry(QuaZip& zip, const QString& name, const QByteArray& bytes);
 
 // Opens a saved report for the user; false when nothing could.
 using ReportOpener = std::function<bool(const std::string& path)>;

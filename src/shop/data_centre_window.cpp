@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,6 +42,22 @@ template <class Row>
 SeriesColumn<Row> Number(const char* title, double Row::*member) {
     return {QString::fromUtf8(title), [member](const Row& r) { return r.*member; },
             [member](Row& r, const QVariant& v) { r.*member = NonNegative(v, r.*member); }};
+}
+template <class Row>
+SeriesColumn<Row> Amount(const char* title, double Row::*member) {
+    return {QString::fromUtf8(title), [member](const Row& r) { return r.*member; },
+            [member](Row& r, const QVariant& v) {
+                const double d = NonNegative(v, r.*member);
+                if (d > 0) r.*member = d;
+            }};
+}
+template <class Row>
+SeriesColumn<Row> Angle(const char* title, int Row::*member, bool zero) {
+    return {QString::fromUtf8(title), [member](const Row& r) { return r.*member; },
+            [member, zero](Row& r, const QVariant& v) {
+                const int a = v.toString().trimmed().toInt();
+                if (a == 45 || a == 90 || (zero && a == 0)) r.*member = a;
+            }};
 }
 template <class Row>
 SeriesColumn<Row> Count(const char* title, int Row::*member) {
@@ -86,6 +103,25 @@ DataCentreWindow::DataCentreWindow(ProfileLibrary& library, MessagePort& message
     head->addWidget(name_, 1);
     head->addWidget(new QLabel(QStringLiteral("说明"), this));
     head->addWidget(note_, 2);
+    auto lap = [this, head](const char* label, double ProfileSeries::*member) {
+        head->addWidget(new QLabel(QString::fromUtf8(label), this));
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromUtf8(label));
+        edit->setMaximumWidth(60);
+        head->addWidget(edit);
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, member] {
+            bool ok = false;
+            const double v = edit->text().trimmed().toDouble(&ok);
+            if (ok && std::isfinite(v) && v != current_.*member) {
+                current_.*member = v;
+                Edited();
+            }
+            edit->setText(QString::number(current_.*member));
+        });
+        return edit;
+    };
+    meeting_ = lap("对开搭接", &ProfileSeries::meeting);
+    overlap_ = lap("推拉搭接", &ProfileSeries::overlap);
     right->addLayout(head);
     connect(note_, &QLineEdit::textEdited, this, [this](const QString& t) {
         current_.note = t.toStdString();
@@ -127,11 +163,10 @@ DataCentreWindow::DataCentreWindow(ProfileLibrary& library, MessagePort& message
             Text<PieceRule>("开启方式", &PieceRule::opening),
             Text<PieceRule>("型材", &PieceRule::profile), Count<PieceRule>("支数", &PieceRule::pieces),
             Text<PieceRule>("长度公式", &PieceRule::formula),
-            {QStringLiteral("角度"), [](const PieceRule& r) { return r.angle; },
-             [](PieceRule& r, const QVariant& v) {
-                 const int a = v.toString().trimmed().toInt();
-                 if (a == 45 || a == 90) r.angle = a;
-             }}},
+            Angle<PieceRule>("角度", &PieceRule::angle, false),
+            Text<PieceRule>("位置", &PieceRule::mark),
+            Angle<PieceRule>("另一端角度(0同上)", &PieceRule::angle2, true),
+            Text<PieceRule>("所加强型材", &PieceRule::host)},
         [this](const PieceRule& r) { return Q(RuleProblem(current_, r)); });
     glass_ = std::make_unique<SeriesRowsModel<GlassRule>>(
         current_.glass,
@@ -144,7 +179,22 @@ DataCentreWindow::DataCentreWindow(ProfileLibrary& library, MessagePort& message
         std::vector<SeriesColumn<HardwareRule>>{
             Text<HardwareRule>("开启方式", &HardwareRule::opening),
             Text<HardwareRule>("五金", &HardwareRule::item),
-            Count<HardwareRule>("每扇数量", &HardwareRule::quantity)});
+            Amount<HardwareRule>("数量", &HardwareRule::quantity),
+            Text<HardwareRule>("计量(空为每扇)", &HardwareRule::basis),
+            Text<HardwareRule>("单位", &HardwareRule::unit),
+            Text<HardwareRule>("尺寸范围(扇宽/扇高)", &HardwareRule::range),
+            Number<HardwareRule>("大于(mm)", &HardwareRule::from),
+            Number<HardwareRule>("至(mm，0不限)", &HardwareRule::to),
+            Text<HardwareRule>("型材", &HardwareRule::profile)},
+        [this](const HardwareRule& r) { return Q(RowProblem(current_, r)); });
+    edges_ = std::make_unique<SeriesRowsModel<EdgeRule>>(
+        current_.edges,
+        std::vector<SeriesColumn<EdgeRule>>{Text<EdgeRule>("相邻构件", &EdgeRule::neighbour),
+                                            Text<EdgeRule>("扣减公式", &EdgeRule::formula)},
+        [this](const EdgeRule& r) {
+            const std::string row = RowProblem(current_, r);
+            return Q(row.empty() ? EdgeRuleProblem(current_, r) : row);
+        });
 
     tabs_ = new QTabWidget(this);
     struct Page {
@@ -162,6 +212,9 @@ DataCentreWindow::DataCentreWindow(ProfileLibrary& library, MessagePort& message
          [this](int r) { glass_->RemoveRow(r); }},
         {"五金", hardware_.get(), [this] { hardware_->AppendRow({"平开", "", 1}); },
          [this](int r) { hardware_->RemoveRow(r); }},
+        {"边扣减", edges_.get(),
+         [this] { edges_->AppendRow({kElementMullion, DefaultEdgeFormula(kElementMullion)}); },
+         [this](int r) { edges_->RemoveRow(r); }},
     };
     for (const Page& page : pages) {
         auto* w = new QWidget(tabs_);
@@ -187,17 +240,32 @@ DataCentreWindow::DataCentreWindow(ProfileLibrary& library, MessagePort& message
     rules_->onEdited = edited;
     glass_->onEdited = edited;
     hardware_->onEdited = edited;
+    edges_->onEdited = edited;
     right->addWidget(tabs_, 1);
-    right->addWidget(new QLabel(
-        QStringLiteral("公式可用：W 宽、H 高、L 杆长、N 扇数、框宽、梃宽、扇宽、压线宽、面宽（本行型材）"),
-        this));
+    auto* help = new QLabel(
+        QStringLiteral("公式可用：W 宽、H 高、L 杆长、N 扇数、框宽、梃宽、扇宽、压线宽、面宽（本行型材）；"
+                       "左扣、右扣、上扣、下扣（窗格各边按相邻的外框/竖梃/横梃/拼接扣减，见“边扣减”，"
+                       "未列出的按外框面宽、梃面宽/2、拼接处框宽）；始扣、末扣（梃两端）；搭接（对开、推拉"
+                       "每处相接的搭接量）；玻宽、玻高（压线）。开启扇、玻璃、压线和五金按扇计算。"),
+        this);
+    help->setWordWrap(true);
+    right->addWidget(help);
     outer->addLayout(right, 4);
 
     connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& text) {
         if (!text.isEmpty() && text.toStdString() != current_.name) ShowSeries(text.toStdString());
     });
-    if (!library_.Ok()) Warn(library_.LastError());
     ReloadList({});
+    // The opener has already said why; the window says it too instead of looking empty.
+    if (!library_.Ok()) {
+        for (QWidget* w : findChildren<QWidget*>()) w->setEnabled(false);
+        setWindowTitle(QStringLiteral("数据中心 - 型材库无法读取"));
+        auto* broken = new QLabel(QString::fromStdString(library_.LastError()), this);
+        broken->setObjectName(QStringLiteral("型材库无法读取"));
+        broken->setWordWrap(true);
+        broken->setStyleSheet(QStringLiteral("color: red"));
+        right->insertWidget(0, broken);
+    }
 }
 
 DataCentreWindow::~DataCentreWindow() = default;
@@ -215,6 +283,8 @@ void DataCentreWindow::Edited() {
     dirty_ = true;
     rules_->Recheck();
     glass_->Recheck();
+    hardware_->Recheck();
+    edges_->Recheck();
 }
 
 bool DataCentreWindow::SaveCurrent() {
@@ -248,6 +318,9 @@ void DataCentreWindow::ShowSeries(const std::string& name) {
     rules_->Reload();
     glass_->Reload();
     hardware_->Reload();
+    edges_->Reload();
+    meeting_->setText(QString::number(current_.meeting));
+    overlap_->setText(QString::number(current_.overlap));
     name_->setText(Q(current_.name));
     note_->setText(Q(current_.note));
     const QList<QListWidgetItem*> items = list_->findItems(Q(current_.name), Qt::MatchExactly);

@@ -63,6 +63,9 @@ class DataCentreWindow : public QDialog {
     std::unique_ptr<SeriesRowsModel<PieceRule>> rules_;
     std::unique_ptr<SeriesRowsModel<GlassRule>> glass_;
     std::unique_ptr<SeriesRowsModel<HardwareRule>> hardware_;
+    std::unique_ptr<SeriesRowsModel<EdgeRule>> edges_;
+    QLineEdit* meeting_ = nullptr;
+    QLineEdit* overlap_ = nullptr;
 };
 
 }  // namespace kandrel

@@ -16,6 +16,11 @@ std::string LowerAscii(std::string_view text) {
     return out;
 }
 
+bool IsArithmetic(std::string_view op) {
+    return op == "+" || op == "-" || op == "*" || op == "/" || op == "\\" || op == "%" ||
+           op == "^" || op == "(" || op == ")" || op == ",";
+}
+
 // The evaluator gives names and unknown operators to CallExtension; a name we do not know, or
 // a division by zero (which the evaluator passes over without a result), is remembered so the
 // formula is refused rather than giving a stale number.
@@ -35,6 +40,19 @@ class ShopEvaluator : public ExpressionEvaluator {
             return;
         }
         SetResult(FormatReal(it->second));
+    }
+    // A length is arithmetic on plain decimals: "0x10", "1_000" or "1e999" would be read as a
+    // different number, and a comparison gives a truth value, not a length.
+    void Tokenise(std::string& text, EvalTokenList& tokens) override {
+        const std::size_t first = tokens.size();
+        ExpressionEvaluator::Tokenise(text, tokens);
+        for (std::size_t k = first; k < tokens.size() && problem.empty(); ++k) {
+            const EvalToken& t = tokens[k];
+            if (t.kind == kEvalValue && !t.text.empty() && IsNotNumber(t.text))
+                problem = "“" + t.text + "”不是可以读成长度的数字";
+            if (t.kind == kEvalOperator && !IsArithmetic(t.text))
+                problem = "“" + t.text + "”不能用在长度公式里（长度只用 + - * / 和括号）";
+        }
     }
     void ApplyOperator(std::string_view op) override {
         if ((op == "/" || op == "\\" || op == "%") && ParameterCount() >= 2 &&

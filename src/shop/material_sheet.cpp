@@ -9,6 +9,7 @@
 #include <quazip/quazipfile.h>
 
 #include "cutting/bar_optimiser.h"
+#include "cutting/docx_report.h"
 #include "cutting/quick_optimisation.h"
 #include "document/number_text.h"
 
@@ -25,9 +26,44 @@ struct SheetTable {
     std::vector<std::vector<std::string>> rows;
 };
 
+std::string Quantity(double v) { return FormatReal(RoundHalfAway(v, 2)); }
+
+// A mitred piece's length is its long point; the heading says so wherever lengths are listed.
+const char* kLengthHeading = "长度(mm，斜角为长尖)";
+
+SheetTable CutTable(const MaterialSheet& s) {
+    SheetTable t{"下料", {"系列", "型材", "名称", kLengthHeading, "角度", "支数", "位置"}, {}};
+    for (const CutPiece& c : s.cuts) {
+        std::string name;
+        for (const ProfileLine& p : s.profiles)
+            if (p.series == c.series && p.code == c.profile) name = p.name;
+        t.rows.push_back({c.series, c.profile, name, Mm(c.length), AngleText(c),
+                          FormatInt(c.quantity), c.unit});
+    }
+    return t;
+}
+
+SheetTable GlassTable(const MaterialSheet& s) {
+    SheetTable glass{"玻璃", {"编号", "位置", "玻璃", "宽(mm)", "高(mm)", "块数", "面积(m²)"}, {}};
+    for (const GlassLine& g : s.glass)
+        glass.rows.push_back({g.unit, g.position, g.spec, Mm(g.width), Mm(g.height),
+                              FormatInt(g.quantity), Two(g.area)});
+    glass.rows.push_back({"合计", "", "", "", "", "", Two(s.glassArea)});
+    return glass;
+}
+
+SheetTable HardwareTable(const MaterialSheet& s) {
+    SheetTable hardware{"五金", {"五金", "数量", "单位", "开向"}, {}};
+    for (const HardwareLine& h : s.hardware)
+        hardware.rows.push_back({h.item, Quantity(h.quantity), h.measure, h.hand});
+    return hardware;
+}
+
 std::vector<SheetTable> Tables(const MaterialSheet& s) {
-    SheetTable profiles{"型材", {"系列", "型材", "名称", "料长", "下料", "支数", "总长(mm)", "原料(支)",
-                            "重量(kg)", "金额"}, {}};
+    SheetTable profiles{"型材（锯口 " + Mm(s.bars.kerf) + " mm，端头切除 " + Mm(s.bars.trim) + " mm）",
+                        {"系列", "型材", "名称", "料长", "下料", "支数", "总长(mm)", "原料(支)",
+                         "重量(kg)", "金额"},
+                        {}};
     for (const ProfileLine& p : s.profiles)
         profiles.rows.push_back({p.series, p.code, p.name, Mm(p.stockLength), p.pieces,
                                  FormatInt(p.pieceCount), Mm(p.totalLength),
@@ -35,15 +71,7 @@ std::vector<SheetTable> Tables(const MaterialSheet& s) {
                                  Two(p.cost)});
     profiles.rows.push_back({"合计", "", "", "", "", "", "", "", Two(s.totalWeight),
                              Two(s.totalCost)});
-    SheetTable glass{"玻璃", {"编号", "玻璃", "宽(mm)", "高(mm)", "块数", "面积(m²)"}, {}};
-    for (const GlassLine& g : s.glass)
-        glass.rows.push_back({g.unit, g.spec, Mm(g.width), Mm(g.height), FormatInt(g.quantity),
-                              Two(g.area)});
-    glass.rows.push_back({"合计", "", "", "", "", Two(s.glassArea)});
-    SheetTable hardware{"五金", {"五金", "数量"}, {}};
-    for (const HardwareLine& h : s.hardware)
-        hardware.rows.push_back({h.item, FormatInt(h.quantity)});
-    std::vector<SheetTable> out{profiles, glass, hardware};
+    std::vector<SheetTable> out{profiles, CutTable(s), GlassTable(s), HardwareTable(s)};
     if (!s.notes.empty()) {
         SheetTable notes{"未计入", {"说明"}, {}};
         for (const std::string& n : s.notes) notes.rows.push_back({n});
@@ -142,11 +170,13 @@ constexpr const char* kPackageRels =
 
 // Bars of the deep plan (a short search: the sheet is an estimate and must not keep the user
 // waiting), else of the quick plan; -1 when a piece is longer than the stock.
-int BarsNeeded(const std::vector<CutPiece>& pieces, double stock, double kerf, double seconds) {
+int BarsNeeded(const std::vector<CutPiece>& pieces, double stock, BarSettings bars,
+               double seconds) {
     auto tenths = [](double mm) { return static_cast<long long>(std::llround(mm * 10)); };
     CuttingRequest request;
     request.stock.push_back({tenths(stock), -1, 0});
-    request.kerf = tenths(kerf);
+    request.kerf = tenths(bars.kerf);
+    request.trim = tenths(bars.trim);
     std::vector<std::string> lengths;
     for (const CutPiece& p : pieces) {
         request.pieces.push_back({tenths(p.length), p.quantity});
@@ -158,15 +188,17 @@ int BarsNeeded(const std::vector<CutPiece>& pieces, double stock, double kerf, d
         const CuttingPlan plan = OptimiseCutting(request, options);
         if (plan.error.empty()) return plan.bars;
     }
-    const auto quick = QuickOptimisation(lengths, Mm(stock), Mm(kerf));
+    // The quick plan knows no trim: it gets a bar that much shorter.
+    const auto quick = QuickOptimisation(lengths, Mm(stock - bars.trim), Mm(bars.kerf));
     return quick ? quick->barCount : -1;
 }
 
 }  // namespace
 
 MaterialSheet BuildMaterialSheet(const Takeoff& takeoff, const SeriesLookup& lookup,
-                                 double kerf) {
+                                 BarSettings bars, bool countBars) {
     MaterialSheet s;
+    s.bars = bars;
     std::vector<std::pair<std::string, std::string>> order;  // (series, profile) first seen
     for (const CutPiece& p : takeoff.pieces)
         if (std::find(order.begin(), order.end(), std::pair{p.series, p.profile}) == order.end())
@@ -183,6 +215,7 @@ MaterialSheet BuildMaterialSheet(const Takeoff& takeoff, const SeriesLookup& loo
         line.name = profile ? profile->name : "";
         line.stockLength = profile ? profile->stockLength : 0;
         const std::vector<CutPiece> pieces = PiecesOfProfile(takeoff, seriesName, code);
+        s.cuts.insert(s.cuts.end(), pieces.begin(), pieces.end());
         for (const CutPiece& p : pieces) {
             if (!line.pieces.empty()) line.pieces += ",";
             line.pieces += Mm(p.length) + "×" + FormatInt(p.quantity);
@@ -191,10 +224,13 @@ MaterialSheet BuildMaterialSheet(const Takeoff& takeoff, const SeriesLookup& loo
         }
         // About three seconds for the whole sheet, and never below 0.2 s for one profile.
         const double seconds = std::clamp(3.0 / static_cast<double>(order.size()), 0.2, 2.0);
-        line.bars = BarsNeeded(pieces, line.stockLength, kerf, seconds);
+        if (countBars) line.bars = BarsNeeded(pieces, line.stockLength, bars, seconds);
         if (profile) {
-            line.weight = line.totalLength / 1000 * profile->weight;
-            line.cost = line.totalLength / 1000 * profile->price;
+            // What is bought is whole bars; the net length is listed beside them.
+            const double metres =
+                (line.bars < 0 ? line.totalLength : line.bars * line.stockLength) / 1000;
+            line.weight = metres * profile->weight;
+            line.cost = metres * profile->price;
         }
         s.totalWeight += line.weight;
         s.totalCost += line.cost;
@@ -207,16 +243,21 @@ MaterialSheet BuildMaterialSheet(const Takeoff& takeoff, const SeriesLookup& loo
         });
         const double area = g.width * g.height / 1e6 * g.quantity;
         if (same == s.glass.end())
-            s.glass.push_back({g.unit, g.spec, g.width, g.height, g.quantity, area});
-        else
-            same->quantity += g.quantity, same->area += area;
+            s.glass.push_back({g.unit, g.spec, g.width, g.height, g.quantity, area, g.position});
+        else {
+            same->quantity += g.quantity;
+            same->area += area;
+            if (same->position.find(g.position) == std::string::npos)
+                same->position += "、" + g.position;
+        }
         s.glassArea += area;
     }
     for (const HardwareItem& h : takeoff.hardware) {
-        auto same = std::find_if(s.hardware.begin(), s.hardware.end(),
-                                 [&h](const HardwareLine& l) { return l.item == h.item; });
+        auto same = std::find_if(s.hardware.begin(), s.hardware.end(), [&h](const HardwareLine& l) {
+            return l.item == h.item && l.measure == h.measure && l.hand == h.hand;
+        });
         if (same == s.hardware.end())
-            s.hardware.push_back({h.item, h.quantity});
+            s.hardware.push_back({h.item, h.quantity, h.measure, h.hand});
         else
             same->quantity += h.quantity;
     }
@@ -225,24 +266,45 @@ MaterialSheet BuildMaterialSheet(const Takeoff& takeoff, const SeriesLookup& loo
     return s;
 }
 
+namespace {
+
+void CsvRow(std::string& out, const std::vector<std::string>& row) {
+    for (std::size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + CsvField(row[i]);
+    out += "\r\n";
+}
+
+std::string OneTableCsv(const SheetTable& t) {
+    std::string out = "\xEF\xBB\xBF";
+    CsvRow(out, t.header);
+    for (const auto& row : t.rows) CsvRow(out, row);
+    return out;
+}
+
+}  // namespace
+
 std::string MaterialSheetCsv(const MaterialSheet& sheet) {
     std::string out = "\xEF\xBB\xBF";
     bool first = true;
     for (const SheetTable& t : Tables(sheet)) {
         if (!first) out += "\r\n";
         first = false;
-        out += CsvField(t.title) + "\r\n";
-        for (const auto* row : {&t.header}) {
-            for (std::size_t i = 0; i < row->size(); ++i)
-                out += (i ? "," : "") + CsvField((*row)[i]);
-            out += "\r\n";
-        }
-        for (const auto& row : t.rows) {
-            for (std::size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + CsvField(row[i]);
-            out += "\r\n";
-        }
+        CsvRow(out, {t.title});
+        CsvRow(out, t.header);
+        for (const auto& row : t.rows) CsvRow(out, row);
     }
     return out;
+}
+
+std::string CutListCsv(const MaterialSheet& sheet) { return OneTableCsv(CutTable(sheet)); }
+
+std::string GlassListCsv(const MaterialSheet& sheet) {
+    SheetTable glass = GlassTable(sheet);
+    glass.rows.pop_back();  // a list to read by machine: no total line
+    return OneTableCsv(glass);
+}
+
+std::string HardwareListCsv(const MaterialSheet& sheet) {
+    return OneTableCsv(HardwareTable(sheet));
 }
 
 bool WriteMaterialSheetDocx(const MaterialSheet& sheet, const std::string& path) {
@@ -255,11 +317,7 @@ bool WriteMaterialSheetDocx(const MaterialSheet& sheet, const std::string& path)
     };
     bool good = true;
     for (const auto& [name, bytes] : entries) {
-        QuaZipFile file(&zip);
-        good = good && file.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromUtf8(name))) &&
-               file.write(bytes) == bytes.size();
-        file.close();
-        good = good && file.getZipError() == 0;
+        good = good && AddDocxEntry(zip, QString::fromUtf8(name), bytes);
     }
     zip.close();
     return good && zip.getZipError() == 0;

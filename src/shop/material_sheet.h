@@ -14,8 +14,9 @@ struct ProfileLine {
     double stockLength = 0;
     std::string pieces;  // "1500×8,880×2"
     int pieceCount = 0;
-    double totalLength = 0;  // mm
+    double totalLength = 0;  // mm, the pieces themselves
     int bars = -1;           // -1: a piece is longer than the stock
+    // Weight and money are for the bars bought; on the net length only while bars is -1.
     double weight = 0;       // kg
     double cost = 0;
 };
@@ -25,14 +26,25 @@ struct GlassLine {
     double width = 0, height = 0;
     int quantity = 0;
     double area = 0;  // m², all panes of the line
+    std::string position;
 };
 
 struct HardwareLine {
     std::string item;
-    int quantity = 0;
+    double quantity = 0;
+    std::string measure = "件";
+    std::string hand;
+};
+
+// How the bars are counted: the cutting window's kerf and end trim (mm).
+struct BarSettings {
+    double kerf = 10;
+    double trim = 0;
 };
 
 struct MaterialSheet {
+    BarSettings bars;
+    std::vector<CutPiece> cuts;  // every piece, merged per profile, with angles and places
     std::vector<ProfileLine> profiles;
     std::vector<GlassLine> glass;
     double glassArea = 0;
@@ -41,10 +53,16 @@ struct MaterialSheet {
     std::vector<std::string> notes;  // the take-off's problems and skipped units
 };
 
-// Bars by the deep cutting plan (the quick plan when that finds none) with the given saw
-// kerf (mm), the cutting window's own default.
+// Bars by the deep cutting plan (the quick plan when that finds none) of each profile's stock
+// with the given kerf and trim. Without `countBars` the bars stay -1 (lists only).
 MaterialSheet BuildMaterialSheet(const Takeoff& takeoff, const SeriesLookup& series,
-                                 double kerf = 10);
+                                 BarSettings bars = {}, bool countBars = true);
+
+// The take-off's own lists as CSV (UTF-8 with a byte-order mark, Chinese headers): every cut,
+// every glass pane, every hardware line.
+std::string CutListCsv(const MaterialSheet& sheet);
+std::string GlassListCsv(const MaterialSheet& sheet);
+std::string HardwareListCsv(const MaterialSheet& sheet);
 
 // The three lists one after another, comma-separated, UTF-8 with a byte-order mark so that
 // spreadsheet programs read the Chinese.

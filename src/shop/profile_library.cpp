@@ -33,6 +33,22 @@ const std::vector<std::vector<const char*>>& Migrations() {
             "CREATE TABLE hardware (series_id INTEGER NOT NULL REFERENCES series(id) ON DELETE "
             "CASCADE, position INTEGER NOT NULL, opening TEXT, item TEXT, quantity INTEGER)",
         },
+        {
+            // Pane edges, leaves sharing a pane, beads and reinforcement, counted hardware.
+            "ALTER TABLE series ADD COLUMN meeting REAL NOT NULL DEFAULT 0",
+            "ALTER TABLE series ADD COLUMN overlap REAL NOT NULL DEFAULT 0",
+            "ALTER TABLE rules ADD COLUMN mark TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE rules ADD COLUMN angle2 INTEGER NOT NULL DEFAULT 0",
+            "ALTER TABLE rules ADD COLUMN host TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE hardware ADD COLUMN basis TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE hardware ADD COLUMN unit TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE hardware ADD COLUMN size_range TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE hardware ADD COLUMN range_from REAL NOT NULL DEFAULT 0",
+            "ALTER TABLE hardware ADD COLUMN range_to REAL NOT NULL DEFAULT 0",
+            "ALTER TABLE hardware ADD COLUMN profile TEXT NOT NULL DEFAULT ''",
+            "CREATE TABLE edges (series_id INTEGER NOT NULL REFERENCES series(id) ON DELETE "
+            "CASCADE, position INTEGER NOT NULL, neighbour TEXT, formula TEXT)",
+        },
     };
     return steps;
 }
@@ -49,7 +65,7 @@ std::string ProfileLibrary::DefaultPath() {
 
 int ProfileLibrary::CurrentSchemaVersion() { return static_cast<int>(Migrations().size()); }
 
-ProfileLibrary::ProfileLibrary(const std::string& path) {
+ProfileLibrary::ProfileLibrary(const std::string& path) : path_(path) {
     static std::atomic<int> counter{0};
     connection_ = "profile-library-" + std::to_string(++counter);
     QDir().mkpath(QFileInfo(Q(path)).absolutePath());
@@ -61,7 +77,7 @@ ProfileLibrary::ProfileLibrary(const std::string& path) {
     }
     QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     const bool fresh = SchemaVersion() == 0 && SeriesNames().empty();
-    if (!Migrate()) return;
+    if (!Migrate() || !Intact()) return;
     ok_ = true;
     if (fresh)
         for (const ProfileSeries& s : ExampleSeries()) Save(s);
@@ -75,9 +91,34 @@ ProfileLibrary::~ProfileLibrary() {
     QSqlDatabase::removeDatabase(Q(connection_));
 }
 
-bool ProfileLibrary::Fail(const std::string& what) {
+bool ProfileLibrary::Fail(const std::string& what) const {
     error_ = what;
     return false;
+}
+
+bool ProfileLibrary::Damaged(const std::string& what) const {
+    ok_ = false;
+    return Fail("型材库文件 " + path_ + " " + what +
+                "，无法读取，下料单不能计算。\n请从备份恢复这个文件，或把它移走后重新打开“数据中心”"
+                "以新建型材库，再导入之前导出的系列（JSON）。");
+}
+
+// A damaged page or a table gone would give lists that silently leave things out.
+bool ProfileLibrary::Intact() {
+    QSqlDatabase db = QSqlDatabase::database(Q(connection_), false);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())
+        return Damaged("已损坏（" + q.lastError().text().toStdString() + "）");
+    if (q.value(0).toString() != QLatin1String("ok"))
+        return Damaged("已损坏（" + S(q.value(0)) + "）");
+    for (const char* table : {"series", "profiles", "rules", "glass", "hardware", "edges"}) {
+        QSqlQuery t(db);
+        t.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        t.addBindValue(QString::fromUtf8(table));
+        if (!t.exec() || !t.next() || t.value(0).toInt() != 1)
+            return Damaged(std::string("缺少数据表 ") + table);
+    }
+    return true;
 }
 
 int ProfileLibrary::SchemaVersion() const {
@@ -90,7 +131,7 @@ bool ProfileLibrary::Migrate() {
     QSqlDatabase db = QSqlDatabase::database(Q(connection_), false);
     const int from = SchemaVersion();
     const int to = CurrentSchemaVersion();
-    if (from < 0) return Fail("型材库文件已损坏，无法读取。");
+    if (from < 0) return Damaged("已损坏或不是型材库");
     if (from > to) return Fail("型材库由更新版本的程序建立，请升级本程序。");
     for (int v = from; v < to; ++v) {
         db.transaction();
@@ -115,19 +156,23 @@ std::vector<std::string> ProfileLibrary::SeriesNames() const {
 }
 
 std::optional<ProfileSeries> ProfileLibrary::Load(const std::string& name) const {
+    if (!ok_) return std::nullopt;
     QSqlDatabase db = QSqlDatabase::database(Q(connection_), false);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT id, note, example FROM series WHERE name = ?"));
+    q.prepare(QStringLiteral("SELECT id, note, example, meeting, overlap FROM series WHERE name = ?"));
     q.addBindValue(Q(name));
     if (!q.exec() || !q.next()) return std::nullopt;
     const qlonglong id = q.value(0).toLongLong();
     ProfileSeries s{name, S(q.value(1)), q.value(2).toInt() != 0, {}, {}, {}, {}};
-    auto each = [&db, id](const char* sql, auto read) {
+    s.meeting = q.value(3).toDouble();
+    s.overlap = q.value(4).toDouble();
+    bool complete = true;
+    auto each = [&db, id, &complete](const char* sql, auto read) {
         QSqlQuery rows(db);
         rows.prepare(QString::fromUtf8(sql));
         rows.addBindValue(id);
-        if (rows.exec())
-            while (rows.next()) read(rows);
+        complete = complete && rows.exec();
+        while (complete && rows.next()) read(rows);
     };
     each("SELECT code, name, role, face_width, weight, price, stock_length FROM profiles "
          "WHERE series_id = ? ORDER BY position",
@@ -136,20 +181,31 @@ std::optional<ProfileSeries> ProfileLibrary::Load(const std::string& name) const
                                    r.value(3).toDouble(), r.value(4).toDouble(),
                                    r.value(5).toDouble(), r.value(6).toDouble()});
          });
-    each("SELECT element, opening, profile, pieces, formula, angle FROM rules "
+    each("SELECT element, opening, profile, pieces, formula, angle, mark, angle2, host FROM rules "
          "WHERE series_id = ? ORDER BY position",
          [&s](QSqlQuery& r) {
              s.rules.push_back({S(r.value(0)), S(r.value(1)), S(r.value(2)), r.value(3).toInt(),
-                                S(r.value(4)), r.value(5).toInt()});
+                                S(r.value(4)), r.value(5).toInt(), S(r.value(6)),
+                                r.value(7).toInt(), S(r.value(8))});
          });
     each("SELECT opening, width, height FROM glass WHERE series_id = ? ORDER BY position",
          [&s](QSqlQuery& r) {
              s.glass.push_back({S(r.value(0)), S(r.value(1)), S(r.value(2))});
          });
-    each("SELECT opening, item, quantity FROM hardware WHERE series_id = ? ORDER BY position",
+    each("SELECT opening, item, quantity, basis, unit, size_range, range_from, range_to, profile "
+         "FROM hardware WHERE series_id = ? ORDER BY position",
          [&s](QSqlQuery& r) {
-             s.hardware.push_back({S(r.value(0)), S(r.value(1)), r.value(2).toInt()});
+             s.hardware.push_back({S(r.value(0)), S(r.value(1)), r.value(2).toDouble(),
+                                   S(r.value(3)), S(r.value(4)), S(r.value(5)),
+                                   r.value(6).toDouble(), r.value(7).toDouble(), S(r.value(8))});
          });
+    each("SELECT neighbour, formula FROM edges WHERE series_id = ? ORDER BY position",
+         [&s](QSqlQuery& r) { s.edges.push_back({S(r.value(0)), S(r.value(1))}); });
+    // Half a series would give a list with pieces missing: none rather than that.
+    if (!complete) {
+        Damaged("读取系列“" + name + "”失败");
+        return std::nullopt;
+    }
     return s;
 }
 
@@ -167,8 +223,8 @@ bool ProfileLibrary::Save(const ProfileSeries& s) {
         good = q.exec();
     };
     run("DELETE FROM series WHERE name = ?", {Q(s.name)});
-    run("INSERT INTO series (name, note, example) VALUES (?, ?, ?)",
-        {Q(s.name), Q(s.note), s.example ? 1 : 0});
+    run("INSERT INTO series (name, note, example, meeting, overlap) VALUES (?, ?, ?, ?, ?)",
+        {Q(s.name), Q(s.note), s.example ? 1 : 0, s.meeting, s.overlap});
     const QVariant id = good ? q.lastInsertId() : QVariant();
     int position = 0;
     for (const Profile& p : s.profiles)
@@ -176,15 +232,21 @@ bool ProfileLibrary::Save(const ProfileSeries& s) {
             {id, position++, Q(p.code), Q(p.name), Q(p.role), p.faceWidth, p.weight, p.price,
              p.stockLength});
     for (const PieceRule& r : s.rules)
-        run("INSERT INTO rules VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        run("INSERT INTO rules (series_id, position, element, opening, profile, pieces, formula, "
+            "angle, mark, angle2, host) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {id, position++, Q(r.element), Q(r.opening), Q(r.profile), r.pieces, Q(r.formula),
-             r.angle});
+             r.angle, Q(r.mark), r.angle2, Q(r.host)});
     for (const GlassRule& g : s.glass)
-        run("INSERT INTO glass VALUES (?, ?, ?, ?, ?)",
+        run("INSERT INTO glass (series_id, position, opening, width, height) VALUES (?, ?, ?, ?, ?)",
             {id, position++, Q(g.opening), Q(g.width), Q(g.height)});
     for (const HardwareRule& h : s.hardware)
-        run("INSERT INTO hardware VALUES (?, ?, ?, ?, ?)",
-            {id, position++, Q(h.opening), Q(h.item), h.quantity});
+        run("INSERT INTO hardware (series_id, position, opening, item, quantity, basis, unit, "
+            "size_range, range_from, range_to, profile) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, position++, Q(h.opening), Q(h.item), h.quantity, Q(h.basis), Q(h.unit),
+             Q(h.range), h.from, h.to, Q(h.profile)});
+    for (const EdgeRule& e : s.edges)
+        run("INSERT INTO edges (series_id, position, neighbour, formula) VALUES (?, ?, ?, ?)",
+            {id, position++, Q(e.neighbour), Q(e.formula)});
     if (!good) {
         const std::string why = q.lastError().text().toStdString();
         db.rollback();

@@ -29,6 +29,8 @@ class ProfileLibrary {
     int SchemaVersion() const;
 
     std::vector<std::string> SeriesNames() const;
+    // nullopt when there is no such series or it cannot be read whole (then Ok() turns false
+    // and LastError() says why).
     std::optional<ProfileSeries> Load(const std::string& name) const;
     // Stores the whole series under its name, replacing one of the same name.
     bool Save(const ProfileSeries& series);
@@ -38,11 +40,16 @@ class ProfileLibrary {
 
   private:
     bool Migrate();
-    bool Fail(const std::string& what);
+    bool Intact();
+    bool Fail(const std::string& what) const;
+    // A message naming the file and what the user can do about it; the library is then closed
+    // to reads.
+    bool Damaged(const std::string& what) const;
 
+    std::string path_;
     std::string connection_;
-    bool ok_ = false;
-    std::string error_;
+    mutable bool ok_ = false;
+    mutable std::string error_;
 };
 
 }  // namespace kandrel

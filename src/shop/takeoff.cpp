@@ -1,61 +1,139 @@
 #include "shop/takeoff.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "document/number_text.h"
 #include "document/unit_properties.h"
+#include "shop/kept_series.h"
 #include "shop/length_formula.h"
 
 namespace kandrel {
 
 namespace {
 
-struct Rect {
-    double left, top, right, bottom;
+// Canvas coordinates to millimetres as the dimension labels compute them: the one place the
+// take-off reads drawing geometry; everything after works in millimetres.
+double CanvasMillimetres(double v, double scale) { return 10 * RoundHalfAway(v * scale, 3); }
+
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double Width() const { return right - left; }
+    double Height() const { return bottom - top; }
+    double CentreX() const { return (left + right) / 2; }
+    double CentreY() const { return (top + bottom) / 2; }
 };
-
-// Millimetres between two canvas coordinates, as the dimension labels compute them.
-double Millimetres(double from, double to, double scale) {
-    return std::fabs(10 * RoundHalfAway(to * scale, 3) - 10 * RoundHalfAway(from * scale, 3));
-}
-
-Rect RowBox(const EntityTable& t, int r) {
-    const double x1 = t.ReadReal(r, kX1), x2 = t.ReadReal(r, kX2);
-    const double y1 = t.ReadReal(r, kY1), y2 = t.ReadReal(r, kY2);
-    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-}
 
 bool Inside(double v, double low, double high) {
     return RealGreater(v, low) && RealLess(v, high);
 }
+bool Contains(const Box& b, double x, double y) {
+    return Inside(x, b.left, b.right) && Inside(y, b.top, b.bottom);
+}
 
-// The panes of a unit: its frame boxes split by its bars in the order they were placed.
-std::vector<Rect> Panes(const EntityTable& t, const std::vector<int>& rows) {
-    std::vector<Rect> panes;
-    for (int r : rows)
-        if (t.Read(r, kTypeCode) == "0") panes.push_back(RowBox(t, r));
+enum Side { kLeft, kTop, kRight, kBottom };
+
+// A pane and what each of its sides meets (one of kNeighbourKinds).
+struct Pane {
+    Box box;
+    std::array<std::string, 4> edges{kElementFrame, kElementFrame, kElementFrame, kElementFrame};
+    EntityType symbol = EntityType::Frame;  // Frame: no opening symbol
+};
+
+struct Bar {
+    int row;
+    std::string element;
+    Box box;
+    std::string ends[2] = {kElementFrame, kElementFrame};  // top/left end, bottom/right end
+};
+
+struct UnitShape {
+    std::vector<Box> frames;
+    std::vector<Bar> bars;   // mullions and transoms, in table order
+    std::vector<Box> seams;  // and seams, each with its element kind in seamKinds
+    std::vector<bool> seamVertical;
+    std::vector<Pane> panes;  // in reading order
+};
+
+// The unit's rows in millimetres; its panes are the frame boxes split by the bars in the order
+// they were placed, each side remembering what split it.
+UnitShape ReadUnitShape(const EntityTable& t, const std::vector<int>& rows, double scale) {
+    UnitShape u;
+    auto box = [&](int r) {
+        const double x1 = CanvasMillimetres(t.ReadReal(r, kX1), scale);
+        const double x2 = CanvasMillimetres(t.ReadReal(r, kX2), scale);
+        const double y1 = CanvasMillimetres(t.ReadReal(r, kY1), scale);
+        const double y2 = CanvasMillimetres(t.ReadReal(r, kY2), scale);
+        return Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    };
+    std::vector<std::pair<EntityType, Box>> symbols;
     for (int r : rows) {
         const std::string_view code = t.Read(r, kTypeCode);
-        if (code != "1" && code != "2") continue;
-        const Rect bar = RowBox(t, r);
-        const double mx = (bar.left + bar.right) / 2, my = (bar.top + bar.bottom) / 2;
-        for (std::size_t i = 0; i < panes.size(); ++i) {
-            Rect p = panes[i];
-            if (code == "1" && Inside(mx, p.left, p.right) && Inside(my, p.top, p.bottom)) {
-                panes[i].right = mx;
-                panes.push_back({mx, p.top, p.right, p.bottom});
-                break;
+        if (code == "0") u.frames.push_back(box(r)), u.panes.push_back({box(r)});
+        if (code == "1") u.bars.push_back({r, kElementMullion, box(r)});
+        if (code == "2") u.bars.push_back({r, kElementTransom, box(r)});
+        if (code == "-1" || code == "-2") u.seams.push_back(box(r)), u.seamVertical.push_back(code == "-2");
+        const EntityType type = static_cast<EntityType>(ReadInt(code));
+        if (!OpeningOfSymbol(type).kind.empty() || type == EntityType::DiagonalMark)
+            symbols.emplace_back(type, box(r));
+    }
+    for (Bar& bar : u.bars) {
+        const bool vertical = bar.element == kElementMullion;
+        const double mx = bar.box.CentreX(), my = bar.box.CentreY();
+        for (std::size_t i = 0; i < u.panes.size(); ++i) {
+            const Pane p = u.panes[i];
+            if (!Contains(p.box, mx, my)) continue;
+            Pane second = p;
+            if (vertical) {
+                bar.ends[0] = p.edges[kTop], bar.ends[1] = p.edges[kBottom];
+                u.panes[i].box.right = second.box.left = mx;
+                u.panes[i].edges[kRight] = second.edges[kLeft] = kElementMullion;
+            } else {
+                bar.ends[0] = p.edges[kLeft], bar.ends[1] = p.edges[kRight];
+                u.panes[i].box.bottom = second.box.top = my;
+                u.panes[i].edges[kBottom] = second.edges[kTop] = kElementTransom;
             }
-            if (code == "2" && Inside(my, p.top, p.bottom) && Inside(mx, p.left, p.right)) {
-                panes[i].bottom = my;
-                panes.push_back({p.left, my, p.right, p.bottom});
-                break;
-            }
+            u.panes.push_back(second);
+            break;
         }
     }
-    return panes;
+    // A frame side with a seam just outside it stands beside a splice coupler.
+    constexpr double kCouplerGap = 100;  // mm; a splice leaves 60 at the drawing's own scale
+    for (Pane& p : u.panes)
+        for (std::size_t k = 0; k < u.seams.size(); ++k) {
+            const Box& s = u.seams[k];
+            if (u.seamVertical[k] && s.top < p.box.bottom && s.bottom > p.box.top) {
+                if (p.edges[kLeft] == kElementFrame && s.left < p.box.left && p.box.left - s.left <= kCouplerGap)
+                    p.edges[kLeft] = kElementSeam;
+                if (p.edges[kRight] == kElementFrame && s.left > p.box.right && s.left - p.box.right <= kCouplerGap)
+                    p.edges[kRight] = kElementSeam;
+            }
+            if (!u.seamVertical[k] && s.left < p.box.right && s.right > p.box.left) {
+                if (p.edges[kTop] == kElementFrame && s.top < p.box.top && p.box.top - s.top <= kCouplerGap)
+                    p.edges[kTop] = kElementSeam;
+                if (p.edges[kBottom] == kElementFrame && s.top > p.box.bottom && s.top - p.box.bottom <= kCouplerGap)
+                    p.edges[kBottom] = kElementSeam;
+            }
+        }
+    std::stable_sort(u.panes.begin(), u.panes.end(), [](const Pane& a, const Pane& b) {
+        return RealLess(a.box.top, b.box.top) ||
+               (!RealGreater(a.box.top, b.box.top) && RealLess(a.box.left, b.box.left));
+    });
+    // Each symbol marks the pane its centre lies in (the last one drawn wins); a symbol outside
+    // every pane stands for a pane of its own box.
+    for (const auto& [type, b] : symbols) {
+        Pane* home = nullptr;
+        for (Pane& p : u.panes)
+            if (Contains(p.box, b.CentreX(), b.CentreY())) home = &p;
+        if (home)
+            home->symbol = type;
+        else if (type != EntityType::DiagonalMark)
+            u.panes.push_back({b, {kElementFrame, kElementFrame, kElementFrame, kElementFrame}, type});
+    }
+    return u;
 }
 
 struct UnitContext {
@@ -64,16 +142,24 @@ struct UnitContext {
     int count;
     FormulaValues common;
     Takeoff* out;
+    std::map<std::string, std::optional<double>> deductions;
 
-    std::optional<double> Length(const std::string& formula, FormulaValues values,
-                                 const std::string& what) {
+    std::optional<double> Value(const std::string& formula, FormulaValues values,
+                                const std::string& what) {
         values.insert(common.begin(), common.end());
         const FormulaResult r = EvaluateLengthFormula(formula, values);
         if (!r.ok) {
             out->problems.push_back(label + " " + what + "：" + r.error);
             return std::nullopt;
         }
-        const double mm = RoundHalfAway(r.value, 1);
+        return r.value;
+    }
+
+    std::optional<double> Length(const std::string& formula, const FormulaValues& values,
+                                 const std::string& what) {
+        const std::optional<double> v = Value(formula, values, what);
+        if (!v) return v;
+        const double mm = RoundHalfAway(*v, 1);
         if (!RealGreater(mm, 0)) {
             out->problems.push_back(label + " " + what + "：公式“" + formula + "”得到的长度 " +
                                     FormatReal(mm) + " 不大于零");
@@ -82,29 +168,59 @@ struct UnitContext {
         return mm;
     }
 
-    void Pieces(const std::string& element, const std::string& opening, int leaves,
-                FormulaValues values) {
+    // What an edge meeting `kind` takes off, from the series' edge rule with 面宽 of the
+    // profile there.
+    std::optional<double> Deduction(const std::string& kind) {
+        auto [it, fresh] = deductions.try_emplace(kind);
+        if (!fresh) return it->second;
+        static const std::map<std::string, std::string> roles = {
+            {kElementFrame, "外框料"}, {kElementMullion, "梃料"}, {kElementTransom, "梃料"},
+            {kElementSeam, "拼料"}};
+        const Profile* profile = series->ProfileOfElement(kind, roles.at(kind));
+        it->second = Value(series->EdgeFormula(kind), {{"面宽", profile ? profile->faceWidth : 0}},
+                           "与" + kind + "相邻的边扣减");
+        return it->second;
+    }
+
+    // The rules of `element` for this opening, cut `leaves` times; returns the length of one
+    // leaf's pieces together (a sash's perimeter).
+    double Pieces(const std::string& element, const std::string& opening, int leaves,
+                  FormulaValues values, const std::string& place, const PieceRule* only = nullptr) {
+        double perimeter = 0;
         for (const PieceRule& rule : series->rules) {
-            if (rule.element != element) continue;
-            if (element == kElementSash && !rule.opening.empty() && rule.opening != opening)
-                continue;
-            const std::string what = element + " " + rule.profile + "（" + rule.formula + "）";
-            const Profile* profile = series->FindProfile(rule.profile);
-            if (!profile) {
-                out->problems.push_back(label + " " + what + "：系列“" + series->name +
-                                        "”中没有型材 " + rule.profile);
-                continue;
-            }
-            values["面宽"] = profile->faceWidth;
+            if (only ? &rule != only : rule.element != element) continue;
+            if (!opening.empty() && !rule.opening.empty() && rule.opening != opening) continue;
+            const std::string mark = (place.empty() ? "" : place + " ") +
+                                     (rule.mark.empty() ? element : rule.mark);
+            const std::string what = mark + " " + rule.profile + "（" + rule.formula + "）";
+            values["面宽"] = series->FindProfile(rule.profile)->faceWidth;
             const std::optional<double> mm = Length(rule.formula, values, what);
             if (!mm) continue;
+            perimeter += *mm * rule.pieces;
             out->pieces.push_back({label, series->name, rule.profile, element, *mm,
-                                   rule.pieces * std::max(leaves, 1) * count, rule.angle});
+                                   rule.pieces * std::max(leaves, 1) * count, rule.angle,
+                                   rule.EndAngle(), mark});
         }
+        return perimeter;
+    }
+
+    void Hardware(const HardwareRule& h, double quantity, const std::string& hand = {}) {
+        if (RealGreater(quantity, 0))
+            out->hardware.push_back({label, h.item, RoundHalfAway(quantity * count, 2), h.Unit(), hand});
     }
 };
 
+std::string Numbered(const std::string& name, int n, int of) {
+    return of > 1 ? name + FormatInt(n) : name;
+}
+
 }  // namespace
+
+std::string CutPiece::Mark() const { return position.empty() ? unit : unit + " " + position; }
+
+std::string AngleText(const CutPiece& p) {
+    return FormatInt(p.angle) + "°/" + FormatInt(p.angle2) + "°";
+}
 
 Opening OpeningOfSymbol(EntityType type) {
     switch (type) {
@@ -119,11 +235,22 @@ Opening OpeningOfSymbol(EntityType type) {
     }
 }
 
+std::string HandOfSymbol(EntityType type) {
+    // The apex points at the hinges.
+    switch (type) {
+        case EntityType::ApexLeft: return "左";
+        case EntityType::ApexRight: return "右";
+        case EntityType::ApexBothSides: return "左右";
+        default: return {};
+    }
+}
+
 Takeoff ComputeTakeoff(const EntityTable& t, double viewScale, const std::vector<int>& units,
                        const SeriesLookup& lookup) {
     Takeoff out;
     const double scale = viewScale > 0 ? viewScale : 1.0;
     const std::vector<int> chosen = units.empty() ? UnitNumbers(t) : units;
+    std::vector<std::string> checked;  // series whose bad rows are already listed
     for (int unit : chosen) {
         const UnitProperties props = ReadUnitProperties(t, unit);
         const std::string label = props.code.empty() ? "第" + FormatInt(unit) + "樘" : props.code;
@@ -131,70 +258,148 @@ Takeoff ComputeTakeoff(const EntityTable& t, double viewScale, const std::vector
             out.skipped.push_back(label + " 没有指定系列，未计入");
             continue;
         }
-        const std::optional<ProfileSeries> series = lookup(props.series);
-        if (!series) {
+        std::optional<ProfileSeries> found = KeptSeries(t, unit);
+        if (!found) found = lookup(props.series);
+        if (!found) {
             out.skipped.push_back(label + " 的系列“" + props.series + "”不在型材库中，未计入");
             continue;
         }
-        UnitContext u{label, &*series, props.count,
-                      {{"框宽", series->FaceWidthOfRole("外框料")},
-                       {"梃宽", series->FaceWidthOfRole("梃料")},
-                       {"扇宽", series->FaceWidthOfRole("扇料")},
-                       {"压线宽", series->FaceWidthOfRole("压线")}},
-                      &out};
+        if (std::find(checked.begin(), checked.end(), found->name) == checked.end()) {
+            checked.push_back(found->name);
+            for (const std::string& why : SeriesProblems(*found))
+                out.problems.push_back("系列“" + found->name + "” " + why + "，该行未计入");
+        }
+        const ProfileSeries series = SoundRows(*found);
+        UnitContext u{label, &series, props.count,
+                      {{"框宽", series.FaceWidthOfRole("外框料")},
+                       {"梃宽", series.FaceWidthOfRole("梃料")},
+                       {"扇宽", series.FaceWidthOfRole("扇料")},
+                       {"压线宽", series.FaceWidthOfRole("压线")}},
+                      &out, {}};
 
         const std::string unitText = FormatInt(unit);
         std::vector<int> rows;
         for (int r = 1; r < t.RowCount(); ++r)
             if (t.Read(r, kUnitNo) == unitText && t.Read(r, kTypeCode) != "17") rows.push_back(r);
+        const UnitShape shape = ReadUnitShape(t, rows, scale);
+        const std::size_t firstPiece = out.pieces.size();
 
-        for (int r : rows) {
-            const std::string_view code = t.Read(r, kTypeCode);
-            const Rect b = RowBox(t, r);
-            const double w = Millimetres(b.left, b.right, scale);
-            const double h = Millimetres(b.top, b.bottom, scale);
-            if (code == "0") u.Pieces(kElementFrame, "", 1, {{"W", w}, {"H", h}});
-            if (code == "1") u.Pieces(kElementMullion, "", 1, {{"L", h}, {"W", 0}, {"H", h}});
-            if (code == "2") u.Pieces(kElementTransom, "", 1, {{"L", w}, {"W", w}, {"H", 0}});
-            if (code == "-1" || code == "-2")
-                u.Pieces(kElementSeam, "", 1, {{"L", std::max(w, h)}, {"W", w}, {"H", h}});
-            const Opening opening = OpeningOfSymbol(static_cast<EntityType>(ReadInt(code)));
-            if (!opening.kind.empty())
-                u.Pieces(kElementSash, opening.kind, opening.leaves,
-                         {{"W", w}, {"H", h}, {"N", static_cast<double>(opening.leaves)}});
+        for (const Box& b : shape.frames)
+            u.Pieces(kElementFrame, "", 1, {{"W", b.Width()}, {"H", b.Height()}}, "");
+        int mullions = 0, transoms = 0;
+        for (const Bar& bar : shape.bars) (bar.element == kElementMullion ? mullions : transoms)++;
+        int mullion = 0, transom = 0;
+        for (const Bar& bar : shape.bars) {
+            const bool vertical = bar.element == kElementMullion;
+            const auto start = u.Deduction(bar.ends[0]), end = u.Deduction(bar.ends[1]);
+            if (!start || !end) continue;
+            const double l = vertical ? bar.box.Height() : bar.box.Width();
+            const std::string place = vertical ? Numbered("", ++mullion, mullions)
+                                               : Numbered("", ++transom, transoms);
+            u.Pieces(bar.element, "", 1,
+                     {{"L", l}, {"W", vertical ? 0 : l}, {"H", vertical ? l : 0},
+                      {"始扣", *start}, {"末扣", *end}},
+                     place.empty() ? "" : bar.element + place);
         }
+        for (const Box& s : shape.seams)
+            u.Pieces(kElementSeam, "", 1,
+                     {{"L", std::max(s.Width(), s.Height())}, {"W", s.Width()}, {"H", s.Height()}}, "");
 
-        for (const Rect& pane : Panes(t, rows)) {
-            Opening opening{kOpeningFixed, 1};
-            const double cx = (pane.left + pane.right) / 2, cy = (pane.top + pane.bottom) / 2;
-            for (int r : rows) {
-                const Opening o = OpeningOfSymbol(static_cast<EntityType>(t.ReadInt(r, kTypeCode)));
-                const Rect b = RowBox(t, r);
-                if (!o.kind.empty() && Inside(cx, b.left, b.right) && Inside(cy, b.top, b.bottom))
-                    opening = o;
-            }
-            const double w = Millimetres(pane.left, pane.right, scale);
-            const double h = Millimetres(pane.top, pane.bottom, scale);
+        std::vector<std::string> kinds;  // opening kinds present, for per-unit hardware
+        int paneNo = 0;
+        for (const Pane& pane : shape.panes) {
+            ++paneNo;
+            const std::string place = shape.panes.size() > 1 ? "格" + FormatInt(paneNo) : "";
+            Opening opening = OpeningOfSymbol(pane.symbol);
+            if (opening.kind.empty()) opening = {kOpeningFixed, 1};
+            kinds.push_back(opening.kind);
+            const auto left = u.Deduction(pane.edges[kLeft]), right = u.Deduction(pane.edges[kRight]);
+            const auto top = u.Deduction(pane.edges[kTop]), bottom = u.Deduction(pane.edges[kBottom]);
+            if (!left || !right || !top || !bottom) continue;
+            const double lap = opening.kind == "对开"   ? series.meeting
+                               : opening.kind == "推拉" ? series.overlap
+                                                        : 0;
+            const int n = opening.leaves;
+            FormulaValues values{{"W", pane.box.Width()}, {"H", pane.box.Height()},
+                                 {"N", static_cast<double>(n)}, {"左扣", *left}, {"右扣", *right},
+                                 {"上扣", *top}, {"下扣", *bottom}, {"搭接", lap}};
+            double sashPerimeter = 0;
+            if (opening.kind != kOpeningFixed)
+                sashPerimeter = u.Pieces(kElementSash, opening.kind, n, values, place);
+
             const GlassRule* rule = nullptr;
-            for (const GlassRule& g : series->glass)
+            for (const GlassRule& g : series.glass)
                 if (g.opening == opening.kind) rule = rule ? rule : &g;
             if (!rule)
-                for (const GlassRule& g : series->glass)
+                for (const GlassRule& g : series.glass)
                     if (g.opening.empty() && !rule) rule = &g;
-            const FormulaValues values{{"W", w}, {"H", h}, {"N", static_cast<double>(opening.leaves)}};
+            std::optional<double> gw, gh;
             if (rule) {
-                const auto gw = u.Length(rule->width, values, "玻璃宽");
-                const auto gh = u.Length(rule->height, values, "玻璃高");
-                if (gw && gh)
-                    out.glass.push_back({label, props.glass, *gw, *gh, opening.leaves * u.count});
+                gw = u.Length(rule->width, values, place + " 玻璃宽");
+                gh = u.Length(rule->height, values, place + " 玻璃高");
             } else {
-                out.problems.push_back(label + " 玻璃：系列“" + series->name + "”没有" +
-                                       opening.kind + "玻璃的尺寸规则");
+                out.problems.push_back(label + " " + place + " 玻璃：系列“" + series.name +
+                                       "”没有" + opening.kind + "玻璃的尺寸规则");
             }
-            if (opening.kind == kOpeningFixed) continue;
-            for (const HardwareRule& h : series->hardware)
-                if (h.opening.empty() || h.opening == opening.kind)
-                    out.hardware.push_back({label, h.item, h.quantity * opening.leaves * u.count});
+            if (gw && gh) {
+                out.glass.push_back({label, props.glass, *gw, *gh, n * u.count,
+                                     n > 1 ? place + " " + FormatInt(n) + "扇" : place});
+                FormulaValues bead = values;
+                bead["玻宽"] = *gw;
+                bead["玻高"] = *gh;
+                u.Pieces(kElementBead, opening.kind, n, bead, place);
+            }
+
+            // Leaf sizes choose hardware by range: the leaf's share of the opening.
+            const double leafWidth = (pane.box.Width() - *left - *right + (n - 1) * lap) / n;
+            const double leafHeight = pane.box.Height() - *top - *bottom;
+            const std::string hand = HandOfSymbol(pane.symbol);
+            for (const HardwareRule& h : series.hardware) {
+                const std::string basis = h.Basis();
+                const bool glassBased = basis == kPerGlass || basis == kPerGlassMetre;
+                const bool leafBased = basis == kPerLeaf || basis == kPerPair || basis == kPerSashMetre;
+                if (!glassBased && !leafBased) continue;
+                if (!h.opening.empty() && h.opening != opening.kind) continue;
+                if (h.opening.empty() && leafBased && opening.kind == kOpeningFixed) continue;
+                if (!h.range.empty()) {
+                    const double size = h.range == kRangeWidth ? leafWidth : leafHeight;
+                    if (!RealGreater(size, h.from) || (h.to > 0 && RealGreater(size, h.to))) continue;
+                }
+                if (basis == kPerLeaf) u.Hardware(h, h.quantity * n, hand);
+                if (basis == kPerPair) u.Hardware(h, h.quantity * (n / 2), hand);
+                if (basis == kPerSashMetre) u.Hardware(h, h.quantity * n * sashPerimeter / 1000);
+                if (gw && gh && basis == kPerGlass) u.Hardware(h, h.quantity * n);
+                if (gw && gh && basis == kPerGlassMetre)
+                    u.Hardware(h, h.quantity * n * 2 * (*gw + *gh) / 1000);
+            }
+        }
+
+        // Reinforcement goes into each piece of its host profile, as long as that piece.
+        const std::size_t lastPiece = out.pieces.size();
+        for (const PieceRule& rule : series.rules) {
+            if (rule.element != kElementReinforcement) continue;
+            for (std::size_t i = firstPiece; i < lastPiece; ++i) {
+                const CutPiece host = out.pieces[i];
+                if (host.profile != rule.host) continue;
+                const std::size_t before = out.pieces.size();
+                u.Pieces(kElementReinforcement, "", 1, {{"L", host.length}}, host.position, &rule);
+                if (out.pieces.size() > before) out.pieces.back().quantity *= host.quantity / u.count;
+            }
+        }
+        for (const HardwareRule& h : series.hardware) {
+            const std::string basis = h.Basis();
+            if (basis == kPerUnit && (h.opening.empty() || std::find(kinds.begin(), kinds.end(),
+                                                                     h.opening) != kinds.end()))
+                u.Hardware(h, h.quantity);
+            if (basis != kPerPiece && basis != kPerProfileMetre) continue;
+            double pieces = 0, metres = 0;
+            for (std::size_t i = firstPiece; i < out.pieces.size(); ++i)
+                if (out.pieces[i].profile == h.profile) {
+                    const double each = static_cast<double>(out.pieces[i].quantity) / u.count;
+                    pieces += each;
+                    metres += each * out.pieces[i].length / 1000;
+                }
+            u.Hardware(h, h.quantity * (basis == kPerPiece ? pieces : metres));
         }
     }
     return out;
@@ -203,9 +408,13 @@ Takeoff ComputeTakeoff(const EntityTable& t, double viewScale, const std::vector
 namespace {
 
 FormulaValues SampleValues(const ProfileSeries& series) {
-    return {{"W", 1500}, {"H", 1500}, {"L", 1500}, {"N", 2},
-            {"框宽", series.FaceWidthOfRole("外框料")}, {"梃宽", series.FaceWidthOfRole("梃料")},
-            {"扇宽", series.FaceWidthOfRole("扇料")}, {"压线宽", series.FaceWidthOfRole("压线")}};
+    const double frame = series.FaceWidthOfRole("外框料");
+    return {{"W", 1500},       {"H", 1500},     {"L", 1500},        {"N", 2},
+            {"框宽", frame},   {"梃宽", series.FaceWidthOfRole("梃料")},
+            {"扇宽", series.FaceWidthOfRole("扇料")}, {"压线宽", series.FaceWidthOfRole("压线")},
+            {"左扣", frame},   {"右扣", frame}, {"上扣", frame},    {"下扣", frame},
+            {"始扣", frame},   {"末扣", frame}, {"搭接", series.meeting},
+            {"玻宽", 1000},    {"玻高", 1000},  {"面宽", frame}};
 }
 
 std::string SampleProblem(const std::string& formula, const FormulaValues& values) {
@@ -219,32 +428,47 @@ std::string SampleProblem(const std::string& formula, const FormulaValues& value
 }  // namespace
 
 std::string RuleProblem(const ProfileSeries& series, const PieceRule& rule) {
-    const Profile* profile = series.FindProfile(rule.profile);
-    if (!profile) return "没有型材 " + rule.profile;
-    if (rule.pieces < 1) return "支数至少为 1";
+    const std::string row = RowProblem(series, rule);
+    if (!row.empty()) return row;
     FormulaValues values = SampleValues(series);
-    values["面宽"] = profile->faceWidth;
+    values["面宽"] = series.FindProfile(rule.profile)->faceWidth;
     return SampleProblem(rule.formula, values);
 }
 
 std::string GlassRuleProblem(const ProfileSeries& series, const GlassRule& rule) {
+    const std::string row = RowProblem(series, rule);
+    if (!row.empty()) return row;
     const std::string w = SampleProblem(rule.width, SampleValues(series));
     return w.empty() ? SampleProblem(rule.height, SampleValues(series)) : w;
 }
 
+std::string EdgeRuleProblem(const ProfileSeries& series, const EdgeRule& rule) {
+    const FormulaResult r = EvaluateLengthFormula(rule.formula, SampleValues(series));
+    return r.ok ? std::string() : r.error;
+}
+
 std::vector<CutPiece> PiecesOfProfile(const Takeoff& takeoff, const std::string& series,
                                       const std::string& profile) {
-    std::map<double, CutPiece, std::greater<double>> merged;
+    using Key = std::tuple<double, int, int>;
+    std::map<Key, std::pair<CutPiece, std::vector<std::string>>, std::greater<Key>> merged;
     for (const CutPiece& p : takeoff.pieces) {
         if (p.series != series || p.profile != profile) continue;
-        auto [it, fresh] = merged.try_emplace(p.length, p);
-        if (!fresh) {
-            it->second.quantity += p.quantity;
-            if (it->second.unit.find(p.unit) == std::string::npos) it->second.unit += "," + p.unit;
-        }
+        auto [it, fresh] = merged.try_emplace(Key{p.length, p.angle, p.angle2}, p,
+                                              std::vector<std::string>{});
+        auto& [piece, marks] = it->second;
+        if (!fresh) piece.quantity += p.quantity;
+        if (std::find(marks.begin(), marks.end(), p.Mark()) == marks.end()) marks.push_back(p.Mark());
     }
+    // A merged piece lists every place it is cut in `unit`.
     std::vector<CutPiece> out;
-    for (auto& [length, piece] : merged) out.push_back(piece);
+    for (auto& [key, entry] : merged) {
+        CutPiece piece = entry.first;
+        piece.unit.clear();
+        piece.position.clear();
+        for (const std::string& mark : entry.second)
+            piece.unit += (piece.unit.empty() ? "" : "、") + mark;
+        out.push_back(piece);
+    }
     return out;
 }
 

@@ -13,6 +13,7 @@
 
 namespace kandrel {
 
+// One length of one profile to cut. A mitred piece's length is its long point.
 struct CutPiece {
     std::string unit;     // 编号, or "第N樘" when the unit has none
     std::string series;
@@ -20,8 +21,12 @@ struct CutPiece {
     std::string element;  // the element kind the rule applies to
     double length = 0;    // mm, one decimal
     int quantity = 0;
-    int angle = 90;
+    int angle = 90;       // the cut at each end
+    int angle2 = 90;
+    std::string position;  // where in the unit: 上下框, 格2 扇左右, 竖梃1 …
     bool operator==(const CutPiece&) const = default;
+    // "C1 左右框"; merged pieces list every place.
+    std::string Mark() const;
 };
 
 struct GlassPane {
@@ -29,13 +34,16 @@ struct GlassPane {
     std::string spec;  // the unit's 玻璃, e.g. 5+12A+5
     double width = 0, height = 0;  // mm, one decimal
     int quantity = 0;
+    std::string position;  // 格2, and the leaf when there are several
     bool operator==(const GlassPane&) const = default;
 };
 
 struct HardwareItem {
     std::string unit;
     std::string item;
-    int quantity = 0;
+    double quantity = 0;
+    std::string measure = "件";  // unit of measure
+    std::string hand;           // 左, 右 (the hinge side), 左右 for a pair; empty otherwise
     bool operator==(const HardwareItem&) const = default;
 };
 
@@ -58,8 +66,13 @@ struct Opening {
     int leaves = 0;
 };
 Opening OpeningOfSymbol(EntityType type);
+// The hinge side a symbol shows (左, 右, 左右 for a pair), empty for other kinds.
+std::string HandOfSymbol(EntityType type);
+// "45°/45°"
+std::string AngleText(const CutPiece& piece);
 
-// `units` empty: every unit of the drawing.
+// `units` empty: every unit of the drawing. A unit whose series is kept in the drawing uses
+// that copy; the others ask `series`.
 Takeoff ComputeTakeoff(const EntityTable& table, double viewScale, const std::vector<int>& units,
                        const SeriesLookup& series);
 
@@ -68,8 +81,10 @@ Takeoff ComputeTakeoff(const EntityTable& table, double viewScale, const std::ve
 // nothing is. The library window shows it on the rule's row.
 std::string RuleProblem(const ProfileSeries& series, const PieceRule& rule);
 std::string GlassRuleProblem(const ProfileSeries& series, const GlassRule& rule);
+std::string EdgeRuleProblem(const ProfileSeries& series, const EdgeRule& rule);
 
-// The pieces of one profile of one series, equal lengths merged, longest first.
+// The pieces of one profile of one series, equal lengths with equal angles merged, longest
+// first.
 std::vector<CutPiece> PiecesOfProfile(const Takeoff& takeoff, const std::string& series,
                                       const std::string& profile);
 

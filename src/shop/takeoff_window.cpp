@@ -6,7 +6,9 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -66,8 +68,14 @@ CutImport CutImportOf(const Takeoff& takeoff, const ProfileLine& profile) {
 
 std::optional<CutImport> ChooseProfileToCut(QWidget* parent, const Workbench& bench,
                                             ProfileLibrary& library, MessagePort& messages) {
+    if (!library.Ok()) return std::nullopt;  // OpenProfileLibrary has said why
     const Takeoff takeoff = DrawingTakeoff(bench, library);
-    const MaterialSheet sheet = BuildMaterialSheet(takeoff, LibraryLookup(library));
+    if (!library.Ok()) {
+        messages.Show("从图形导入", library.LastError(), MessageButtons::Ok, MessageIcon::Critical);
+        return std::nullopt;
+    }
+    const MaterialSheet sheet = BuildMaterialSheet(takeoff, LibraryLookup(library),
+                                                   CuttingWindowBarSettings());
     if (sheet.profiles.empty()) {
         messages.Show("从图形导入", "图中没有可下料的门窗：请在“门窗特性”中为门窗指定系列。",
                       MessageButtons::Ok, MessageIcon::Information);
@@ -82,56 +90,72 @@ std::optional<CutImport> ChooseProfileToCut(QWidget* parent, const Workbench& be
     return CutImportOf(takeoff, sheet.profiles[static_cast<std::size_t>(titles.indexOf(chosen))]);
 }
 
-TakeoffWindow::TakeoffWindow(Workbench& bench, ProfileLibrary& library, QWidget* parent)
-    : QDialog(parent), bench_(bench) {
+BarSettings CuttingWindowBarSettings() {
+    // The cutting window's own settings file and keys.
+    QSettings settings(QStringLiteral("Kandrel"), QStringLiteral("KandrelCAD"));
+    BarSettings bars;
+    bool ok = false;
+    const double kerf = settings.value(QStringLiteral("cutting/kerf")).toString().toDouble(&ok);
+    if (ok && kerf >= 0) bars.kerf = kerf;
+    const double trim = settings.value(QStringLiteral("cutting/trim")).toString().toDouble(&ok);
+    if (ok && trim >= 0) bars.trim = trim;
+    return bars;
+}
+
+void OpenTakeoffWindow(Workbench& bench, QWidget* parent) {
+    std::unique_ptr<ProfileLibrary> library = OpenProfileLibrary(bench.ports.messages);
+    if (!library->Ok()) return;
+    TakeoffWindow dialog(bench, *library, CuttingWindowBarSettings(), parent);
+    if (!dialog.Failed()) dialog.exec();
+}
+
+TakeoffWindow::TakeoffWindow(Workbench& bench, ProfileLibrary& library, BarSettings bars,
+                             QWidget* parent)
+    : QDialog(parent), bench_(bench), lookup_(LibraryLookup(library)) {
     setObjectName(QStringLiteral("下料单"));
     setWindowTitle(QStringLiteral("下料单"));
-    resize(860, 520);
+    resize(960, 560);
     takeoff_ = DrawingTakeoff(bench, library);
-    sheet_ = BuildMaterialSheet(takeoff_, LibraryLookup(library));
+    sheet_ = BuildMaterialSheet(takeoff_, lookup_, bars);
+    if (!library.Ok()) {
+        failed_ = true;
+        takeoff_ = {};
+        sheet_ = {};
+        bench.ports.messages.Show("下料单", library.LastError(), MessageButtons::Ok,
+                                  MessageIcon::Critical);
+    }
     for (const std::string& line : sheet_.notes) bench.ports.commandLog.Append(line + "\r\n");
 
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
-    std::vector<std::vector<std::string>> pieces;
-    for (const ProfileLine& p : sheet_.profiles)
-        for (const CutPiece& c : PiecesOfProfile(takeoff_, p.series, p.code))
-            pieces.push_back({c.series, c.profile, p.name, Mm(c.length), FormatInt(c.quantity),
-                              FormatInt(c.angle) + "°", c.unit});
-    tabs_->addTab(Grid(tabs_, {"系列", "型材", "名称", "长度(mm)", "支数", "角度", "门窗"}, pieces),
-                  QStringLiteral("下料单"));
-    std::vector<std::vector<std::string>> glass;
-    for (const GlassLine& g : sheet_.glass)
-        glass.push_back({g.unit, g.spec, Mm(g.width) + "×" + Mm(g.height), FormatInt(g.quantity),
-                         FormatFixed(RoundHalfAway(g.area, 2), 2)});
-    glass.push_back({"合计", "", "", "", FormatFixed(RoundHalfAway(sheet_.glassArea, 2), 2)});
-    tabs_->addTab(Grid(tabs_, {"编号", "玻璃", "尺寸 宽×高", "块数", "面积(m²)"}, glass),
-                  QStringLiteral("玻璃"));
-    std::vector<std::vector<std::string>> hardware;
-    for (const HardwareLine& h : sheet_.hardware) hardware.push_back({h.item, FormatInt(h.quantity)});
-    tabs_->addTab(Grid(tabs_, {"五金", "数量"}, hardware), QStringLiteral("五金"));
-    std::vector<std::vector<std::string>> summary;
-    for (const ProfileLine& p : sheet_.profiles)
-        summary.push_back({p.series, p.code, p.name, FormatInt(p.pieceCount), Mm(p.totalLength),
-                           p.bars < 0 ? "料长不足" : FormatInt(p.bars),
-                           FormatFixed(RoundHalfAway(p.weight, 2), 2),
-                           FormatFixed(RoundHalfAway(p.cost, 2), 2)});
-    tabs_->addTab(Grid(tabs_, {"系列", "型材", "名称", "支数", "总长(mm)", "原料(支)", "重量(kg)",
-                               "金额"},
-                       summary),
-                  QStringLiteral("材料汇总"));
-    std::vector<std::vector<std::string>> notes;
-    for (const std::string& n : sheet_.notes) notes.push_back({n});
-    tabs_->addTab(Grid(tabs_, {"说明"}, notes),
-                  QStringLiteral("未计入（%1）").arg(sheet_.notes.size()));
     layout->addWidget(tabs_, 1);
+
+    auto* settings = new QHBoxLayout;
+    auto field = [this, settings](const char* label, double value) {
+        settings->addWidget(new QLabel(QString::fromUtf8(label), this));
+        auto* edit = new QLineEdit(Q(Mm(value)), this);
+        edit->setObjectName(QString::fromUtf8(label));
+        edit->setMaximumWidth(80);
+        settings->addWidget(edit);
+        connect(edit, &QLineEdit::editingFinished, this, [this] {
+            bool kerfOk = false, trimOk = false;
+            const double kerf = kerf_->text().trimmed().toDouble(&kerfOk);
+            const double trim = trim_->text().trimmed().toDouble(&trimOk);
+            if (kerfOk && trimOk && kerf >= 0 && trim >= 0) SetBarSettings({kerf, trim});
+        });
+        return edit;
+    };
+    kerf_ = field("锯口(mm)：", bars.kerf);
+    trim_ = field("端头切除(mm)：", bars.trim);
+    settings->addWidget(new QLabel(QStringLiteral("原料按各型材的料长；斜角料长度为长尖尺寸"), this));
+    settings->addStretch();
+    layout->addLayout(settings);
 
     auto* row = new QHBoxLayout;
     profiles_ = new QComboBox(this);
     profiles_->setObjectName(QStringLiteral("型材选择"));
-    for (const ProfileLine& p : sheet_.profiles) profiles_->addItem(Q(ProfileTitle(p)));
     auto* cut = new QPushButton(QStringLiteral("送往线材优化"), this);
-    cut->setEnabled(!sheet_.profiles.empty());
+    cut->setObjectName(QStringLiteral("送往线材优化"));
     auto* docx = new QPushButton(QStringLiteral("导出Word"), this);
     auto* csv = new QPushButton(QStringLiteral("导出CSV"), this);
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
@@ -146,6 +170,68 @@ TakeoffWindow::TakeoffWindow(Workbench& bench, ProfileLibrary& library, QWidget*
     connect(docx, &QPushButton::clicked, this, &TakeoffWindow::ExportDocx);
     connect(csv, &QPushButton::clicked, this, &TakeoffWindow::ExportCsv);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    Fill();
+}
+
+void TakeoffWindow::SetBarSettings(BarSettings bars) {
+    if (failed_ || (bars.kerf == sheet_.bars.kerf && bars.trim == sheet_.bars.trim)) return;
+    sheet_ = BuildMaterialSheet(takeoff_, lookup_, bars);
+    kerf_->setText(Q(Mm(bars.kerf)));
+    trim_->setText(Q(Mm(bars.trim)));
+    Fill();
+}
+
+void TakeoffWindow::Fill() {
+    const int current = tabs_->currentIndex();
+    while (tabs_->count()) {
+        QWidget* page = tabs_->widget(0);
+        tabs_->removeTab(0);
+        delete page;
+    }
+    std::vector<std::vector<std::string>> pieces;
+    for (const CutPiece& c : sheet_.cuts) {
+        std::string name;
+        for (const ProfileLine& p : sheet_.profiles)
+            if (p.series == c.series && p.code == c.profile) name = p.name;
+        pieces.push_back({c.series, c.profile, name, Mm(c.length), FormatInt(c.quantity),
+                          AngleText(c), c.unit});
+    }
+    tabs_->addTab(Grid(tabs_, {"系列", "型材", "名称", "长度(mm，斜角为长尖)", "支数", "角度", "位置"},
+                       pieces),
+                  QStringLiteral("下料单"));
+    std::vector<std::vector<std::string>> glass;
+    for (const GlassLine& g : sheet_.glass)
+        glass.push_back({g.unit, g.position, g.spec, Mm(g.width) + "×" + Mm(g.height),
+                         FormatInt(g.quantity), FormatFixed(RoundHalfAway(g.area, 2), 2)});
+    glass.push_back({"合计", "", "", "", "", FormatFixed(RoundHalfAway(sheet_.glassArea, 2), 2)});
+    tabs_->addTab(Grid(tabs_, {"编号", "位置", "玻璃", "尺寸 宽×高", "块数", "面积(m²)"}, glass),
+                  QStringLiteral("玻璃"));
+    std::vector<std::vector<std::string>> hardware;
+    for (const HardwareLine& h : sheet_.hardware)
+        hardware.push_back({h.item, FormatReal(RoundHalfAway(h.quantity, 2)), h.measure, h.hand});
+    tabs_->addTab(Grid(tabs_, {"五金", "数量", "单位", "开向"}, hardware), QStringLiteral("五金"));
+    std::vector<std::vector<std::string>> summary;
+    for (const ProfileLine& p : sheet_.profiles)
+        summary.push_back({p.series, p.code, p.name, Mm(p.stockLength), FormatInt(p.pieceCount),
+                           Mm(p.totalLength), p.bars < 0 ? "料长不足" : FormatInt(p.bars),
+                           FormatFixed(RoundHalfAway(p.weight, 2), 2),
+                           FormatFixed(RoundHalfAway(p.cost, 2), 2)});
+    tabs_->addTab(Grid(tabs_, {"系列", "型材", "名称", "料长(mm)", "支数", "净长(mm)", "原料(支)",
+                               "重量(kg)", "金额（按原料）"},
+                       summary),
+                  QStringLiteral("材料汇总"));
+    std::vector<std::vector<std::string>> notes;
+    for (const std::string& n : sheet_.notes) notes.push_back({n});
+    tabs_->addTab(Grid(tabs_, {"说明"}, notes),
+                  QStringLiteral("未计入（%1）").arg(sheet_.notes.size()));
+    tabs_->setCurrentIndex(std::max(current, 0));
+
+    const int chosen = profiles_->currentIndex();
+    profiles_->clear();
+    for (const ProfileLine& p : sheet_.profiles) profiles_->addItem(Q(ProfileTitle(p)));
+    if (chosen >= 0 && chosen < profiles_->count()) profiles_->setCurrentIndex(chosen);
+    if (auto* cut = findChild<QPushButton*>(QStringLiteral("送往线材优化")))
+        cut->setEnabled(!sheet_.profiles.empty());
 }
 
 void TakeoffWindow::ExportDocx() {

@@ -12,6 +12,7 @@
 #include "shop/profile_library.h"
 
 class QComboBox;
+class QLineEdit;
 class QTabWidget;
 
 namespace kandrel {
@@ -24,6 +25,11 @@ std::unique_ptr<ProfileLibrary> OpenProfileLibrary(MessagePort& messages);
 
 // The selected units, or every unit when none is selected; unknown series are left out.
 Takeoff DrawingTakeoff(const Workbench& bench, ProfileLibrary& library);
+// The cutting window's kerf and end trim as last used there.
+BarSettings CuttingWindowBarSettings();
+// xl: the 下料单 window, or only the library's message when it cannot be read whole (a
+// partial list would have the shop order too little).
+void OpenTakeoffWindow(Workbench& bench, QWidget* parent);
 SeriesLookup LibraryLookup(ProfileLibrary& library);
 
 // One profile's pieces as cutting window rows, with the profile's stock length.
@@ -35,8 +41,11 @@ std::optional<CutImport> ChooseProfileToCut(QWidget* parent, const Workbench& be
 class TakeoffWindow : public QDialog {
     Q_OBJECT
   public:
-    // Computes the lists once and writes what was left out into the command log.
-    TakeoffWindow(Workbench& bench, ProfileLibrary& library, QWidget* parent = nullptr);
+    // Computes the lists once and writes what was left out into the command log. Failed() when
+    // the library broke while being read; the window then says so and shows no lists.
+    TakeoffWindow(Workbench& bench, ProfileLibrary& library, BarSettings bars = {},
+                  QWidget* parent = nullptr);
+    bool Failed() const { return failed_; }
 
     const Takeoff& Lists() const { return takeoff_; }
     const MaterialSheet& Sheet() const { return sheet_; }
@@ -48,13 +57,21 @@ class TakeoffWindow : public QDialog {
     // Opens the cutting window with the pieces of the profile chosen in the selector.
     void SendToCutting();
     QComboBox* ProfileSelector() const { return profiles_; }
+    // The kerf and trim the bars are counted with; a change recounts them.
+    void SetBarSettings(BarSettings bars);
 
   private:
+    void Fill();
+
     Workbench& bench_;
+    SeriesLookup lookup_;
     Takeoff takeoff_;
     MaterialSheet sheet_;
+    bool failed_ = false;
     QTabWidget* tabs_ = nullptr;
     QComboBox* profiles_ = nullptr;
+    QLineEdit* kerf_ = nullptr;
+    QLineEdit* trim_ = nullptr;
 };
 
 }  // namespace kandrel

@@ -4,10 +4,12 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include "commands/workbench.h"
 #include "document/number_text.h"
+#include "shop/kept_series.h"
 
 namespace kandrel {
 
@@ -18,8 +20,8 @@ std::string S(const QString& s) { return s.trimmed().toStdString(); }
 
 UnitPropertiesWindow::UnitPropertiesWindow(Workbench& bench, int unitNo,
                                            const std::vector<std::string>& series,
-                                           QWidget* parent)
-    : QDialog(parent), bench_(bench), unitNo_(unitNo) {
+                                           QWidget* parent, SeriesLookup library)
+    : QDialog(parent), bench_(bench), library_(std::move(library)), unitNo_(unitNo) {
     setObjectName(QStringLiteral("门窗特性"));
     setWindowTitle(QStringLiteral("门窗特性 - 第 %1 樘").arg(unitNo));
     auto* form = new QFormLayout(this);
@@ -45,6 +47,12 @@ UnitPropertiesWindow::UnitPropertiesWindow(Workbench& bench, int unitNo,
         form->addRow(QString::fromUtf8(label), field);
     }
     auto* buttons = new QDialogButtonBox(this);
+    if (library_) {
+        QPushButton* update =
+            buttons->addButton(QStringLiteral("从型材库更新"), QDialogButtonBox::ActionRole);
+        update->setObjectName(QStringLiteral("从型材库更新"));
+        connect(update, &QPushButton::clicked, this, &UnitPropertiesWindow::UpdateFromLibrary);
+    }
     buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
     form->addRow(buttons);
@@ -76,11 +84,61 @@ bool UnitPropertiesWindow::Apply() {
         bench_.ports.messages.Show("门窗特性", *problem, MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
-    if (props == ReadUnitProperties(bench_.table, unitNo_)) return true;
-    bench_.Edit("门窗特性", [&] { WriteUnitProperties(bench_.table, unitNo_, props); });
+    const UnitProperties old = ReadUnitProperties(bench_.table, unitNo_);
+    const std::optional<ProfileSeries> kept = KeptSeries(bench_.table, unitNo_);
+    // A newly chosen series is kept with the drawing; an old drawing's unit gets its copy the
+    // first time its properties are confirmed.
+    std::optional<ProfileSeries> keep = kept;
+    if (props.series.empty())
+        keep.reset();
+    else if (library_ && (props.series != old.series || !kept || kept->name != props.series))
+        keep = library_(props.series);
+    if (props == old && keep == kept) return true;
+    bench_.Edit("门窗特性", [&] {
+        // The copy first: removing it last could leave empty property columns behind.
+        if (keep != kept) KeepSeries(bench_.table, unitNo_, keep ? &*keep : nullptr);
+        WriteUnitProperties(bench_.table, unitNo_, props);
+    });
     bench_.Repaint();
     bench_.Panel().RefreshEntityList();
     return true;
+}
+
+void UnitPropertiesWindow::UpdateFromLibrary() {
+    const std::string name = S(series_->currentText());
+    const std::optional<ProfileSeries> kept = KeptSeries(bench_.table, unitNo_);
+    const std::optional<ProfileSeries> library = library_ ? library_(name) : std::nullopt;
+    MessagePort& messages = bench_.ports.messages;
+    if (!library) {
+        messages.Show("从型材库更新", "型材库中没有系列“" + name + "”。", MessageButtons::Ok,
+                      MessageIcon::Warning);
+        return;
+    }
+    if (kept && kept->name == name && *kept == *library) {
+        messages.Show("从型材库更新", "图中保存的系列“" + name + "”与型材库相同。",
+                      MessageButtons::Ok, MessageIcon::Information);
+        return;
+    }
+    std::string text;
+    if (kept && kept->name == name) {
+        const std::vector<std::string> differences = SeriesDifferences(*kept, *library);
+        text = "型材库中的系列“" + name + "”与图中保存的不同：\n";
+        for (std::size_t i = 0; i < differences.size() && i < 20; ++i) text += differences[i] + "\n";
+        if (differences.size() > 20) text += "……共 " + FormatInt(static_cast<int>(differences.size())) + " 处\n";
+    } else {
+        text = "图中没有保存这樘门窗的系列“" + name + "”。\n";
+    }
+    text += "用型材库中的系列更新这樘门窗？（下料单随之改变）";
+    if (messages.Show("从型材库更新", text, MessageButtons::YesNo, MessageIcon::Question) !=
+        MessageAnswer::Yes)
+        return;
+    UnitProperties props = ReadUnitProperties(bench_.table, unitNo_);
+    props.series = name;
+    bench_.Edit("从型材库更新", [&] {
+        KeepSeries(bench_.table, unitNo_, &*library);
+        WriteUnitProperties(bench_.table, unitNo_, props);
+    });
+    bench_.Panel().RefreshEntityList();
 }
 
 }  // namespace kandrel

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/unit_properties.h"
+#include "shop/takeoff.h"
 
 class QComboBox;
 class QLineEdit;
@@ -20,16 +21,22 @@ class UnitPropertiesWindow : public QDialog {
     Q_OBJECT
   public:
     // `series` fills the 系列 list (the library's series names); any other text may be typed.
+    // With a lookup, 确定 keeps a copy of the chosen series with the drawing, so the order's
+    // lists stay as they were when the library changes later.
     UnitPropertiesWindow(Workbench& bench, int unitNo, const std::vector<std::string>& series,
-                         QWidget* parent = nullptr);
+                         QWidget* parent = nullptr, SeriesLookup library = {});
 
     UnitProperties Entered() const;
     void SetEntered(const UnitProperties& props);
     // What 确定 does; false (and a message) when the values were refused.
     bool Apply();
+    // "从型材库更新": lists how the library's series differs from the kept copy and, when the
+    // user agrees, takes the library's.
+    void UpdateFromLibrary();
 
   private:
     Workbench& bench_;
+    SeriesLookup library_;
     int unitNo_;
     QLineEdit* code_;
     QLineEdit* name_;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <tuple>
 
 #include "shop/sample_job.h"
 
@@ -41,28 +42,34 @@ MaterialSheet SampleSheet() {
 
 TEST(MaterialSheet, TotalsOfTheSampleJob) {
     const MaterialSheet s = SampleSheet();
-    ASSERT_EQ(s.profiles.size(), 5u);
+    ASSERT_EQ(s.profiles.size(), 6u);
     const ProfileLine& frame = s.profiles[0];
     EXPECT_EQ(frame.code, "K60");
     EXPECT_EQ(frame.pieces, "1500×8");
     EXPECT_EQ(frame.totalLength, 12000);
-    // 1500 pieces with a 10 mm kerf each fit a 6000 bar only three at a time: 8 → 3 bars.
+    // 1500 pieces with a 10 mm kerf each fit a 6000 bar only three at a time: 8 → 3 bars,
+    // and the 18 m bought are paid for.
     EXPECT_EQ(frame.bars, 3);
-    EXPECT_DOUBLE_EQ(frame.weight, 12 * 1.2);
-    EXPECT_DOUBLE_EQ(frame.cost, 12 * 30);
-    EXPECT_EQ(s.profiles[1].pieces, "1380×2,880×2");
+    EXPECT_DOUBLE_EQ(frame.weight, 18 * 1.2);
+    EXPECT_DOUBLE_EQ(frame.cost, 18 * 30);
+    EXPECT_EQ(s.profiles[1].pieces, "1380×2,900×2");
     EXPECT_EQ(s.profiles[1].bars, 1);
-    // Glass: 1.37 × 0.37 × 2 + 0.536 × 0.786 × 4 + 0.56 × 1.825.
-    EXPECT_NEAR(s.glassArea, 1.37 * 0.37 * 2 + 0.536 * 0.786 * 4 + 0.56 * 1.825, 1e-9);
+    EXPECT_EQ(s.profiles[2].code, "Y60");  // the top light's beads come before the sashes
+    // Glass: 1.37 × 0.39 × 2 + 0.556 × 0.806 × 4 + 0.56 × 1.825.
+    EXPECT_NEAR(s.glassArea, 1.37 * 0.39 * 2 + 0.556 * 0.806 * 4 + 0.56 * 1.825, 1e-9);
     ASSERT_EQ(s.glass.size(), 3u);
     EXPECT_EQ(s.glass[1].quantity, 4);  // the two sash panes of C1 are one line
-    const std::vector<std::pair<std::string, int>> hardware = {
-        {"执手", 5}, {"合页", 11}, {"门锁", 1}};
+    EXPECT_EQ(s.glass[1].position, "格2、格3");
+    const std::vector<std::tuple<std::string, double, std::string>> hardware = {
+        {"密封胶条", 0, ""}, {"执手", 3, "左"}, {"合页", 7, "左"}, {"扇密封条", 0, ""},
+        {"执手", 2, "右"},   {"合页", 4, "右"}, {"门锁", 1, "左"}};
     ASSERT_EQ(s.hardware.size(), hardware.size());
     for (std::size_t i = 0; i < hardware.size(); ++i) {
-        EXPECT_EQ(s.hardware[i].item, hardware[i].first);
-        EXPECT_EQ(s.hardware[i].quantity, hardware[i].second);
+        EXPECT_EQ(s.hardware[i].item, std::get<0>(hardware[i]));
+        EXPECT_EQ(s.hardware[i].hand, std::get<2>(hardware[i]));
+        if (std::get<1>(hardware[i]) > 0) EXPECT_EQ(s.hardware[i].quantity, std::get<1>(hardware[i]));
     }
+    EXPECT_EQ(s.hardware[0].measure, "m");
     EXPECT_TRUE(s.notes.empty());
 }
 
@@ -84,11 +91,12 @@ TEST(MaterialSheet, WordAndCsvFilesReadBackByOtherReaders) {
     const std::vector<std::string> lines = ReadBack(docx);
     EXPECT_TRUE(Has(lines, "P|材料汇总"));
     EXPECT_TRUE(Has(lines, "系列|型材|名称|料长|下料|支数|总长(mm)|原料(支)|重量(kg)|金额"));
-    EXPECT_TRUE(Has(lines, "示例60平开窗|K60|示例外框|6000|1500×8|8|12000|3|14.40|360.00"));
-    EXPECT_TRUE(Has(lines, "C1|5+12A+5|536|786|4|1.69"));
-    EXPECT_TRUE(Has(lines, "合页|11"));
+    EXPECT_TRUE(Has(lines, "示例60平开窗|K60|示例外框|6000|1500×8|8|12000|3|21.60|540.00"));
+    EXPECT_TRUE(Has(lines, "示例60平开窗|K60|示例外框|1500|45°/45°|8|C1 上下框、C1 左右框"));
+    EXPECT_TRUE(Has(lines, "C1|格2、格3|5+12A+5|556|806|4|1.79"));
+    EXPECT_TRUE(Has(lines, "合页|7|个|左"));
     EXPECT_TRUE(Has(lines, "第3樘 没有指定系列，未计入"));
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "TABLE"), 4);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "TABLE"), 5);
 
     const QString csv = dir.filePath(QStringLiteral("材料汇总.csv"));
     QFile f(csv);
@@ -96,8 +104,8 @@ TEST(MaterialSheet, WordAndCsvFilesReadBackByOtherReaders) {
     f.write(QByteArray::fromStdString(MaterialSheetCsv(s)));
     f.close();
     const std::vector<std::string> rows = ReadBack(csv);
-    EXPECT_TRUE(Has(rows, "示例60平开窗|T60|示例中梃|6000|1380×2,880×2|4|4520|1|6.33|158.20"));
-    EXPECT_TRUE(Has(rows, "M1|5+9A+5|560|1825|1|1.02"));
+    EXPECT_TRUE(Has(rows, "示例60平开窗|T60|示例中梃|6000|1380×2,900×2|4|4560|1|8.40|210.00"));
+    EXPECT_TRUE(Has(rows, "M1||5+9A+5|560|1825|1|1.02"));
 
     EXPECT_FALSE(WriteMaterialSheetDocx(s, dir.filePath("no/such/dir/a.docx").toStdString()));
 }

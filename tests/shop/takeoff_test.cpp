@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "document/unit_properties.h"
 #include "shop/length_formula.h"
 #include "shop/sample_job.h"
@@ -29,28 +31,38 @@ TEST(Takeoff, SampleJobMatchesTheHandCalculation) {
     using L = std::vector<std::pair<double, int>>;
     // Frame: 2 × W and 2 × H per window, two windows.
     EXPECT_EQ(Lengths(t, "示例60平开窗", "K60"), (L{{1500, 8}}));
-    // Transom 1500 − 2 × 60, mullion 1000 − 2 × 60, one each per window.
-    EXPECT_EQ(Lengths(t, "示例60平开窗", "T60"), (L{{1380, 2}, {880, 2}}));
-    // Two sashes of 750 × 1000: W − 120 + 16 and H − 120 + 16, two of each per sash.
-    EXPECT_EQ(Lengths(t, "示例60平开窗", "S60"), (L{{896, 8}, {646, 8}}));
+    // The transom between the frame sides 1500 − 2 × 60; the mullion from the transom (half of
+    // its 80) down to the frame (60): 1000 − 40 − 60.
+    EXPECT_EQ(Lengths(t, "示例60平开窗", "T60"), (L{{1380, 2}, {900, 2}}));
+    // Each sash pane 750 × 1000 meets the frame on two sides and a bar on two: 100 off each
+    // way, and the sash laps 16 over it.
+    EXPECT_EQ(Lengths(t, "示例60平开窗", "S60"), (L{{916, 8}, {666, 8}}));
+    // Beads: the glass plus 10, around the top light (1370 × 390) and each sash glass (556 ×
+    // 806).
+    EXPECT_EQ(Lengths(t, "示例60平开窗", "Y60"), (L{{1380, 4}, {816, 8}, {566, 8}, {400, 4}}));
     // Door: one head of W, two jambs of H; the leaf 900 − 140 + 10 and 2100 − 70 + 5.
     EXPECT_EQ(Lengths(t, "示例70平开门", "M70"), (L{{2100, 2}, {900, 1}}));
     EXPECT_EQ(Lengths(t, "示例70平开门", "MS70"), (L{{2035, 2}, {770, 2}}));
 
-    // Glass: the top light 1500 × 500 less 130 each way; a sash pane 750 × 1000 less
-    // 120 − 16 + 100 + 10 = 214; the door leaf 900 − 140 + 10 − 210 and 2100 − 70 + 5 − 210.
+    // Glass: the top light 1500 − 120 − 10 by 500 − 60 − 40 − 10; a sash pane's leaf less
+    // 2 × 50 + 10; the door leaf 770 − 210 by 2035 − 210.
     const std::vector<GlassPane> glass = {
-        {"C1", "5+12A+5", 1370, 370, 2},
-        {"C1", "5+12A+5", 536, 786, 2},
-        {"C1", "5+12A+5", 536, 786, 2},
-        {"M1", "5+9A+5", 560, 1825, 1},
+        {"C1", "5+12A+5", 1370, 390, 2, "格1"},
+        {"C1", "5+12A+5", 556, 806, 2, "格2"},
+        {"C1", "5+12A+5", 556, 806, 2, "格3"},
+        {"M1", "5+9A+5", 560, 1825, 1, ""},
     };
     EXPECT_EQ(t.glass, glass);
-    const std::vector<HardwareItem> hardware = {
-        {"C1", "执手", 2}, {"C1", "合页", 4}, {"C1", "执手", 2}, {"C1", "合页", 4},
-        {"M1", "门锁", 1}, {"M1", "合页", 3}, {"M1", "执手", 1},
-    };
-    EXPECT_EQ(t.hardware, hardware);
+    std::map<std::string, double> hardware;
+    for (const HardwareItem& h : t.hardware) hardware[h.item + h.hand] += h.quantity;
+    EXPECT_EQ(hardware["执手左"], 2 + 1);
+    EXPECT_EQ(hardware["执手右"], 2);
+    EXPECT_EQ(hardware["合页左"], 4 + 3);  // a 900 high leaf has two hinges, the door three
+    EXPECT_EQ(hardware["合页右"], 4);
+    EXPECT_EQ(hardware["门锁左"], 1);
+    // Each piece knows where it goes.
+    EXPECT_EQ(t.pieces.front().Mark(), "C1 上下框");
+    EXPECT_EQ(PiecesOfProfile(t, "示例60平开窗", "S60").front().unit, "C1 格2 扇左右、C1 格3 扇左右");
 }
 
 // One series with one rule per element kind, so each row shows which size feeds which kind.
@@ -143,11 +155,12 @@ TEST(Takeoff, BadRulesAreReportedAndLeftOutNeverCutAtZero) {
         });
     ASSERT_EQ(out.pieces.size(), 1u);
     EXPECT_EQ(out.pieces[0].length, 1000);
-    // Five bad rules and no glass rule for the pane.
+    // Five bad rules (the one naming no profile found when the series is read) and no glass
+    // rule for the pane.
     ASSERT_EQ(out.problems.size(), 6u);
-    EXPECT_NE(out.problems[1].find("门高"), std::string::npos);
-    EXPECT_NE(out.problems[2].find("除数为零"), std::string::npos);
-    EXPECT_NE(out.problems[3].find("NOPE"), std::string::npos);
+    EXPECT_NE(out.problems[0].find("下料规则第4行：没有型材 NOPE"), std::string::npos);
+    EXPECT_NE(out.problems[2].find("门高"), std::string::npos);
+    EXPECT_NE(out.problems[3].find("除数为零"), std::string::npos);
     EXPECT_NE(out.problems[4].find("-4000"), std::string::npos);
     EXPECT_EQ(out.skipped, (std::vector<std::string>{"C2 没有指定系列，未计入",
                                                      "C3 的系列“不存在”不在型材库中，未计入"}));

@@ -1,0 +1,124 @@
+// kandrel-shop's arguments and run.
+#include "batch/shop_command.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <map>
+
+#include "document/entity_table.h"
+#include "document/kdb_file.h"
+#include "render/drawing_renderer.h"
+#include "shop/material_sheet.h"
+#include "shop/profile_library.h"
+
+namespace kandrel {
+
+namespace {
+
+constexpr qint64 kMaxSeriesFileBytes = 16LL * 1024 * 1024;
+
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+    QSaveFile file(QString::fromStdString(path));
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+               static_cast<qint64>(bytes.size()) &&
+           file.commit();
+}
+
+}  // namespace
+
+bool ParseShopArguments(const std::vector<std::string>& arguments, ShopRequest* request,
+                        std::string* error) {
+    auto fail = [&](const std::string& message) {
+        *error = message + "\n" + kShopUsage;
+        return false;
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        std::string* into = arg == "--cutlist"    ? &request->cutList
+                            : arg == "--glass"    ? &request->glassList
+                            : arg == "--hardware" ? &request->hardwareList
+                                                  : nullptr;
+        if (into || arg == "--library") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+                return fail("选项" + arg + "缺少文件名。");
+            if (into)
+                *into = arguments[++i];
+            else
+                request->libraries.push_back(arguments[++i]);
+        } else if (!arg.empty() && arg[0] == '-') {
+            return fail("不认识的选项：" + arg);
+        } else if (request->drawing.empty()) {
+            request->drawing = arg;
+        } else {
+            return fail("只能给一个图形文件：" + arg);
+        }
+    }
+    if (request->drawing.empty()) return fail("请给出图形文件（.kdb）。");
+    if (request->cutList.empty() && request->glassList.empty() && request->hardwareList.empty())
+        return fail("请至少用 --cutlist、--glass 或 --hardware 给出一个输出文件。");
+    return true;
+}
+
+int RunShop(const ShopRequest& request, std::string* log) {
+    EntityTable table;
+    if (LoadTable(table.table(), request.drawing) != 1) {
+        *log = "无法读取图形文件“" + request.drawing + "”。";
+        return kShopBadInput;
+    }
+
+    std::map<std::string, ProfileSeries> files;
+    std::unique_ptr<ProfileLibrary> library;
+    for (const std::string& path : request.libraries) {
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSeriesFileBytes) {
+            *log = "无法读取型材系列文件“" + path + "”。";
+            return kShopBadInput;
+        }
+        ProfileSeries series;
+        std::string error;
+        if (!SeriesFromJson(file.readAll().toStdString(), series, error)) {
+            *log = "型材系列文件“" + path + "”：" + error;
+            return kShopBadInput;
+        }
+        files[series.name] = series;
+    }
+    if (request.libraries.empty()) {
+        library = std::make_unique<ProfileLibrary>(
+            request.libraryPath.empty() ? ProfileLibrary::DefaultPath() : request.libraryPath);
+        if (!library->Ok()) {
+            *log = library->LastError();
+            return kShopBadInput;
+        }
+    }
+    const SeriesLookup lookup = [&](const std::string& name) -> std::optional<ProfileSeries> {
+        if (library) return library->Load(name);
+        auto it = files.find(name);
+        return it == files.end() ? std::nullopt : std::optional<ProfileSeries>(it->second);
+    };
+    const Takeoff takeoff = ComputeTakeoff(table, TableViewScale(table, 1.0), {}, lookup);
+    // A library that broke while being read would give lists with pieces missing.
+    if (library && !library->Ok()) {
+        *log = library->LastError();
+        return kShopBadInput;
+    }
+    const MaterialSheet sheet = BuildMaterialSheet(takeoff, lookup, BarSettings{}, false);
+
+    const std::pair<const std::string*, std::string> outputs[] = {
+        {&request.cutList, CutListCsv(sheet)},
+        {&request.glassList, GlassListCsv(sheet)},
+        {&request.hardwareList, HardwareListCsv(sheet)},
+    };
+    for (const auto& [path, bytes] : outputs)
+        if (!path->empty() && !WriteWhole(*path, bytes)) {
+            *log = "无法写入“" + *path + "”。";
+            return kShopCannotWrite;
+        }
+    *log = "下料 " + std::to_string(sheet.cuts.size()) + " 行，玻璃 " +
+           std::to_string(sheet.glass.size()) + " 行，五金 " +
+           std::to_string(sheet.hardware.size()) + " 行";
+    for (const std::string& note : sheet.notes) *log += "\n未计入：" + note;
+    return kShopOk;
+}
+
+}  // namespace kandrel
