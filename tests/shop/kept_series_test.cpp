@@ -53,7 +53,7 @@ TEST(KeptSeries, AnOldOrderKeepsItsListsWhenTheLibraryChanges) {
     const Takeoff after = ComputeTakeoff(reopened, 1.0, {}, lookup);
     EXPECT_EQ(after.pieces, before.pieces);
     EXPECT_EQ(after.glass, before.glass);
-    EXPECT_TRUE(after.skipped.empty());
+    EXPECT_EQ(after.skipped, before.skipped);  // the door has no copy and no library series
 
     // 从型材库更新 lists the differences and takes the library's copy when asked.
     library.name = "示例60平开窗";

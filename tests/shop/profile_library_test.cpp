@@ -142,7 +142,7 @@ TEST(SeriesJson, RoundTripsAndNamesWhatIsWrong) {
         {"{\"format\":\"kandrel-profile-series\",\"name\":\" \"}", "没有名称"},
         {"{\"format\":\"kandrel-profile-series\",\"name\":\"x\",\"profiles\":[{\"code\":\"A\","
          "\"weight\":-1}]}",
-         "weight"},
+         "型材第1行：面宽、米重、单价不能为负数"},
         {"{\"format\":\"kandrel-profile-series\",\"name\":\"x\",\"profiles\":[{\"name\":\"A\"}]}",
          "代号"},
     };

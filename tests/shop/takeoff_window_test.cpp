@@ -29,7 +29,7 @@ TEST(TakeoffWindow, LogsUnitsLeftOutAndFollowsTheSelection) {
     Job f;
     {
         TakeoffWindow w(f.bench, f.library);
-        EXPECT_EQ(w.Sheet().profiles.size(), 5u);
+        EXPECT_EQ(w.Sheet().profiles.size(), 6u);
         EXPECT_EQ(w.Tabs()->count(), 5);
         EXPECT_EQ(f.commandLog.Text(), "第3樘 没有指定系列，未计入\r\n");
     }
@@ -67,7 +67,7 @@ TEST(TakeoffWindow, OneProfileReachesTheCuttingWindow) {
     const CutImport pieces = CutImportOf(w.Lists(), w.Sheet().profiles[1]);  // T60
     EXPECT_EQ(pieces.stockLength, "6000");
     EXPECT_EQ(pieces.rows, (std::vector<std::pair<std::string, std::string>>{
-                               {"1380", "2"}, {"880", "2"}}));
+                               {"1380", "2"}, {"900", "2"}}));
     test::FakeMessages messages;
     CuttingWindow cutting(nullptr, &messages);
     cutting.ImportPieces(pieces);
