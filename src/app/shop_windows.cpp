@@ -3,6 +3,7 @@
 #include "commands/unit_commands.h"
 #include "document/unit_properties.h"
 #include "shop/data_centre_window.h"
+#include "shop/kept_series.h"
 #include "shop/takeoff_window.h"
 #include "shop/unit_properties_window.h"
 
@@ -21,6 +22,12 @@ void RegisterShopWindows(Workbench& b, QWidget* window) {
     b.actions.Register(action::kDataCentre, [&b, window] {
         std::unique_ptr<ProfileLibrary> library = OpenProfileLibrary(b.ports.messages);
         DataCentreWindow dialog(*library, b.ports.messages, b.ports.fileDialog, window);
+        dialog.SetSeriesUsers(
+            {[&b](const std::string& series) { return UnitsUsingSeries(b.table, series); },
+             [&b](const std::string& from, const std::string& to) {
+                 b.Edit("系列改名", [&] { FollowSeriesRename(b.table, from, to); });
+                 b.Panel().RefreshEntityList();
+             }});
         dialog.exec();
     });
     b.actions.Register(action::kTakeoff, [&b, window] { OpenTakeoffWindow(b, window); });

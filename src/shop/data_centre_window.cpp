@@ -128,25 +128,8 @@ DataCentreWindow::DataCentreWindow(ProfileLibrary& library, MessagePort& message
         Edited();
     });
     // A rename is taken when the name box is left, so half-typed names are never saved.
-    connect(name_, &QLineEdit::editingFinished, this, [this] {
-        const std::string wanted = name_->text().trimmed().toStdString();
-        if (wanted.empty() || wanted == current_.name) return name_->setText(Q(current_.name));
-        const std::vector<std::string> names = library_.SeriesNames();
-        if (std::find(names.begin(), names.end(), wanted) != names.end()) {
-            Warn("已有名为“" + wanted + "”的系列。");
-            return name_->setText(Q(current_.name));
-        }
-        const std::string old = current_.name;
-        current_.name = wanted;
-        if (library_.Save(current_)) {
-            library_.Remove(old);
-            dirty_ = false;
-        } else {
-            current_.name = old;
-            Warn(library_.LastError());
-        }
-        ReloadList(current_.name);
-    });
+    connect(name_, &QLineEdit::editingFinished, this,
+            [this] { RenameSeries(name_->text().trimmed().toStdString()); });
 
     profiles_ = std::make_unique<SeriesRowsModel<Profile>>(
         current_.profiles,
@@ -330,6 +313,45 @@ void DataCentreWindow::ShowSeries(const std::string& name) {
 
 void DataCentreWindow::SelectSeries(const std::string& name) { ShowSeries(name); }
 
+std::string DataCentreWindow::Users(const std::string& series) const {
+    const std::vector<std::string> units =
+        users_.unitsUsing ? users_.unitsUsing(series) : std::vector<std::string>{};
+    std::string text;
+    for (const std::string& unit : units) text += (text.empty() ? "" : "、") + unit;
+    return text;
+}
+
+void DataCentreWindow::RenameSeries(const std::string& wanted) {
+    if (wanted.empty() || wanted == current_.name) return name_->setText(Q(current_.name));
+    const std::vector<std::string> names = library_.SeriesNames();
+    if (std::find(names.begin(), names.end(), wanted) != names.end()) {
+        Warn("已有名为“" + wanted + "”的系列。");
+        return name_->setText(Q(current_.name));
+    }
+    const std::string old = current_.name;
+    bool follow = false;
+    if (const std::string units = Users(old); !units.empty()) {
+        const MessageAnswer answer = messages_.Show(
+            "数据中心",
+            "系列“" + old + "”正被图中的 " + units + " 使用。\n是：这些门窗跟随改名为“" + wanted +
+                "”\n否：只改型材库（图中保存的系列副本不变，下料单不受影响）\n取消：不改名",
+            MessageButtons::YesNoCancel, MessageIcon::Question);
+        if (answer != MessageAnswer::Yes && answer != MessageAnswer::No)
+            return name_->setText(Q(old));
+        follow = answer == MessageAnswer::Yes;
+    }
+    current_.name = wanted;
+    if (library_.Save(current_)) {
+        library_.Remove(old);
+        dirty_ = false;
+        if (follow && users_.follow) users_.follow(old, wanted);
+    } else {
+        current_.name = old;
+        Warn(library_.LastError());
+    }
+    ReloadList(current_.name);
+}
+
 void DataCentreWindow::AddSeries() {
     if (!SaveCurrent()) return;
     ProfileSeries fresh;
@@ -349,8 +371,12 @@ void DataCentreWindow::CopySeries() {
 
 void DataCentreWindow::DeleteSeries() {
     if (current_.name.empty()) return;
-    if (messages_.Show("数据中心", "删除系列“" + current_.name + "”？", MessageButtons::YesNo,
-                       MessageIcon::Question) != MessageAnswer::Yes)
+    std::string question = "删除系列“" + current_.name + "”？";
+    if (const std::string units = Users(current_.name); !units.empty())
+        question = "系列“" + current_.name + "”正被图中的 " + units +
+                   " 使用。图中保存了系列副本的门窗仍按副本出下料单，没有副本的将无法计算。\n" + question;
+    if (messages_.Show("数据中心", question, MessageButtons::YesNo, MessageIcon::Question) !=
+        MessageAnswer::Yes)
         return;
     library_.Remove(current_.name);
     current_ = {};

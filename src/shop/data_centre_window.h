@@ -21,6 +21,12 @@ namespace kandrel {
 class MessagePort;
 class FileDialogPort;
 
+// What the window asks of the open drawing when a series it uses is renamed or deleted.
+struct SeriesUsers {
+    std::function<std::vector<std::string>(const std::string& series)> unitsUsing;
+    std::function<void(const std::string& from, const std::string& to)> follow;
+};
+
 class DataCentreWindow : public QDialog {
     Q_OBJECT
   public:
@@ -28,8 +34,12 @@ class DataCentreWindow : public QDialog {
                      QWidget* parent = nullptr);
     ~DataCentreWindow() override;
 
+    void SetSeriesUsers(SeriesUsers users) { users_ = std::move(users); }
+
     // The actions of the buttons, callable from tests.
     void SelectSeries(const std::string& name);
+    // What leaving the name box does; a series the drawing uses asks whether its units follow.
+    void RenameSeries(const std::string& wanted);
     void AddSeries();
     void CopySeries();
     void DeleteSeries();
@@ -49,8 +59,11 @@ class DataCentreWindow : public QDialog {
     void ShowSeries(const std::string& name);
     void Edited();
     void Warn(const std::string& text);
+    // The units of the drawing using the series, joined for a message; empty when none.
+    std::string Users(const std::string& series) const;
 
     ProfileLibrary& library_;
+    SeriesUsers users_;
     MessagePort& messages_;
     FileDialogPort& files_;
     ProfileSeries current_;

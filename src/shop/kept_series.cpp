@@ -32,6 +32,29 @@ bool KeepSeries(EntityTable& table, int unitNo, const ProfileSeries* series) {
     return true;
 }
 
+std::vector<std::string> UnitsUsingSeries(const EntityTable& table, const std::string& series) {
+    std::vector<std::string> labels;
+    for (int unit : UnitNumbers(table)) {
+        const UnitProperties props = ReadUnitProperties(table, unit);
+        if (props.series == series)
+            labels.push_back(props.code.empty() ? "第" + FormatInt(unit) + "樘" : props.code);
+    }
+    return labels;
+}
+
+void FollowSeriesRename(EntityTable& table, const std::string& from, const std::string& to) {
+    for (int unit : UnitNumbers(table)) {
+        UnitProperties props = ReadUnitProperties(table, unit);
+        if (props.series != from) continue;
+        props.series = to;
+        if (std::optional<ProfileSeries> kept = KeptSeries(table, unit)) {
+            kept->name = to;
+            KeepSeries(table, unit, &*kept);
+        }
+        WriteUnitProperties(table, unit, props);
+    }
+}
+
 namespace {
 
 template <class Row>

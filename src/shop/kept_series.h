@@ -20,6 +20,11 @@ std::optional<ProfileSeries> KeptSeries(const EntityTable& table, int unitNo);
 // first copy and goes with the last. False when the unit has no frame row.
 bool KeepSeries(EntityTable& table, int unitNo, const ProfileSeries* series);
 
+// The labels (编号, or 第N樘) of the units whose 系列 is `series`.
+std::vector<std::string> UnitsUsingSeries(const EntityTable& table, const std::string& series);
+// Those units follow a renamed series: their 系列 and their kept copy's name become `to`.
+void FollowSeriesRename(EntityTable& table, const std::string& from, const std::string& to);
+
 // One line per difference between the kept copy and the library's series (profiles, rules,
 // glass, hardware, edges, laps), for "从型材库更新"; empty when they agree.
 std::vector<std::string> SeriesDifferences(const ProfileSeries& kept, const ProfileSeries& library);

@@ -206,7 +206,7 @@ struct UnitContext {
 
     void Hardware(const HardwareRule& h, double quantity, const std::string& hand = {}) {
         if (RealGreater(quantity, 0))
-            out->hardware.push_back({label, h.item, RoundHalfAway(quantity * count, 2), h.Unit(), hand});
+            out->hardware.push_back({label, h.item, quantity * count, h.Unit(), hand});
     }
 };
 

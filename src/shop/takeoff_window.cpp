@@ -33,6 +33,7 @@ QTableWidget* Grid(QWidget* parent, const QStringList& header,
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
         for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
             grid->setItem(r, c, new QTableWidgetItem(Q(rows[r][c])));
+    grid->resizeColumnsToContents();
     return grid;
 }
 

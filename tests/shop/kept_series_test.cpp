@@ -12,8 +12,10 @@
 #include "commands/workbench.h"
 #include "document/kdb_file.h"
 #include "document/unit_properties.h"
+#include "shop/data_centre_window.h"
 #include "shop/sample_job.h"
 #include "shop/unit_properties_window.h"
+#include "support/fake_ports.h"
 #include "support/fake_workbench_ports.h"
 
 namespace kandrel {
@@ -86,6 +88,37 @@ TEST(KeptSeries, ADrawingWithoutItSavesAsBeforeAndTheColumnGoesWithTheLastCopy) 
     ASSERT_TRUE(KeepSeries(t, 1, &s));
     t.Write(FrameRowOfUnit(t, 1), kUnitKeptSeries, "{broken");
     EXPECT_FALSE(KeptSeries(t, 1));
+}
+
+TEST(KeptSeries, RenamingASeriesInUseAsksAndTheUnitsMayFollow) {
+    QTemporaryDir dir;
+    ProfileLibrary library(dir.filePath("lib.sqlite").toStdString());
+    EntityTable t = test::SampleJob();
+    const ProfileSeries s = ExampleSeries()[0];
+    ASSERT_TRUE(KeepSeries(t, 1, &s));
+    test::FakeMessages messages;
+    test::FakeFileDialog files;
+    DataCentreWindow window(library, messages, files);
+    window.SetSeriesUsers({[&t](const std::string& n) { return UnitsUsingSeries(t, n); },
+                           [&t](const std::string& from, const std::string& to) {
+                               FollowSeriesRename(t, from, to);
+                           }});
+    window.SelectSeries(s.name);
+    messages.answers = {MessageAnswer::Cancel};
+    window.RenameSeries("甲");
+    EXPECT_EQ(window.Current().name, s.name);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("C1"), std::string::npos);
+    messages.answers = {MessageAnswer::Yes};
+    window.RenameSeries("甲");
+    EXPECT_TRUE(library.Load("甲"));
+    EXPECT_EQ(ReadUnitProperties(t, 1).series, "甲");
+    EXPECT_EQ(KeptSeries(t, 1)->name, "甲");
+    // Deleting it warns that the drawing uses it.
+    messages.answers = {MessageAnswer::No};
+    window.DeleteSeries();
+    EXPECT_NE(messages.shown.back().text.find("正被图中的 C1 使用"), std::string::npos);
+    EXPECT_TRUE(library.Load("甲"));
 }
 
 TEST(ShopCommand, WritesTheThreeListsFromASeriesFile) {
