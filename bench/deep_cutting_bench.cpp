@@ -12,6 +12,15 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "batch/cut_command.h"
 #include "cutting/bar_optimiser.h"
 #include "cutting/quick_optimisation.h"
 #include "document/number_text.h"
@@ -178,6 +187,153 @@ void Run(const Family& family) {
     std::fflush(stdout);
 }
 
+// Shop lists with 6000 bars and twenty 6500s (kerf 4, trim 10, offcuts of 500 kept): each plan
+// against the optimum on 6000s alone, which is also allowed.
+void RunTwoSizeShop(int lists) {
+    std::mt19937 random(2025);
+    int proven = 0, worse = 0, invalid = 0, oneSizeProven = 0;
+    double saved = 0, seconds = 0, worstSeconds = 0;
+    for (int l = 0; l < lists; ++l) {
+        CuttingRequest one;
+        one.kerf = 4 * kTenthsPerMillimetre;
+        one.trim = 10 * kTenthsPerMillimetre;
+        one.minReturn = 500 * kTenthsPerMillimetre;
+        const int rows = std::uniform_int_distribution<int>(20, 60)(random);
+        for (int row = 0; row < rows; ++row)
+            one.pieces.push_back(
+                {std::uniform_int_distribution<long long>(3000, 30000)(random),
+                 std::uniform_int_distribution<int>(1, 8)(random)});
+        one.stock = {{60000}};
+        CuttingRequest two = one;
+        two.stock = {{60000}, {65000, 20}};
+        CuttingOptions options;
+        options.timeLimitSeconds = 10;
+        options.fewestPatterns = false;
+        const CuttingPlan single = OptimiseCutting(one, options);
+        auto t0 = Clock::now();
+        const CuttingPlan mixed = OptimiseCutting(two, options);
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        seconds += s;
+        worstSeconds = std::max(worstSeconds, s);
+        invalid += !ValidateCuttingPlan(one, single).empty() +
+                   !ValidateCuttingPlan(two, mixed).empty();
+        oneSizeProven += single.provenOptimal;
+        proven += mixed.provenOptimal;
+        worse += mixed.cost > single.bars * 6000.0 + 1e-6;
+        saved += single.bars * 6000.0 - mixed.cost;
+    }
+    std::printf("two sizes, shop lists: %d lists, %.1f%% proven (one size alone %.1f%%), %d worse "
+                "than 6000s alone, %.0f mm saved per list, mean %.2f s, worst %.2f s, %d invalid\n",
+                lists, 100.0 * proven / lists, 100.0 * oneSizeProven / lists, worse,
+                saved / lists, seconds / lists, worstSeconds, invalid);
+    std::fflush(stdout);
+}
+
+// Lists that dives and the integer master over their patterns left one step over.
+void RunMixedStockLists() {
+    struct List {
+        const char* name;
+        std::vector<PieceDemand> pieces;
+        double optimum;
+    };
+    const List lists[] = {
+        {"1320 / 572.5", {{13200, 16}, {5725, 16}}, 31000},
+        {"2029.5 / 1081.5 / 2650 / 1540.5", {{20295, 8}, {10815, 7}, {26500, 7}, {15405, 6}},
+         54000},
+    };
+    for (const List& list : lists) {
+        CuttingRequest request{list.pieces, {{60000}, {65000, 20}}, 50, 100, 5000};
+        CuttingOptions options;
+        options.timeLimitSeconds = 60;
+        auto t0 = Clock::now();
+        const CuttingPlan plan = OptimiseCutting(request, options);
+        std::printf("mixed stock %-32s %8.0f mm (optimum %.0f) %s, %.2f s, %s\n", list.name,
+                    plan.cost, list.optimum, plan.provenOptimal ? "proven" : "unproven",
+                    std::chrono::duration<double>(Clock::now() - t0).count(),
+                    ValidateCuttingPlan(request, plan).empty() ? "valid" : "INVALID");
+    }
+    std::fflush(stdout);
+}
+
+// kandrel-cut's whole run (reading, planning, writing) on a huge order in a child process, for
+// its wall time against the limit and its peak memory.
+void RunHugeOrder(int rows, int sizes, double limit) {
+    std::mt19937 random(rows);
+    const std::string input = "/tmp/kandrel-huge-" + std::to_string(rows) + ".csv";
+    {
+        std::ofstream file(input);
+        file << "长度,数量\n";
+        for (int row = 0; row < rows; ++row)
+            file << FormatReal(std::uniform_int_distribution<int>(600, 6000)(random) / 2.0)
+                 << ",1\n";
+    }
+    CutCommand command;
+    command.input = input;
+    command.output = input + ".json";
+    command.seconds = limit;
+    std::string error;
+    std::vector<std::string> arguments{input, "--stock", sizes == 1 ? "6000" : "6000,6500x20",
+                                       "--kerf", "4", "--time", FormatReal(limit), "-o",
+                                       command.output};
+    CutCommand parsed;
+    if (!ParseCutArguments(arguments, &parsed, &error)) {
+        std::printf("huge order: %s\n", error.c_str());
+        return;
+    }
+    auto t0 = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string log;
+        _exit(RunCutCommand(parsed, &log));
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    std::printf("huge order %6d rows, %d size(s), limit %.0f s: wall %.2f s (%.2f of the limit), "
+                "peak %.0f MB, exit %d\n",
+                rows, sizes, limit, wall, wall / limit, usage.ru_maxrss / 1024.0,
+                WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    std::fflush(stdout);
+    std::remove(input.c_str());
+    std::remove(command.output.c_str());
+}
+
+// A list the limit stops before proof, planned on a quiet machine and again while another
+// thread keeps a core busy: the work budget, not the clock, ends the search.
+void RunRepeatUnderLoad() {
+    std::mt19937 random(99);
+    CuttingRequest request;
+    request.kerf = 4 * kTenthsPerMillimetre;
+    request.trim = 10 * kTenthsPerMillimetre;
+    request.minReturn = 500 * kTenthsPerMillimetre;
+    request.stock = {{60000}, {65000, 20}};
+    for (int row = 0; row < 400; ++row)
+        request.pieces.push_back({std::uniform_int_distribution<long long>(3000, 30000)(random),
+                                  std::uniform_int_distribution<int>(1, 3)(random)});
+    CuttingOptions options;
+    options.timeLimitSeconds = 10;
+    const CuttingPlan quiet = OptimiseCutting(request, options);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> load;
+    for (int t = 0; t < 2; ++t)
+        load.emplace_back([&] {
+            volatile unsigned long spin = 0;
+            while (!stop) ++spin;
+        });
+    const CuttingPlan busy = OptimiseCutting(request, options);
+    stop = true;
+    for (std::thread& t : load) t.join();
+    bool same = quiet.patterns.size() == busy.patterns.size();
+    for (size_t k = 0; same && k < quiet.patterns.size(); ++k)
+        same = quiet.patterns[k].pieces == busy.patterns[k].pieces &&
+               quiet.patterns[k].count == busy.patterns[k].count;
+    std::printf("repeat under load: %.0f then %.0f mm, %s, %s (%.2f s then %.2f s)\n", quiet.cost,
+                busy.cost, quiet.provenOptimal ? "proven" : "unproven",
+                same ? "same plan" : "DIFFERENT PLANS", quiet.seconds, busy.seconds);
+    std::fflush(stdout);
+}
+
 }  // namespace
 }  // namespace kandrel
 
@@ -211,6 +367,14 @@ int main(int argc, char** argv) {
     };
     for (const Family& family : families)
         if (std::string(family.name).starts_with(only)) Run(family);
+    if (std::string("two sizes").starts_with(only)) RunTwoSizeShop(quick ? 5 : 30);
+    if (std::string("mixed stock").starts_with(only)) RunMixedStockLists();
+    if (std::string("repeat").starts_with(only)) RunRepeatUnderLoad();
+    if (std::string("huge").starts_with(only)) {
+        RunHugeOrder(10000, 1, 10);
+        RunHugeOrder(10000, 2, 10);
+        if (!quick) RunHugeOrder(100000, 2, 10);
+    }
     std::printf(
         "in 1 s: proven optimal within a second (1 s cpu: of the optimiser's own CPU "
         "time, cpu s its mean, which the machine's other load does not inflate); gap: "

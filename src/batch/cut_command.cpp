@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 
 #include "cutting/cut_list_file.h"
@@ -42,6 +43,15 @@ std::string WriteFile(const std::string& path, const std::string& bytes) {
         file.commit())
         return {};
     return "无法写入“" + path + "”。";
+}
+
+// What writing the plan may take, kept out of the optimiser's time so that the limit bounds the
+// whole run: reports with a diagram per pattern take longer than the plain tables.
+double WritingSeconds(const std::string& suffix, const std::vector<PieceDemand>& pieces) {
+    long long count = 0;
+    for (const PieceDemand& piece : pieces) count += piece.quantity;
+    const bool report = suffix == "docx" || suffix == "pdf";
+    return (report ? 0.3 : 0.05) + static_cast<double>(count) * (report ? 2e-5 : 2e-6);
 }
 
 }  // namespace
@@ -96,6 +106,7 @@ bool ParseCutArguments(const std::vector<std::string>& arguments, CutCommand* co
 }
 
 int RunCutCommand(const CutCommand& command, std::string* log) {
+    const auto started = std::chrono::steady_clock::now();
     QFile file(QString::fromStdString(command.input));
     if (!file.open(QIODevice::ReadOnly)) {
         *log = "无法打开下料单“" + command.input + "”。";
@@ -121,6 +132,9 @@ int RunCutCommand(const CutCommand& command, std::string* log) {
     }
     CuttingOptions options;
     options.timeLimitSeconds = command.seconds;
+    options.secondsBefore =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    options.secondsAfter = WritingSeconds(Suffix(command.output), request.pieces);
     const CuttingPlan plan = OptimiseCutting(request, options);
     if (!plan.error.empty()) {
         *log = plan.error;

@@ -20,6 +20,8 @@
 #include <set>
 #include <tuple>
 
+#include "cutting/arc_flow.h"
+#include "cutting/stock_totals.h"
 #include "document/number_text.h"
 
 namespace kandrel {
@@ -33,30 +35,33 @@ constexpr long long kMaxPieces = 200000;
 constexpr long long kExactFillPieces = 80;
 // Piece moves and swaps tried in turning scrap into remnants.
 constexpr long long kScrapMoves = 10'000'000;
+// Pairs of bars looked at for such moves, which a huge order would otherwise spend its time on.
+constexpr long long kScrapPairs = 20'000'000;
 // Moves of one re-packing search before the LP dives take over again.
 constexpr long long kRepackMoves = 100000;
 // Moves of re-packing the pattern merging may spend in all.
 constexpr long long kPatternMoves = 3 * kRepackMoves;
 // The pricing table holds one byte per (split item, capacity unit).
 constexpr long long kMaxPricingCells = 64LL * 1024 * 1024;
+// Work units (about one pricing cell each) a quiet machine gets through in a second of search.
+constexpr double kWorkPerSecond = 2e8;
 
 std::string Millimetres(long long tenths) {
     return FormatReal(static_cast<double>(tenths) / kTenthsPerMillimetre);
 }
 
-// A bar: its stock size and how many pieces of each distinct length it holds.
-struct Bar {
-    int size = 0;
-    std::vector<int> counts;
-    bool operator<(const Bar& other) const {
-        return std::tie(size, counts) < std::tie(other.size, other.counts);
-    }
-};
+using Bar = PackedBar;
 
 class Optimiser {
   public:
     Optimiser(const CuttingRequest& request, const CuttingOptions& options)
-        : request_(request), options_(options), start_(Clock::now()) {}
+        : request_(request), options_(options), start_(Clock::now()) {
+        timeLeft_ = std::max(0.0, options.timeLimitSeconds - options.secondsBefore -
+                                      options.secondsAfter);
+        workLimit_ = options.workLimit > 0
+                         ? options.workLimit
+                         : static_cast<long long>(options.timeLimitSeconds * kWorkPerSecond);
+    }
 
     CuttingPlan Run();
 
@@ -66,13 +71,16 @@ class Optimiser {
     double Seconds() const {
         return std::chrono::duration<double>(Clock::now() - start_).count();
     }
-    bool Stopped() const {
-        return (options_.cancel && options_.cancel->load()) ||
-               Seconds() >= options_.timeLimitSeconds;
+    // The search ends on the user's word, on its work budget, or, on a machine too busy to
+    // spend the budget in time, on the clock.
+    bool Stopped() const { return work_ >= workLimit_ || ClockStopped(kSearchShare); }
+    // The clock's share of the time limit that a stage may run to.
+    bool ClockStopped(double share) const {
+        return (options_.cancel && options_.cancel->load()) || Seconds() >= share * timeLeft_;
     }
-    long long Load(const std::vector<int>& counts) const {
+    long long Load(const Bar& bar) const {
         long long load = 0;
-        for (size_t i = 0; i < counts.size(); ++i) load += counts[i] * weight_[i];
+        for (auto [i, count] : bar.items) load += count * weight_[i];
         return load;
     }
     double CostOf(const std::vector<Bar>& bars) const {
@@ -82,6 +90,8 @@ class Optimiser {
     }
     // The smallest objective value not below the LP value that a plan can have.
     double RoundUp(double value) const;
+    // Only plans that cost less than this are better than one that costs cost.
+    double CutoffBelow(double cost) const;
     long long ScrapOf(int size, long long load) const;
 
     std::optional<std::vector<Bar>> Pack(std::vector<int> demand, std::vector<int> available,
@@ -106,11 +116,23 @@ class Optimiser {
                              double* value) const;
     void Dive(unsigned variant);
     void Repack(long long moves, unsigned seed);
+    // searching: the search's budget and clock bound it; otherwise the moves and the clock's
+    // share for merging patterns.
     std::optional<std::vector<Bar>> RepackOnto(const std::vector<Bar>& start, size_t target,
-                                               long long& moves, unsigned seed) const;
+                                               long long& moves, unsigned seed,
+                                               bool searching = true) const;
     void SolveRoot();
     void SolveIntegerMaster(double seconds);
+    // The best plan on each unlimited size alone: a mix of sizes is then never worse.
+    void StartFromOneSize();
+    // The exact flow model where its graph is small: proves the best plan or finds a better.
+    void SolveArcFlowModel();
     bool Proven() const { return best_ && bestCost_ <= bound_ + kEps; }
+    // Branch-and-bound nodes that a share of the work left buys.
+    int NodesFor(double share, long long perNode) const {
+        const double left = share * static_cast<double>(std::max(0LL, workLimit_ - work_));
+        return static_cast<int>(std::clamp(left / static_cast<double>(perNode), 10.0, 1e6));
+    }
     void ReduceScrap(std::vector<Bar>& bars) const;
     void ReducePatterns(std::vector<Bar>& bars);
     CuttingPlan MakePlan(const std::vector<Bar>& bars) const;
@@ -118,6 +140,14 @@ class Optimiser {
     const CuttingRequest& request_;
     const CuttingOptions& options_;
     Clock::time_point start_;
+    double timeLeft_ = 0;  // seconds this call may take
+    // The search stops on the clock at this share of the time; the rest is kept for merging
+    // patterns and for the plan's totals.
+    static constexpr double kSearchShare = 0.85;
+    // Merging patterns and turning scrap into remnants stop on the clock at this share.
+    static constexpr double kMergeShare = 0.95;
+    mutable long long work_ = 0;
+    long long workLimit_ = 0;
     CuttingObjective objective_ = CuttingObjective::Bars;
 
     std::vector<long long> length_, weight_;  // per distinct piece length, longest first
@@ -127,6 +157,7 @@ class Optimiser {
     std::vector<int> available_;  // -1: as many as needed
     long long unit_ = 1;          // common divisor of weights, for the pricing table
     bool canPrice_ = false;
+    std::optional<StockTotals> totals_;
 
     std::optional<std::vector<Bar>> best_;
     double bestCost_ = 0;
@@ -143,15 +174,31 @@ double Optimiser::RoundUp(double value) const {
         case CuttingObjective::Bars:
             return std::ceil(value - kEps);
         case CuttingObjective::StockLength: {
-            long long step = 0;
-            for (const StockSize& size : request_.stock) step = std::gcd(step, size.length);
-            double unit = static_cast<double>(step) / kTenthsPerMillimetre;
-            return std::ceil(value / unit - kEps) * unit;
+            const long long tenths =
+                static_cast<long long>(std::ceil(value * kTenthsPerMillimetre - 1e-3));
+            return static_cast<double>(totals_->AtLeast(tenths)) / kTenthsPerMillimetre;
         }
         case CuttingObjective::Price:
             break;
     }
     return value - kEps * std::max(1.0, std::abs(value));
+}
+
+double Optimiser::CutoffBelow(double cost) const {
+    switch (objective_) {
+        case CuttingObjective::Bars:
+            return cost - 1 + 1e-4;
+        case CuttingObjective::StockLength: {
+            // Stock totals are multiples of the lengths' common divisor.
+            long long step = 0;
+            for (size_t s = 0; s < request_.stock.size(); ++s)
+                if (available_[s] != 0) step = std::gcd(step, request_.stock[s].length);
+            return cost - static_cast<double>(step) / kTenthsPerMillimetre + 1e-4;
+        }
+        case CuttingObjective::Price:
+            break;
+    }
+    return 1e100;
 }
 
 long long Optimiser::ScrapOf(int size, long long load) const {
@@ -187,6 +234,19 @@ void Optimiser::Prepare() {
     for (size_t i = 0; i < weight_.size(); ++i) splits += 1 + std::bit_width(unsigned(demand_[i]));
     long long widest = *std::max_element(capacity_.begin(), capacity_.end()) / unit_;
     canPrice_ = splits * (widest + 1) <= kMaxPricingCells;
+    // Stock totals are tabled as far as a first-fit plan could reach: twice the pieces' length
+    // over the smallest room, plus a bar of every size.
+    long long weightSum = 0, longest = 0;
+    for (size_t i = 0; i < weight_.size(); ++i) weightSum += weight_[i] * demand_[i];
+    std::vector<long long> stockLengths;
+    for (const StockSize& size : request_.stock) {
+        stockLengths.push_back(size.length);
+        longest = std::max(longest, size.length);
+    }
+    const long long smallest = *std::min_element(capacity_.begin(), capacity_.end());
+    const double reach = 2.0 * static_cast<double>(weightSum) / static_cast<double>(smallest) + 2;
+    totals_.emplace(stockLengths, available_,
+                    static_cast<long long>(std::min(reach * static_cast<double>(longest), 4e18)));
 }
 
 // First (or best) fit decreasing onto the longest size still available.
@@ -194,18 +254,38 @@ std::optional<std::vector<Bar>> Optimiser::Pack(std::vector<int> demand,
                                                 std::vector<int> available, bool bestFit) const {
     const size_t n = length_.size();
     std::vector<Bar> bars;
-    std::vector<long long> loads;
+    std::vector<long long> rooms;
+    // First fit finds the first bar with room in a tree of each range's largest room, best fit
+    // the tightest room (the first bar of equal ones) in an ordered set: huge orders pack in
+    // n log n, not pieces times bars.
+    size_t leaves = 1;
+    while (leaves < static_cast<size_t>(std::accumulate(demand.begin(), demand.end(), 0LL)))
+        leaves *= 2;
+    std::vector<long long> most(bestFit ? 0 : 2 * leaves, -1);
+    std::set<std::pair<long long, int>> byRoom;
+    auto setRoom = [&](int b, long long room) {
+        if (bestFit) {
+            byRoom.erase({rooms[b], b});
+            byRoom.insert({room, b});
+        } else {
+            size_t k = leaves + static_cast<size_t>(b);
+            for (most[k] = room; k /= 2;) most[k] = std::max(most[2 * k], most[2 * k + 1]);
+        }
+        rooms[b] = room;
+    };
+    auto find = [&](long long weight) {
+        if (bestFit) {
+            auto at = byRoom.lower_bound({weight, -1});
+            return at == byRoom.end() ? -1 : at->second;
+        }
+        if (most[1] < weight) return -1;
+        size_t k = 1;
+        while (k < leaves) k = most[2 * k] >= weight ? 2 * k : 2 * k + 1;
+        return static_cast<int>(k - leaves);
+    };
     for (size_t i = 0; i < n; ++i) {
         for (; demand[i] > 0; --demand[i]) {
-            int chosen = -1;
-            long long room = 0;
-            for (size_t b = 0; b < bars.size(); ++b) {
-                long long left = capacity_[bars[b].size] - loads[b] - weight_[i];
-                if (left < 0 || (chosen >= 0 && (!bestFit || left >= room))) continue;
-                chosen = static_cast<int>(b);
-                room = left;
-                if (!bestFit) break;
-            }
+            int chosen = find(weight_[i]);
             if (chosen < 0) {
                 int size = -1;
                 for (size_t s = 0; s < capacity_.size(); ++s)
@@ -214,12 +294,13 @@ std::optional<std::vector<Bar>> Optimiser::Pack(std::vector<int> demand,
                         size = static_cast<int>(s);
                 if (size < 0) return std::nullopt;
                 if (available[size] > 0) --available[size];
-                bars.push_back({size, std::vector<int>(n, 0)});
-                loads.push_back(0);
+                bars.push_back({size, {}});
+                rooms.push_back(capacity_[size]);
                 chosen = static_cast<int>(bars.size()) - 1;
+                if (bestFit) byRoom.insert({rooms[chosen], chosen});
             }
-            ++bars[chosen].counts[i];
-            loads[chosen] += weight_[i];
+            bars[chosen].Add(static_cast<int>(i), 1);
+            setRoom(chosen, rooms[chosen] - weight_[i]);
         }
     }
     AssignCheapestSizes(bars);
@@ -248,8 +329,8 @@ std::optional<std::vector<Bar>> Optimiser::FillBest(std::vector<int> demand,
         value[first] += static_cast<double>(capacity_[size] / unit_);
         double filled = 0;
         std::optional<Bar> bar = Price(size, value.data(), demand, &filled);
-        if (!bar || bar->counts[first] == 0) return std::nullopt;
-        for (size_t i = 0; i < n; ++i) demand[i] -= bar->counts[i];
+        if (!bar || bar->Count(static_cast<int>(first)) == 0) return std::nullopt;
+        for (auto [i, count] : bar->items) demand[i] -= count;
         if (available[size] > 0) --available[size];
         bars.push_back(std::move(*bar));
     }
@@ -263,11 +344,11 @@ void Optimiser::AssignCheapestSizes(std::vector<Bar>& bars) const {
     if (capacity_.size() < 2) return;
     std::vector<Bar> sorted = bars;
     std::sort(sorted.begin(), sorted.end(), [&](const Bar& a, const Bar& b) {
-        return Load(a.counts) > Load(b.counts);
+        return Load(a) > Load(b);
     });
     std::vector<int> left = available_;
     for (Bar& bar : sorted) {
-        long long load = Load(bar.counts);
+        long long load = Load(bar);
         int size = -1;
         for (size_t s = 0; s < capacity_.size(); ++s)
             if (left[s] != 0 && capacity_[s] >= load &&
@@ -284,17 +365,18 @@ void Optimiser::AssignCheapestSizes(std::vector<Bar>& bars) const {
 void Optimiser::DropSurplus(std::vector<Bar>& bars, const std::vector<int>& demand) const {
     std::vector<long long> made(length_.size(), 0);
     for (const Bar& bar : bars)
-        for (size_t i = 0; i < made.size(); ++i) made[i] += bar.counts[i];
-    for (size_t i = 0; i < made.size(); ++i) {
-        for (auto bar = bars.rbegin(); bar != bars.rend() && made[i] > demand[i]; ++bar) {
-            int take = static_cast<int>(std::min<long long>(bar->counts[i], made[i] - demand[i]));
-            bar->counts[i] -= take;
+        for (auto [i, count] : bar.items) made[i] += count;
+    // The last bars give up the surplus of each length first.
+    for (auto bar = bars.rbegin(); bar != bars.rend(); ++bar) {
+        for (size_t k = bar->items.size(); k-- > 0;) {
+            auto [i, count] = bar->items[k];
+            int take = static_cast<int>(std::min<long long>(count, made[i] - demand[i]));
+            if (take <= 0) continue;
+            bar->Add(i, -take);
             made[i] -= take;
         }
     }
-    std::erase_if(bars, [](const Bar& bar) {
-        return std::all_of(bar.counts.begin(), bar.counts.end(), [](int c) { return c == 0; });
-    });
+    std::erase_if(bars, [](const Bar& bar) { return bar.Empty(); });
 }
 
 void Optimiser::Offer(std::vector<Bar> bars) {
@@ -334,8 +416,8 @@ void Optimiser::BuildMaster() {
         for (int i = 0; i < n; ++i) {
             long long fit = std::min<long long>(demand_[i], capacity_[s] / weight_[i]);
             if (fit <= 0) continue;
-            Bar column{static_cast<int>(s), std::vector<int>(n, 0)};
-            column.counts[i] = static_cast<int>(fit);
+            Bar column{static_cast<int>(s), {}};
+            column.Add(i, static_cast<int>(fit));
             AddColumn(column);
         }
     if (best_) {
@@ -347,11 +429,10 @@ void Optimiser::BuildMaster() {
 void Optimiser::AddColumn(const Bar& column) {
     std::vector<int> rows;
     std::vector<double> values;
-    for (size_t i = 0; i < column.counts.size(); ++i)
-        if (column.counts[i] > 0) {
-            rows.push_back(static_cast<int>(i));
-            values.push_back(column.counts[i]);
-        }
+    for (auto [i, count] : column.items) {
+        rows.push_back(i);
+        values.push_back(count);
+    }
     if (sizeRow_[column.size] >= 0) {
         rows.push_back(sizeRow_[column.size]);
         values.push_back(1);
@@ -375,7 +456,7 @@ void Optimiser::SetResidual(const std::vector<int>& demand, const std::vector<in
     // of the LP until the whole demand is back.
     for (size_t j = 0; j < columns_.size(); ++j) {
         bool fits = true;
-        for (size_t i = 0; fits && i < demand.size(); ++i) fits = columns_[j].counts[i] <= demand[i];
+        for (auto [i, count] : columns_[j].items) fits = fits && count <= demand[i];
         master_.setColumnUpper(artificials_ + static_cast<int>(j), fits ? COIN_DBL_MAX : 0.0);
     }
 }
@@ -400,6 +481,7 @@ std::optional<Bar> Optimiser::Price(int size, const double* duals, const std::ve
             most -= take;
         }
     }
+    work_ += static_cast<long long>(splits.size() + 1) * (room + 1);
     std::vector<double> best(room + 1, 0.0);
     std::vector<unsigned char> took(splits.size() * (room + 1), 0);
     for (size_t k = 0; k < splits.size(); ++k) {
@@ -415,11 +497,11 @@ std::optional<Bar> Optimiser::Price(int size, const double* duals, const std::ve
     }
     *value = best[room];
     if (splits.empty()) return std::nullopt;
-    Bar column{size, std::vector<int>(length_.size(), 0)};
+    Bar column{size, {}};
     long long c = room;
     for (size_t k = splits.size(); k-- > 0;)
         if (took[k * (room + 1) + c]) {
-            column.counts[splits[k].item] += splits[k].count;
+            column.Add(splits[k].item, splits[k].count);
             c -= splits[k].weight;
         }
     return column;
@@ -436,6 +518,8 @@ bool Optimiser::SolveByColumnGeneration(const std::vector<int>& demand, double* 
         else
             master_.primal();
         if (master_.status() != 0) master_.initialSolve();
+        work_ += static_cast<long long>(master_.numberIterations()) *
+                 (master_.numberRows() + master_.numberColumns());
         if (master_.status() != 0) return false;
         const double* duals = master_.dualRowSolution();
         const double z = master_.objectiveValue();
@@ -512,8 +596,9 @@ void Optimiser::Dive(unsigned variant) {
             if (variant % 2 == 1) whole = fixedAny ? 0 : std::min(whole, 1);
             for (int copy = 0; copy < whole; ++copy) fixed.push_back(columns_[j]);
             fixedAny = fixedAny || whole > 0;
-            for (size_t i = 0; whole > 0 && i < demand.size(); ++i)
-                demand[i] = std::max(0, demand[i] - whole * columns_[j].counts[i]);
+            if (whole > 0)
+                for (auto [i, count] : columns_[j].items)
+                    demand[i] = std::max(0, demand[i] - whole * count);
             if (available[columns_[j].size] >= 0)
                 available[columns_[j].size] = std::max(0, available[columns_[j].size] - whole);
             fixedCost += whole * sizeCost_[columns_[j].size];
@@ -525,8 +610,7 @@ void Optimiser::Dive(unsigned variant) {
             size_t pick = variant == 0 ? 0 : random() % std::min<size_t>(3, fractional.size());
             const Bar& column = columns_[fractional[pick].second];
             fixed.push_back(column);
-            for (size_t i = 0; i < demand.size(); ++i)
-                demand[i] = std::max(0, demand[i] - column.counts[i]);
+            for (auto [i, count] : column.items) demand[i] = std::max(0, demand[i] - count);
             if (available[column.size] > 0) --available[column.size];
             fixedCost += sizeCost_[column.size];
         }
@@ -592,7 +676,7 @@ long long FillToTheBrim(const std::vector<long long>& weights, long long room,
 // the LP misses at the end.
 std::optional<std::vector<Bar>> Optimiser::RepackOnto(const std::vector<Bar>& start,
                                                       size_t target, long long& moves,
-                                                      unsigned seed) const {
+                                                      unsigned seed, bool searching) const {
     if (target == 0) return std::nullopt;
     std::mt19937 random(seed);
     const long long room = capacity_[0] / unit_;
@@ -603,9 +687,8 @@ std::optional<std::vector<Bar>> Optimiser::RepackOnto(const std::vector<Bar>& st
     std::vector<long long> load;
     for (const Bar& bar : start) {
         bins.emplace_back();
-        for (size_t i = 0; i < bar.counts.size(); ++i)
-            bins.back().insert(bins.back().end(), bar.counts[i], static_cast<int>(i));
-        load.push_back(Load(bar.counts) / unit_);
+        for (auto [i, count] : bar.items) bins.back().insert(bins.back().end(), count, i);
+        load.push_back(Load(bar) / unit_);
     }
     std::vector<int> pool;
     while (bins.size() > target) {
@@ -621,7 +704,9 @@ std::optional<std::vector<Bar>> Optimiser::RepackOnto(const std::vector<Bar>& st
     std::vector<uint64_t> layers;
     std::vector<size_t> chosen, slack;
     for (long long move = 0; !pool.empty(); ++move) {
-        if (moves-- <= 0 || ((move & 255) == 0 && Stopped())) return std::nullopt;
+        if (moves-- <= 0 ||
+            ((move & 255) == 0 && (searching ? Stopped() : ClockStopped(kMergeShare))))
+            return std::nullopt;
         // The first bar of a move has room to spare where any has, so that moves go where
         // the pool's pieces can land.
         slack.clear();
@@ -655,6 +740,7 @@ std::optional<std::vector<Bar>> Optimiser::RepackOnto(const std::vector<Bar>& st
             weights.clear();
             for (int piece : pieces) weights.push_back(w[piece]);
             filledLoad[c] = FillToTheBrim(weights, room, take, layers);
+            work_ += static_cast<long long>(weights.size()) * (room / 64 + 1);
             after += filledLoad[c];
             rest.clear();
             for (size_t k = 0; k < pieces.size(); ++k)
@@ -671,8 +757,8 @@ std::optional<std::vector<Bar>> Optimiser::RepackOnto(const std::vector<Bar>& st
     std::vector<Bar> bars;
     for (const std::vector<int>& bin : bins) {
         if (bin.empty()) continue;
-        Bar bar{0, std::vector<int>(length_.size(), 0)};
-        for (int piece : bin) ++bar.counts[static_cast<size_t>(piece)];
+        Bar bar{0, {}};
+        for (int piece : bin) bar.Add(piece, 1);
         bars.push_back(std::move(bar));
     }
     return bars;
@@ -699,8 +785,9 @@ class StopWhenAsked : public CbcEventHandler {
     const std::atomic<bool>* cancel_;
 };
 
-// Price and branch: the integer master over every pattern generated so far.
-void Optimiser::SolveIntegerMaster(double seconds) {
+// Price and branch: the integer master over every pattern generated so far, on a share of the
+// work left.
+void Optimiser::SolveIntegerMaster(double share) {
     SetResidual(demand_, available_);
     OsiClpSolverInterface solver;
     solver.messageHandler()->setLogLevel(0);
@@ -713,12 +800,16 @@ void Optimiser::SolveIntegerMaster(double seconds) {
     CbcModel model(solver);
     model.setLogLevel(0);
     model.messageHandler()->setLogLevel(0);
-    model.setMaximumSeconds(std::max(0.05, std::min(seconds, options_.timeLimitSeconds - Seconds())));
-    if (best_ && objective_ != CuttingObjective::Price)
-        model.setCutoff(bestCost_ - (objective_ == CuttingObjective::Bars ? 1 : 0) + kEps * 10);
+    const long long perNode = 20LL * (solver.getNumRows() + solver.getNumCols());
+    model.setMaximumNodes(NodesFor(share, perNode));
+    model.setMaximumSeconds(std::max(0.05, kSearchShare * timeLeft_ - Seconds()));
+    if (best_ && objective_ != CuttingObjective::Price) model.setCutoff(CutoffBelow(bestCost_));
     StopWhenAsked handler(options_.cancel);
     model.passInEventHandler(&handler);
     model.branchAndBound();
+    work_ += model.getNodeCount() * perNode +
+             static_cast<long long>(model.getIterationCount()) *
+                 (solver.getNumRows() + solver.getNumCols());
     const double* x = model.bestSolution();
     if (!x) return;
     std::vector<Bar> bars;
@@ -729,44 +820,105 @@ void Optimiser::SolveIntegerMaster(double seconds) {
     Offer(std::move(bars));
 }
 
+void Optimiser::StartFromOneSize() {
+    std::vector<int> unlimited;
+    for (size_t s = 0; s < available_.size(); ++s)
+        if (available_[s] < 0) unlimited.push_back(static_cast<int>(s));
+    if (capacity_.size() < 2) return;
+    for (size_t k = 0; k < unlimited.size() && !Proven() && !Stopped(); ++k) {
+        const int s = unlimited[k];
+        CuttingRequest one = request_;
+        one.stock = {request_.stock[s]};
+        CuttingOptions options;
+        options.cancel = options_.cancel;
+        options.fewestPatterns = false;
+        const double share = 0.4 / static_cast<double>(unlimited.size() - k);
+        options.timeLimitSeconds = (kSearchShare * timeLeft_ - Seconds()) * share;
+        options.workLimit = std::max(1LL, static_cast<long long>(
+                                              static_cast<double>(workLimit_ - work_) * share));
+        Optimiser alone(one, options);
+        const CuttingPlan plan = alone.Run();
+        work_ += alone.work_;
+        if (!plan.error.empty()) continue;  // some piece is longer than this size
+        std::vector<Bar> bars;
+        for (const BarPattern& pattern : plan.patterns) {
+            Bar bar{s, {}};
+            for (long long piece : pattern.pieces) {
+                auto at = std::lower_bound(length_.begin(), length_.end(), piece, std::greater<>());
+                bar.Add(static_cast<int>(at - length_.begin()), 1);
+            }
+            bars.insert(bars.end(), static_cast<size_t>(pattern.count), bar);
+        }
+        Offer(std::move(bars));
+    }
+}
+
+void Optimiser::SolveArcFlowModel() {
+    ArcFlowInput in;
+    for (long long w : weight_) in.weight.push_back(w / unit_);
+    in.demand = demand_;
+    for (long long c : capacity_) in.capacity.push_back(c / unit_);
+    in.cost = sizeCost_;
+    in.available = available_;
+    in.cutoff = best_ ? CutoffBelow(bestCost_) : 1e100;
+    in.seconds = kSearchShare * timeLeft_ - Seconds();
+    in.cancel = options_.cancel;
+    in.workLimit = (workLimit_ - work_) / 2;
+    ArcFlowResult result = SolveArcFlow(in);
+    work_ += result.work;
+    if (!result.built) return;
+    const bool found = !result.bars.empty();
+    if (found) Offer(std::move(result.bars));
+    if (result.closed && best_ && (found || in.cutoff < 1e99))
+        bound_ = std::max(bound_, bestCost_);
+    else if (result.bound > 0 && result.bound < 1e50)
+        bound_ = std::max(bound_, RoundUp(result.bound));
+    Report();
+}
+
 // Moves and swaps single pieces between bars while that turns scrap into reusable remnants.
 void Optimiser::ReduceScrap(std::vector<Bar>& bars) const {
     if (request_.minReturn <= 0) return;
     std::vector<long long> load(bars.size());
-    for (size_t b = 0; b < bars.size(); ++b) load[b] = Load(bars[b].counts);
-    const size_t n = length_.size();
+    for (size_t b = 0; b < bars.size(); ++b) load[b] = Load(bars[b]);
     auto scrap = [&](size_t b, long long l) { return ScrapOf(bars[b].size, l); };
     // Bounded by work rather than by the clock, so that the same list always gives the same
-    // plan however busy the machine is.
-    long long budget = kScrapMoves;
-    for (bool improved = true; improved && budget > 0;) {
+    // plan however busy the machine is; the clock only keeps a huge order within its limit.
+    long long budget = kScrapMoves, pairs = kScrapPairs;
+    for (bool improved = true; improved && budget > 0 && pairs > 0;) {
         improved = false;
-        for (size_t a = 0; a < bars.size(); ++a) {
+        for (size_t a = 0; a < bars.size() && pairs > 0; ++a) {
             if (scrap(a, load[a]) == 0) continue;
+            if (ClockStopped(kMergeShare)) return;
             for (size_t b = 0; b < bars.size(); ++b) {
                 if (a == b) continue;
+                --pairs;
                 const long long before = scrap(a, load[a]) + scrap(b, load[b]);
-                for (size_t i = 0; i < n && !improved; ++i) {
-                    if (bars[a].counts[i] == 0) continue;
-                    // Move a piece of length i from a to b, or swap it with one of length j.
-                    for (size_t j = 0; j <= n && !improved; ++j) {
-                        if (j < n && (j == i || bars[b].counts[j] == 0)) continue;
+                for (auto [i, countA] : bars[a].items) {
+                    // Move a piece of length i from a to b, or swap it with one of length j
+                    // (any length b holds, then none for a move).
+                    for (size_t k = 0; k <= bars[b].items.size(); ++k) {
+                        const bool swap = k < bars[b].items.size();
+                        const int j = swap ? bars[b].items[k].first : -1;
+                        if (j == i) continue;
                         --budget;
-                        long long delta = weight_[i] - (j < n ? weight_[j] : 0);
+                        long long delta = weight_[i] - (swap ? weight_[j] : 0);
                         long long la = load[a] - delta, lb = load[b] + delta;
                         if (lb > capacity_[bars[b].size] || la > capacity_[bars[a].size]) continue;
                         if (la == 0) continue;  // emptying a bar is a different plan
                         if (scrap(a, la) + scrap(b, lb) >= before) continue;
-                        --bars[a].counts[i];
-                        ++bars[b].counts[i];
-                        if (j < n) {
-                            ++bars[a].counts[j];
-                            --bars[b].counts[j];
+                        bars[a].Add(i, -1);
+                        bars[b].Add(i, 1);
+                        if (swap) {
+                            bars[a].Add(j, 1);
+                            bars[b].Add(j, -1);
                         }
                         load[a] = la;
                         load[b] = lb;
                         improved = true;
+                        break;
                     }
+                    if (improved) break;
                 }
                 if (improved) break;
             }
@@ -789,7 +941,7 @@ void Optimiser::ReducePatterns(std::vector<Bar>& bars) {
     auto remnantsOf = [&](const std::vector<Bar>& plan) {
         long long remnants = 0;
         for (const Bar& bar : plan) {
-            long long load = Load(bar.counts), free = capacity_[bar.size] - load;
+            long long load = Load(bar), free = capacity_[bar.size] - load;
             long long offcut = free > request_.kerf ? free - request_.kerf : 0;
             remnants += offcut - ScrapOf(bar.size, load);
         }
@@ -802,10 +954,12 @@ void Optimiser::ReducePatterns(std::vector<Bar>& bars) {
     for (size_t i = 0; i < n; ++i) fill[i] = static_cast<double>(weight_[i] / unit_);
     long long moves = kPatternMoves;
     unsigned seed = 1;
-    for (bool fixedMore = true; fixedMore && moves > 0 && !Stopped();) {
+    for (bool fixedMore = true; fixedMore && moves > 0 && !ClockStopped(kMergeShare);) {
         fixedMore = false;
         const long long left = static_cast<long long>(bars.size() - fixed.size());
-        const long long free = left * capacity_[0] - Load(demand);
+        long long wanted = 0;
+        for (size_t i = 0; i < n; ++i) wanted += demand[i] * weight_[i];
+        const long long free = left * capacity_[0] - wanted;
         const int most = *std::max_element(demand.begin(), demand.end());
         for (int copies = static_cast<int>(std::min<long long>(most, left)); copies >= 2;
              --copies) {
@@ -813,9 +967,9 @@ void Optimiser::ReducePatterns(std::vector<Bar>& bars) {
             for (size_t i = 0; i < n; ++i) each[i] = demand[i] / copies;
             double filled = 0;
             std::optional<Bar> bar = Price(0, fill.data(), each, &filled);
-            if (!bar || copies * (capacity_[0] - Load(bar->counts)) > free) continue;
+            if (!bar || copies * (capacity_[0] - Load(*bar)) > free) continue;
             std::vector<int> after = demand;
-            for (size_t i = 0; i < n; ++i) after[i] -= copies * bar->counts[i];
+            for (auto [i, count] : bar->items) after[i] -= copies * count;
             // What is left of the current packing once those pieces come out is nearly a
             // packing of the rest: re-packing closes it onto the bars left.
             std::vector<Bar> start = rest;
@@ -824,7 +978,7 @@ void Optimiser::ReducePatterns(std::vector<Bar>& bars) {
             long long budget = std::min(moves, kRepackMoves / 10);
             moves -= budget;
             std::optional<std::vector<Bar>> packed =
-                start.size() <= target ? start : RepackOnto(start, target, budget, seed++);
+                start.size() <= target ? start : RepackOnto(start, target, budget, seed++, false);
             moves += budget;
             if (!packed) continue;
             std::vector<Bar> next = fixed;
@@ -855,8 +1009,8 @@ CuttingPlan Optimiser::MakePlan(const std::vector<Bar>& bars) const {
         pattern.stockIndex = bar.size;
         pattern.stockLength = request_.stock[bar.size].length;
         pattern.count = count;
-        for (size_t i = 0; i < length_.size(); ++i)
-            pattern.pieces.insert(pattern.pieces.end(), bar.counts[i], length_[i]);
+        for (auto [i, count] : bar.items)
+            pattern.pieces.insert(pattern.pieces.end(), count, length_[i]);
         Offcut offcut = OffcutOf(request_, pattern.stockLength, pattern.pieces);
         pattern.remnant = offcut.remnant;
         pattern.scrap = offcut.scrap;
@@ -897,6 +1051,7 @@ CuttingPlan Optimiser::Run() {
     for (bool bestFit : {false, true})
         if (std::optional<std::vector<Bar>> bars = Pack(demand_, available_, bestFit))
             Offer(std::move(*bars));
+    StartFromOneSize();
     Report();
 
     // Perfect packings, where the volume alone bounds the plan, are often reached by
@@ -911,6 +1066,7 @@ CuttingPlan Optimiser::Run() {
         if (!Proven() && !Stopped())
             if (std::optional<std::vector<Bar>> bars = FillBest(demand_, available_))
                 Offer(std::move(*bars));
+        if (!Proven() && !Stopped()) SolveArcFlowModel();
         // Dives that branch differently and re-packing from what they reach, with a short
         // integer master on the growing pool of patterns between them, then the integer master
         // for the rest of the time.
@@ -923,9 +1079,9 @@ CuttingPlan Optimiser::Run() {
                 Repack(kRepackMoves, 3 + variant);
             }
             if (variant % 5 == 0 && !Proven() && !Stopped())
-                SolveIntegerMaster(0.1 * options_.timeLimitSeconds);
+                SolveIntegerMaster(0.1);
         }
-        if (!Proven() && !Stopped()) SolveIntegerMaster(options_.timeLimitSeconds);
+        if (!Proven() && !Stopped()) SolveIntegerMaster(1.0);
     }
 
     CuttingPlan plan;

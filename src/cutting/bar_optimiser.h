@@ -52,6 +52,14 @@ struct CuttingOptions {
     std::function<void(const CuttingProgress&)> progress;
     // Once bars and scrap are final, use the time left for fewer distinct patterns.
     bool fewestPatterns = true;
+    // The search is bounded by work (pricing cells, simplex iterations, re-packing fills,
+    // branch-and-bound nodes) so that the same list and options give the same plan on a busy
+    // machine as on a quiet one; 0 takes the work a quiet machine does in the time limit. The
+    // clock only ends a run the work budget has not ended first.
+    long long workLimit = 0;
+    // The limit bounds a whole run: what came before the call (reading the list) and what
+    // must still follow (writing the plan) come off the time the optimiser has.
+    double secondsBefore = 0, secondsAfter = 0;
 };
 
 // Bars cut the same way from the same stock size.

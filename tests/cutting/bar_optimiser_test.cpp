@@ -158,6 +158,50 @@ TEST(BarOptimiser, ChoosesAmongSeveralStockSizes) {
     EXPECT_EQ(plan.bars, 3);
 }
 
+TEST(BarOptimiser, ProvesMixesOfStockSizes) {
+    struct Case {
+        const char* what;
+        CuttingRequest request;
+        double cost;
+    };
+    const Case cases[] = {
+        // Dives and the integer master over their patterns ended at 31,500 and 54,500.
+        {"two lengths",
+         {{{13200, 16}, {5725, 16}}, {{60000}, {65000, 20}}, 5 * mm, 10 * mm, 500 * mm},
+         31000},
+        {"four lengths",
+         {{{20295, 8}, {10815, 7}, {26500, 7}, {15405, 6}}, {{60000}, {65000, 20}}, 5 * mm,
+          10 * mm, 500 * mm},
+         54000},
+        // The LP needs 5.5 bars of 6000, but 33,000 is no sum of 6000s and 6500s; the least
+        // that is, 36,000, is the optimum.
+        {"bound between totals", Request({{3000, 11}}, {{6000}, {6500}}), 36000},
+    };
+    for (const Case& c : cases) {
+        CuttingPlan plan = Solve(c.request);
+        EXPECT_DOUBLE_EQ(plan.cost, c.cost) << c.what;
+        EXPECT_TRUE(plan.provenOptimal) << c.what;
+    }
+}
+
+TEST(BarOptimiser, TwoSizesAreNeverWorseThanOneSize) {
+    // Shop lists with a second, scarcer size beside the usual 6000: the plan may mix them, and
+    // must never use more stock than the best plan on 6000s alone.
+    std::mt19937 random(3);
+    for (int list = 0; list < 3; ++list) {
+        std::vector<PieceDemand> pieces;
+        for (int row = 0; row < 25; ++row)
+            pieces.push_back({std::uniform_int_distribution<long long>(300, 3000)(random),
+                              std::uniform_int_distribution<int>(1, 6)(random)});
+        CuttingRequest one = Request(pieces, {{6000}}, 4, 10, 500);
+        CuttingRequest two = Request(pieces, {{6000}, {6500, 20}}, 4, 10, 500);
+        CuttingPlan single = Solve(one);
+        CuttingPlan mixed = Solve(two);
+        ASSERT_TRUE(single.provenOptimal) << list;
+        EXPECT_LE(mixed.cost, single.bars * 6000.0) << list;
+    }
+}
+
 TEST(BarOptimiser, RefusesRequestsThatCannotBeCut) {
     struct Case {
         CuttingRequest request;
