@@ -133,6 +133,8 @@ ArcFlowResult SolveArcFlow(const ArcFlowInput& in) {
     CglGomory gomory;
     model.addCutGenerator(&probing, -1, "Probing");
     model.addCutGenerator(&gomory, -1, "Gomory");
+    // Cut passes at the root are not bounded by the node limit: a few keep the search in hand.
+    model.setMaximumCutPassesAtRoot(5);
     CbcRounding rounding(model);
     model.addHeuristic(&rounding);
     // The work limit, not the clock, ends the search on a busy machine as on a quiet one.

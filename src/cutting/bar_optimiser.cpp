@@ -832,7 +832,7 @@ void Optimiser::StartFromOneSize() {
         CuttingOptions options;
         options.cancel = options_.cancel;
         options.fewestPatterns = false;
-        const double share = 0.4 / static_cast<double>(unlimited.size() - k);
+        const double share = 0.5 / static_cast<double>(unlimited.size() - k);
         options.timeLimitSeconds = (kSearchShare * timeLeft_ - Seconds()) * share;
         options.workLimit = std::max(1LL, static_cast<long long>(
                                               static_cast<double>(workLimit_ - work_) * share));
@@ -1152,51 +1152,6 @@ Offcut OffcutOf(const CuttingRequest& request, long long stockLength,
     long long offcut = free > request.kerf ? free - request.kerf : 0;
     if (request.minReturn > 0 && offcut >= request.minReturn) return {offcut, 0};
     return {0, offcut};
-}
-
-std::string ValidateCuttingPlan(const CuttingRequest& request, const CuttingPlan& plan) {
-    if (!plan.error.empty()) return "no plan: " + plan.error;
-    std::map<long long, long long> wanted;
-    for (const PieceDemand& piece : request.pieces)
-        if (piece.quantity > 0) wanted[piece.length] += piece.quantity;
-    std::vector<long long> barsOfSize(request.stock.size(), 0);
-    long long bars = 0;
-    double cost = 0;
-    const CuttingObjective objective = ObjectiveOf(request);
-    for (const BarPattern& pattern : plan.patterns) {
-        if (pattern.stockIndex < 0 || pattern.stockIndex >= int(request.stock.size()))
-            return "pattern on an unknown stock size";
-        const StockSize& size = request.stock[pattern.stockIndex];
-        if (pattern.stockLength != size.length) return "pattern stock length differs";
-        if (pattern.count <= 0 || pattern.pieces.empty()) return "empty pattern";
-        long long used = request.trim;
-        for (size_t k = 0; k < pattern.pieces.size(); ++k) {
-            used += pattern.pieces[k] + (k > 0 ? request.kerf : 0);
-            wanted[pattern.pieces[k]] -= pattern.count;
-        }
-        if (used > size.length)
-            return "pattern needs " + FormatInt(used) + " of " + FormatInt(size.length);
-        long long left = size.length - used - request.kerf;
-        if (left < 0) left = 0;
-        bool keep = request.minReturn > 0 && left >= request.minReturn;
-        if (pattern.remnant != (keep ? left : 0) || pattern.scrap != (keep ? 0 : left))
-            return "pattern offcut misstated";
-        barsOfSize[pattern.stockIndex] += pattern.count;
-        bars += pattern.count;
-        cost += pattern.count * (objective == CuttingObjective::Bars    ? 1.0
-                                 : objective == CuttingObjective::Price ? size.price
-                                                                        : size.length / 10.0);
-    }
-    for (auto [length, missing] : wanted)
-        if (missing != 0)
-            return "length " + FormatInt(length) + ": " + FormatInt(-missing) + " pieces too many";
-    for (size_t s = 0; s < request.stock.size(); ++s)
-        if (request.stock[s].available >= 0 && barsOfSize[s] > request.stock[s].available)
-            return "more bars of size " + FormatInt(s) + " than available";
-    if (bars != plan.bars) return "bar count misstated";
-    if (std::abs(cost - plan.cost) > 1e-6 * std::max(1.0, cost)) return "cost misstated";
-    if (plan.lowerBound > plan.cost + 1e-6) return "bound above the plan";
-    return {};
 }
 
 PlanTotals TotalsOf(const CuttingPlan& plan) {

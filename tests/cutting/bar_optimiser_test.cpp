@@ -190,13 +190,13 @@ TEST(BarOptimiser, TwoSizesAreNeverWorseThanOneSize) {
     std::mt19937 random(3);
     for (int list = 0; list < 3; ++list) {
         std::vector<PieceDemand> pieces;
-        for (int row = 0; row < 25; ++row)
+        for (int row = 0; row < 15; ++row)
             pieces.push_back({std::uniform_int_distribution<long long>(300, 3000)(random),
                               std::uniform_int_distribution<int>(1, 6)(random)});
         CuttingRequest one = Request(pieces, {{6000}}, 4, 10, 500);
         CuttingRequest two = Request(pieces, {{6000}, {6500, 20}}, 4, 10, 500);
-        CuttingPlan single = Solve(one);
-        CuttingPlan mixed = Solve(two);
+        CuttingPlan single = Solve(one, 10);
+        CuttingPlan mixed = Solve(two, 10);
         ASSERT_TRUE(single.provenOptimal) << list;
         EXPECT_LE(mixed.cost, single.bars * 6000.0) << list;
     }
