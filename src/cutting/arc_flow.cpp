@@ -2,7 +2,6 @@
 // node to the next, and a bar of a size leaves the graph at the node of that size's room.
 #include "cutting/arc_flow.h"
 
-#include <CbcEventHandler.hpp>
 #include <CbcHeuristic.hpp>
 #include <CbcModel.hpp>
 #include <CglGomory.hpp>
@@ -14,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+#include "cutting/cbc_stop.h"
+
 namespace kandrel {
 
 namespace {
@@ -23,15 +24,6 @@ struct Arc {
     int item;        // -1: a loss arc
 };
 
-class StopWhenCancelled : public CbcEventHandler {
-  public:
-    explicit StopWhenCancelled(const std::atomic<bool>* cancel) : cancel_(cancel) {}
-    CbcEventHandler* clone() const override { return new StopWhenCancelled(*this); }
-    CbcAction event(CbcEvent) override { return cancel_ && cancel_->load() ? stop : noAction; }
-
-  private:
-    const std::atomic<bool>* cancel_;
-};
 
 }  // namespace
 
@@ -141,9 +133,11 @@ ArcFlowResult SolveArcFlow(const ArcFlowInput& in) {
     const long long perNode = 20LL * (nodes + n + columns);
     model.setMaximumNodes(static_cast<int>(
         std::clamp(static_cast<double>(in.workLimit) / static_cast<double>(perNode), 10.0, 1e6)));
-    model.setMaximumSeconds(std::max(0.05, in.seconds));
+
     if (in.cutoff < 1e99) model.setCutoff(in.cutoff);
-    StopWhenCancelled handler(in.cancel);
+    CbcStopAt handler(in.cancel, std::chrono::steady_clock::now() +
+                                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                         std::chrono::duration<double>(std::max(0.0, in.seconds))));
     model.passInEventHandler(&handler);
     model.branchAndBound();
     result.work = model.getNodeCount() * perNode +

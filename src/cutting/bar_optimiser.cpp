@@ -4,7 +4,6 @@
 // (CBC) for what is left of the gap; at the end, bars cut alike are merged into fewer patterns.
 #include "cutting/bar_optimiser.h"
 
-#include <CbcEventHandler.hpp>
 #include <CbcModel.hpp>
 #include <ClpSimplex.hpp>
 #include <OsiClpSolverInterface.hpp>
@@ -21,6 +20,7 @@
 #include <tuple>
 
 #include "cutting/arc_flow.h"
+#include "cutting/cbc_stop.h"
 #include "cutting/stock_totals.h"
 #include "document/number_text.h"
 
@@ -43,8 +43,10 @@ constexpr long long kRepackMoves = 100000;
 constexpr long long kPatternMoves = 3 * kRepackMoves;
 // The pricing table holds one byte per (split item, capacity unit).
 constexpr long long kMaxPricingCells = 64LL * 1024 * 1024;
-// Work units (about one pricing cell each) a quiet machine gets through in a second of search.
-constexpr double kWorkPerSecond = 2e8;
+// Work units (about one pricing cell each) the search may spend per second of the time limit:
+// a quiet machine spends them in some 40 % of the limit, so that one twice as busy still ends
+// on the work budget, with the same plan, before the clock.
+constexpr double kWorkPerSecond = 1.2e8;
 
 std::string Millimetres(long long tenths) {
     return FormatReal(static_cast<double>(tenths) / kTenthsPerMillimetre);
@@ -75,6 +77,10 @@ class Optimiser {
     // spend the budget in time, on the clock.
     bool Stopped() const { return work_ >= workLimit_ || ClockStopped(kSearchShare); }
     // The clock's share of the time limit that a stage may run to.
+    Clock::time_point Deadline(double share) const {
+        return start_ + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(share * timeLeft_));
+    }
     bool ClockStopped(double share) const {
         return (options_.cancel && options_.cancel->load()) || Seconds() >= share * timeLeft_;
     }
@@ -773,17 +779,6 @@ void Optimiser::Repack(long long moves, unsigned seed) {
     }
 }
 
-class StopWhenAsked : public CbcEventHandler {
-  public:
-    explicit StopWhenAsked(const std::atomic<bool>* cancel) : cancel_(cancel) {}
-    CbcEventHandler* clone() const override { return new StopWhenAsked(*this); }
-    CbcAction event(CbcEvent) override {
-        return cancel_ && cancel_->load() ? stop : noAction;
-    }
-
-  private:
-    const std::atomic<bool>* cancel_;
-};
 
 // Price and branch: the integer master over every pattern generated so far, on a share of the
 // work left.
@@ -802,9 +797,9 @@ void Optimiser::SolveIntegerMaster(double share) {
     model.messageHandler()->setLogLevel(0);
     const long long perNode = 20LL * (solver.getNumRows() + solver.getNumCols());
     model.setMaximumNodes(NodesFor(share, perNode));
-    model.setMaximumSeconds(std::max(0.05, kSearchShare * timeLeft_ - Seconds()));
+
     if (best_ && objective_ != CuttingObjective::Price) model.setCutoff(CutoffBelow(bestCost_));
-    StopWhenAsked handler(options_.cancel);
+    CbcStopAt handler(options_.cancel, Deadline(kSearchShare));
     model.passInEventHandler(&handler);
     model.branchAndBound();
     work_ += model.getNodeCount() * perNode +
@@ -833,7 +828,8 @@ void Optimiser::StartFromOneSize() {
         options.cancel = options_.cancel;
         options.fewestPatterns = false;
         const double share = 0.5 / static_cast<double>(unlimited.size() - k);
-        options.timeLimitSeconds = (kSearchShare * timeLeft_ - Seconds()) * share;
+        // Its share of the work, not of the clock, bounds it, as it does the whole search.
+        options.timeLimitSeconds = kSearchShare * timeLeft_ - Seconds();
         options.workLimit = std::max(1LL, static_cast<long long>(
                                               static_cast<double>(workLimit_ - work_) * share));
         Optimiser alone(one, options);
