@@ -21,6 +21,7 @@
 
 #include "cutting/arc_flow.h"
 #include "cutting/cbc_stop.h"
+#include "cutting/packing_problem.h"
 #include "cutting/stock_totals.h"
 #include "document/number_text.h"
 
@@ -84,21 +85,15 @@ class Optimiser {
     bool ClockStopped(double share) const {
         return (options_.cancel && options_.cancel->load()) || Seconds() >= share * timeLeft_;
     }
-    long long Load(const Bar& bar) const {
-        long long load = 0;
-        for (auto [i, count] : bar.items) load += count * weight_[i];
-        return load;
-    }
     double CostOf(const std::vector<Bar>& bars) const {
         double cost = 0;
-        for (const Bar& bar : bars) cost += sizeCost_[bar.size];
+        for (const Bar& bar : bars) cost += p_.cost[bar.size];
         return cost;
     }
     // The smallest objective value not below the LP value that a plan can have.
     double RoundUp(double value) const;
     // Only plans that cost less than this are better than one that costs cost.
     double CutoffBelow(double cost) const;
-    long long ScrapOf(int size, long long load) const;
 
     std::optional<std::vector<Bar>> Pack(std::vector<int> demand, std::vector<int> available,
                                          bool bestFit) const;
@@ -156,12 +151,7 @@ class Optimiser {
     long long workLimit_ = 0;
     CuttingObjective objective_ = CuttingObjective::Bars;
 
-    std::vector<long long> length_, weight_;  // per distinct piece length, longest first
-    std::vector<int> demand_;
-    std::vector<long long> capacity_;  // per stock size: room for pieces plus one kerf each
-    std::vector<double> sizeCost_;
-    std::vector<int> available_;  // -1: as many as needed
-    long long unit_ = 1;          // common divisor of weights, for the pricing table
+    PackingProblem p_;
     bool canPrice_ = false;
     std::optional<StockTotals> totals_;
 
@@ -198,7 +188,7 @@ double Optimiser::CutoffBelow(double cost) const {
             // Stock totals are multiples of the lengths' common divisor.
             long long step = 0;
             for (size_t s = 0; s < request_.stock.size(); ++s)
-                if (available_[s] != 0) step = std::gcd(step, request_.stock[s].length);
+                if (p_.available[s] != 0) step = std::gcd(step, request_.stock[s].length);
             return cost - static_cast<double>(step) / kTenthsPerMillimetre + 1e-4;
         }
         case CuttingObjective::Price:
@@ -207,58 +197,52 @@ double Optimiser::CutoffBelow(double cost) const {
     return 1e100;
 }
 
-long long Optimiser::ScrapOf(int size, long long load) const {
-    if (load == 0) return 0;
-    long long free = capacity_[size] - load;
-    long long offcut = free > request_.kerf ? free - request_.kerf : 0;
-    return request_.minReturn > 0 && offcut >= request_.minReturn ? 0 : offcut;
-}
-
-
 void Optimiser::Prepare() {
     objective_ = ObjectiveOf(request_);
+    p_.kerf = request_.kerf;
+    p_.minReturn = request_.minReturn;
     std::map<long long, int, std::greater<>> lengths;
     for (const PieceDemand& piece : request_.pieces)
         if (piece.quantity > 0) lengths[piece.length] += piece.quantity;
     for (auto [length, quantity] : lengths) {
-        length_.push_back(length);
-        weight_.push_back(length + request_.kerf);
-        demand_.push_back(quantity);
+        p_.length.push_back(length);
+        p_.weight.push_back(length + request_.kerf);
+        p_.demand.push_back(quantity);
     }
     for (const StockSize& size : request_.stock) {
-        capacity_.push_back(size.length - request_.trim + request_.kerf);
-        available_.push_back(size.available);
-        sizeCost_.push_back(objective_ == CuttingObjective::Bars ? 1.0
+        p_.capacity.push_back(size.length - request_.trim + request_.kerf);
+        p_.available.push_back(size.available);
+        p_.cost.push_back(objective_ == CuttingObjective::Bars ? 1.0
                             : objective_ == CuttingObjective::Price
                                 ? size.price
                                 : static_cast<double>(size.length) / kTenthsPerMillimetre);
     }
-    unit_ = 0;
-    for (long long w : weight_) unit_ = std::gcd(unit_, w);
-    if (unit_ == 0) unit_ = 1;
+    p_.unit = 0;
+    for (long long w : p_.weight) p_.unit = std::gcd(p_.unit, w);
+    if (p_.unit == 0) p_.unit = 1;
     long long splits = 0;
-    for (size_t i = 0; i < weight_.size(); ++i) splits += 1 + std::bit_width(unsigned(demand_[i]));
-    long long widest = *std::max_element(capacity_.begin(), capacity_.end()) / unit_;
+    for (size_t i = 0; i < p_.weight.size(); ++i) splits += 1 + std::bit_width(unsigned(p_.demand[i]));
+    long long widest = *std::max_element(p_.capacity.begin(), p_.capacity.end()) / p_.unit;
     canPrice_ = splits * (widest + 1) <= kMaxPricingCells;
     // Stock totals are tabled as far as a first-fit plan could reach: twice the pieces' length
     // over the smallest room, plus a bar of every size.
     long long weightSum = 0, longest = 0;
-    for (size_t i = 0; i < weight_.size(); ++i) weightSum += weight_[i] * demand_[i];
+    for (size_t i = 0; i < p_.weight.size(); ++i) weightSum += p_.weight[i] * p_.demand[i];
     std::vector<long long> stockLengths;
     for (const StockSize& size : request_.stock) {
         stockLengths.push_back(size.length);
         longest = std::max(longest, size.length);
     }
-    const long long smallest = *std::min_element(capacity_.begin(), capacity_.end());
+    const long long smallest = *std::min_element(p_.capacity.begin(), p_.capacity.end());
     const double reach = 2.0 * static_cast<double>(weightSum) / static_cast<double>(smallest) + 2;
-    totals_.emplace(stockLengths, available_,
+    totals_.emplace(stockLengths, p_.available,
                     static_cast<long long>(std::min(reach * static_cast<double>(longest), 4e18)));
 }
 
 // First (or best) fit decreasing onto the longest size still available.
 std::optional<std::vector<Bar>> Optimiser::Pack(std::vector<int> demand,
                                                 std::vector<int> available, bool bestFit) const {
-    const size_t n = length_.size();
+    const size_t n = p_.length.size();
     std::vector<Bar> bars;
     std::vector<long long> rooms;
     // First fit finds the first bar with room in a tree of each range's largest room, best fit
@@ -291,22 +275,22 @@ std::optional<std::vector<Bar>> Optimiser::Pack(std::vector<int> demand,
     };
     for (size_t i = 0; i < n; ++i) {
         for (; demand[i] > 0; --demand[i]) {
-            int chosen = find(weight_[i]);
+            int chosen = find(p_.weight[i]);
             if (chosen < 0) {
                 int size = -1;
-                for (size_t s = 0; s < capacity_.size(); ++s)
-                    if (available[s] != 0 && capacity_[s] >= weight_[i] &&
-                        (size < 0 || capacity_[s] > capacity_[size]))
+                for (size_t s = 0; s < p_.capacity.size(); ++s)
+                    if (available[s] != 0 && p_.capacity[s] >= p_.weight[i] &&
+                        (size < 0 || p_.capacity[s] > p_.capacity[size]))
                         size = static_cast<int>(s);
                 if (size < 0) return std::nullopt;
                 if (available[size] > 0) --available[size];
                 bars.push_back({size, {}});
-                rooms.push_back(capacity_[size]);
+                rooms.push_back(p_.capacity[size]);
                 chosen = static_cast<int>(bars.size()) - 1;
                 if (bestFit) byRoom.insert({rooms[chosen], chosen});
             }
             bars[chosen].Add(static_cast<int>(i), 1);
-            setRoom(chosen, rooms[chosen] - weight_[i]);
+            setRoom(chosen, rooms[chosen] - p_.weight[i]);
         }
     }
     AssignCheapestSizes(bars);
@@ -317,7 +301,7 @@ std::optional<std::vector<Bar>> Optimiser::Pack(std::vector<int> demand,
 // the longest piece left always among them. Strong where the pieces fill bars exactly.
 std::optional<std::vector<Bar>> Optimiser::FillBest(std::vector<int> demand,
                                                     std::vector<int> available) const {
-    const size_t n = length_.size();
+    const size_t n = p_.length.size();
     std::vector<Bar> bars;
     std::vector<double> value(n);
     for (;;) {
@@ -326,13 +310,13 @@ std::optional<std::vector<Bar>> Optimiser::FillBest(std::vector<int> demand,
         if (first == n) break;
         if (Stopped()) return std::nullopt;
         int size = -1;
-        for (size_t s = 0; s < capacity_.size(); ++s)
-            if (available[s] != 0 && capacity_[s] >= weight_[first] &&
-                (size < 0 || capacity_[s] > capacity_[size]))
+        for (size_t s = 0; s < p_.capacity.size(); ++s)
+            if (available[s] != 0 && p_.capacity[s] >= p_.weight[first] &&
+                (size < 0 || p_.capacity[s] > p_.capacity[size]))
                 size = static_cast<int>(s);
         if (size < 0) return std::nullopt;
-        for (size_t i = 0; i < n; ++i) value[i] = static_cast<double>(weight_[i] / unit_);
-        value[first] += static_cast<double>(capacity_[size] / unit_);
+        for (size_t i = 0; i < n; ++i) value[i] = static_cast<double>(p_.weight[i] / p_.unit);
+        value[first] += static_cast<double>(p_.capacity[size] / p_.unit);
         double filled = 0;
         std::optional<Bar> bar = Price(size, value.data(), demand, &filled);
         if (!bar || bar->Count(static_cast<int>(first)) == 0) return std::nullopt;
@@ -347,18 +331,18 @@ std::optional<std::vector<Bar>> Optimiser::FillBest(std::vector<int> demand,
 
 // Moves each bar, fullest first, onto the cheapest size that holds it and is still on hand.
 void Optimiser::AssignCheapestSizes(std::vector<Bar>& bars) const {
-    if (capacity_.size() < 2) return;
+    if (p_.capacity.size() < 2) return;
     std::vector<Bar> sorted = bars;
     std::sort(sorted.begin(), sorted.end(), [&](const Bar& a, const Bar& b) {
-        return Load(a) > Load(b);
+        return p_.Load(a) > p_.Load(b);
     });
-    std::vector<int> left = available_;
+    std::vector<int> left = p_.available;
     for (Bar& bar : sorted) {
-        long long load = Load(bar);
+        long long load = p_.Load(bar);
         int size = -1;
-        for (size_t s = 0; s < capacity_.size(); ++s)
-            if (left[s] != 0 && capacity_[s] >= load &&
-                (size < 0 || sizeCost_[s] < sizeCost_[size]))
+        for (size_t s = 0; s < p_.capacity.size(); ++s)
+            if (left[s] != 0 && p_.capacity[s] >= load &&
+                (size < 0 || p_.cost[s] < p_.cost[size]))
                 size = static_cast<int>(s);
         if (size < 0) return;  // keep the sizes as packed
         bar.size = size;
@@ -369,7 +353,7 @@ void Optimiser::AssignCheapestSizes(std::vector<Bar>& bars) const {
 
 // Patterns from the LP may cut more pieces of a length than asked; those come off again.
 void Optimiser::DropSurplus(std::vector<Bar>& bars, const std::vector<int>& demand) const {
-    std::vector<long long> made(length_.size(), 0);
+    std::vector<long long> made(p_.length.size(), 0);
     for (const Bar& bar : bars)
         for (auto [i, count] : bar.items) made[i] += count;
     // The last bars give up the surplus of each length first.
@@ -386,7 +370,7 @@ void Optimiser::DropSurplus(std::vector<Bar>& bars, const std::vector<int>& dema
 }
 
 void Optimiser::Offer(std::vector<Bar> bars) {
-    DropSurplus(bars, demand_);
+    DropSurplus(bars, p_.demand);
     AssignCheapestSizes(bars);
     double cost = CostOf(bars);
     if (best_ && cost >= bestCost_ - kEps) return;
@@ -402,25 +386,25 @@ void Optimiser::Report() {
 
 void Optimiser::BuildMaster() {
     master_.setLogLevel(0);
-    const int n = static_cast<int>(length_.size());
+    const int n = static_cast<int>(p_.length.size());
     int rows = n;
-    for (int available : available_) {
+    for (int available : p_.available) {
         sizeRow_.push_back(available >= 0 ? rows : -1);
         if (available >= 0) ++rows;
     }
     master_.resize(rows, 0);
     master_.setOptimizationDirection(1);
     // Artificial columns keep every master feasible; using one means the stock ran out.
-    double penalty = 1e4 * (1 + *std::max_element(sizeCost_.begin(), sizeCost_.end()));
+    double penalty = 1e4 * (1 + *std::max_element(p_.cost.begin(), p_.cost.end()));
     for (int i = 0; i < n; ++i) {
         double one = 1;
         master_.addColumn(1, &i, &one, 0, COIN_DBL_MAX, penalty);
     }
     artificials_ = n;
     // One column per length and size: as many of that length as fit, so every piece has one.
-    for (size_t s = 0; s < capacity_.size(); ++s)
+    for (size_t s = 0; s < p_.capacity.size(); ++s)
         for (int i = 0; i < n; ++i) {
-            long long fit = std::min<long long>(demand_[i], capacity_[s] / weight_[i]);
+            long long fit = std::min<long long>(p_.demand[i], p_.capacity[s] / p_.weight[i]);
             if (fit <= 0) continue;
             Bar column{static_cast<int>(s), {}};
             column.Add(i, static_cast<int>(fit));
@@ -444,7 +428,7 @@ void Optimiser::AddColumn(const Bar& column) {
         values.push_back(1);
     }
     master_.addColumn(static_cast<int>(rows.size()), rows.data(), values.data(), 0, COIN_DBL_MAX,
-                      sizeCost_[column.size]);
+                      p_.cost[column.size]);
     columns_.push_back(column);
 }
 
@@ -470,16 +454,16 @@ void Optimiser::SetResidual(const std::vector<int>& demand, const std::vector<in
 // Bounded knapsack by dynamic programming over the bar's room, items split in powers of two.
 std::optional<Bar> Optimiser::Price(int size, const double* duals, const std::vector<int>& demand,
                                     double* value) const {
-    const long long room = capacity_[size] / unit_;
+    const long long room = p_.capacity[size] / p_.unit;
     struct Split {
         int item, count;
         long long weight;
         double value;
     };
     std::vector<Split> splits;
-    for (size_t i = 0; i < length_.size(); ++i) {
+    for (size_t i = 0; i < p_.length.size(); ++i) {
         if (duals[i] <= kEps || demand[i] <= 0) continue;
-        long long w = weight_[i] / unit_;
+        long long w = p_.weight[i] / p_.unit;
         int most = static_cast<int>(std::min<long long>(demand[i], room / w));
         for (int part = 1; most > 0; part *= 2) {
             int take = std::min(part, most);
@@ -515,7 +499,7 @@ std::optional<Bar> Optimiser::Price(int size, const double* duals, const std::ve
 
 bool Optimiser::SolveByColumnGeneration(const std::vector<int>& demand, double* farleyBound,
                                         double known) {
-    const bool oneSize = capacity_.size() == 1 && available_[0] < 0 &&
+    const bool oneSize = p_.capacity.size() == 1 && p_.available[0] < 0 &&
                          objective_ == CuttingObjective::Bars;
     *farleyBound = 0;
     for (int round = 0;; ++round) {
@@ -532,12 +516,12 @@ bool Optimiser::SolveByColumnGeneration(const std::vector<int>& demand, double* 
         if (RoundUp(z) <= known + kEps) return true;
         bool added = false;
         double bestValue = 0;
-        for (size_t s = 0; s < capacity_.size(); ++s) {
+        for (size_t s = 0; s < p_.capacity.size(); ++s) {
             double value = 0;
             std::optional<Bar> column = Price(static_cast<int>(s), duals, demand, &value);
             double sigma = sizeRow_[s] >= 0 ? duals[sizeRow_[s]] : 0.0;
             bestValue = std::max(bestValue, value);
-            if (column && sizeCost_[s] - value - sigma < -kEps) {
+            if (column && p_.cost[s] - value - sigma < -kEps) {
                 AddColumn(*column);
                 added = true;
             }
@@ -564,9 +548,9 @@ bool UsesArtificials(const ClpSimplex& lp, int artificials) {
 
 // The LP over the whole demand: the lower bound.
 void Optimiser::SolveRoot() {
-    SetResidual(demand_, available_);
+    SetResidual(p_.demand, p_.available);
     double farley = 0;
-    if (!SolveByColumnGeneration(demand_, &farley, bound_) ||
+    if (!SolveByColumnGeneration(p_.demand, &farley, bound_) ||
         UsesArtificials(master_, artificials_))
         return;
     bound_ = std::max(bound_, RoundUp(farley));
@@ -575,8 +559,8 @@ void Optimiser::SolveRoot() {
 
 void Optimiser::Dive(unsigned variant) {
     std::mt19937 random(variant);
-    std::vector<int> demand = demand_;
-    std::vector<int> available = available_;
+    std::vector<int> demand = p_.demand;
+    std::vector<int> available = p_.available;
     std::vector<Bar> fixed;
     double fixedCost = 0;
     for (int step = 0; !Stopped(); ++step) {
@@ -607,7 +591,7 @@ void Optimiser::Dive(unsigned variant) {
                     demand[i] = std::max(0, demand[i] - whole * count);
             if (available[columns_[j].size] >= 0)
                 available[columns_[j].size] = std::max(0, available[columns_[j].size] - whole);
-            fixedCost += whole * sizeCost_[columns_[j].size];
+            fixedCost += whole * p_.cost[columns_[j].size];
         }
         if (!fixedAny && !fractional.empty()) {
             // Nothing whole to keep: round the most nearly whole pattern up; later dives take
@@ -618,7 +602,7 @@ void Optimiser::Dive(unsigned variant) {
             fixed.push_back(column);
             for (auto [i, count] : column.items) demand[i] = std::max(0, demand[i] - count);
             if (available[column.size] > 0) --available[column.size];
-            fixedCost += sizeCost_[column.size];
+            fixedCost += p_.cost[column.size];
         }
         if (std::all_of(demand.begin(), demand.end(), [](int d) { return d == 0; })) {
             Offer(fixed);
@@ -685,16 +669,16 @@ std::optional<std::vector<Bar>> Optimiser::RepackOnto(const std::vector<Bar>& st
                                                       unsigned seed, bool searching) const {
     if (target == 0) return std::nullopt;
     std::mt19937 random(seed);
-    const long long room = capacity_[0] / unit_;
-    std::vector<long long> w(weight_.size());
-    for (size_t i = 0; i < w.size(); ++i) w[i] = weight_[i] / unit_;
+    const long long room = p_.capacity[0] / p_.unit;
+    std::vector<long long> w(p_.weight.size());
+    for (size_t i = 0; i < w.size(); ++i) w[i] = p_.weight[i] / p_.unit;
 
     std::vector<std::vector<int>> bins;  // piece kinds per bar
     std::vector<long long> load;
     for (const Bar& bar : start) {
         bins.emplace_back();
         for (auto [i, count] : bar.items) bins.back().insert(bins.back().end(), count, i);
-        load.push_back(Load(bar) / unit_);
+        load.push_back(p_.Load(bar) / p_.unit);
     }
     std::vector<int> pool;
     while (bins.size() > target) {
@@ -772,7 +756,7 @@ std::optional<std::vector<Bar>> Optimiser::RepackOnto(const std::vector<Bar>& st
 
 // One bar fewer than the best plan, again and again while the moves last.
 void Optimiser::Repack(long long moves, unsigned seed) {
-    while (capacity_.size() == 1 && best_ && best_->size() >= 2 && !Proven() && !Stopped()) {
+    while (p_.capacity.size() == 1 && best_ && best_->size() >= 2 && !Proven() && !Stopped()) {
         std::optional<std::vector<Bar>> bars = RepackOnto(*best_, best_->size() - 1, moves, seed++);
         if (!bars) return;
         Offer(std::move(*bars));
@@ -783,7 +767,7 @@ void Optimiser::Repack(long long moves, unsigned seed) {
 // Price and branch: the integer master over every pattern generated so far, on a share of the
 // work left.
 void Optimiser::SolveIntegerMaster(double share) {
-    SetResidual(demand_, available_);
+    SetResidual(p_.demand, p_.available);
     OsiClpSolverInterface solver;
     solver.messageHandler()->setLogLevel(0);
     std::vector<double> upper(master_.columnUpper(), master_.columnUpper() + master_.numberColumns());
@@ -817,9 +801,9 @@ void Optimiser::SolveIntegerMaster(double share) {
 
 void Optimiser::StartFromOneSize() {
     std::vector<int> unlimited;
-    for (size_t s = 0; s < available_.size(); ++s)
-        if (available_[s] < 0) unlimited.push_back(static_cast<int>(s));
-    if (capacity_.size() < 2) return;
+    for (size_t s = 0; s < p_.available.size(); ++s)
+        if (p_.available[s] < 0) unlimited.push_back(static_cast<int>(s));
+    if (p_.capacity.size() < 2) return;
     for (size_t k = 0; k < unlimited.size() && !Proven() && !Stopped(); ++k) {
         const int s = unlimited[k];
         CuttingRequest one = request_;
@@ -840,8 +824,8 @@ void Optimiser::StartFromOneSize() {
         for (const BarPattern& pattern : plan.patterns) {
             Bar bar{s, {}};
             for (long long piece : pattern.pieces) {
-                auto at = std::lower_bound(length_.begin(), length_.end(), piece, std::greater<>());
-                bar.Add(static_cast<int>(at - length_.begin()), 1);
+                auto at = std::lower_bound(p_.length.begin(), p_.length.end(), piece, std::greater<>());
+                bar.Add(static_cast<int>(at - p_.length.begin()), 1);
             }
             bars.insert(bars.end(), static_cast<size_t>(pattern.count), bar);
         }
@@ -851,11 +835,11 @@ void Optimiser::StartFromOneSize() {
 
 void Optimiser::SolveArcFlowModel() {
     ArcFlowInput in;
-    for (long long w : weight_) in.weight.push_back(w / unit_);
-    in.demand = demand_;
-    for (long long c : capacity_) in.capacity.push_back(c / unit_);
-    in.cost = sizeCost_;
-    in.available = available_;
+    for (long long w : p_.weight) in.weight.push_back(w / p_.unit);
+    in.demand = p_.demand;
+    for (long long c : p_.capacity) in.capacity.push_back(c / p_.unit);
+    in.cost = p_.cost;
+    in.available = p_.available;
     in.cutoff = best_ ? CutoffBelow(bestCost_) : 1e100;
     in.seconds = kSearchShare * timeLeft_ - Seconds();
     in.cancel = options_.cancel;
@@ -876,8 +860,8 @@ void Optimiser::SolveArcFlowModel() {
 void Optimiser::ReduceScrap(std::vector<Bar>& bars) const {
     if (request_.minReturn <= 0) return;
     std::vector<long long> load(bars.size());
-    for (size_t b = 0; b < bars.size(); ++b) load[b] = Load(bars[b]);
-    auto scrap = [&](size_t b, long long l) { return ScrapOf(bars[b].size, l); };
+    for (size_t b = 0; b < bars.size(); ++b) load[b] = p_.Load(bars[b]);
+    auto scrap = [&](size_t b, long long l) { return p_.ScrapOf(bars[b].size, l); };
     // Bounded by work rather than by the clock, so that the same list always gives the same
     // plan however busy the machine is; the clock only keeps a huge order within its limit.
     long long budget = kScrapMoves, pairs = kScrapPairs;
@@ -898,9 +882,9 @@ void Optimiser::ReduceScrap(std::vector<Bar>& bars) const {
                         const int j = swap ? bars[b].items[k].first : -1;
                         if (j == i) continue;
                         --budget;
-                        long long delta = weight_[i] - (swap ? weight_[j] : 0);
+                        long long delta = p_.weight[i] - (swap ? p_.weight[j] : 0);
                         long long la = load[a] - delta, lb = load[b] + delta;
-                        if (lb > capacity_[bars[b].size] || la > capacity_[bars[a].size]) continue;
+                        if (lb > p_.capacity[bars[b].size] || la > p_.capacity[bars[a].size]) continue;
                         if (la == 0) continue;  // emptying a bar is a different plan
                         if (scrap(a, la) + scrap(b, lb) >= before) continue;
                         bars[a].Add(i, -1);
@@ -927,8 +911,8 @@ void Optimiser::ReduceScrap(std::vector<Bar>& bars) const {
 // as many as the demand allows, is fixed at a time as long as the pieces left still pack onto
 // the bars left.
 void Optimiser::ReducePatterns(std::vector<Bar>& bars) {
-    if (capacity_.size() != 1 || bars.size() < 2 || !canPrice_) return;
-    const size_t n = length_.size();
+    if (p_.capacity.size() != 1 || bars.size() < 2 || !canPrice_) return;
+    const size_t n = p_.length.size();
     auto distinct = [](const std::vector<Bar>& plan) {
         return std::set<Bar>(plan.begin(), plan.end()).size();
     };
@@ -937,25 +921,25 @@ void Optimiser::ReducePatterns(std::vector<Bar>& bars) {
     auto remnantsOf = [&](const std::vector<Bar>& plan) {
         long long remnants = 0;
         for (const Bar& bar : plan) {
-            long long load = Load(bar), free = capacity_[bar.size] - load;
+            long long load = p_.Load(bar), free = p_.capacity[bar.size] - load;
             long long offcut = free > request_.kerf ? free - request_.kerf : 0;
-            remnants += offcut - ScrapOf(bar.size, load);
+            remnants += offcut - p_.ScrapOf(bar.size, load);
         }
         return remnants;
     };
     const long long remnants = remnantsOf(bars);
-    std::vector<int> demand = demand_;
+    std::vector<int> demand = p_.demand;
     std::vector<Bar> fixed, rest = bars;
     std::vector<double> fill(n);
-    for (size_t i = 0; i < n; ++i) fill[i] = static_cast<double>(weight_[i] / unit_);
+    for (size_t i = 0; i < n; ++i) fill[i] = static_cast<double>(p_.weight[i] / p_.unit);
     long long moves = kPatternMoves;
     unsigned seed = 1;
     for (bool fixedMore = true; fixedMore && moves > 0 && !ClockStopped(kMergeShare);) {
         fixedMore = false;
         const long long left = static_cast<long long>(bars.size() - fixed.size());
         long long wanted = 0;
-        for (size_t i = 0; i < n; ++i) wanted += demand[i] * weight_[i];
-        const long long free = left * capacity_[0] - wanted;
+        for (size_t i = 0; i < n; ++i) wanted += demand[i] * p_.weight[i];
+        const long long free = left * p_.capacity[0] - wanted;
         const int most = *std::max_element(demand.begin(), demand.end());
         for (int copies = static_cast<int>(std::min<long long>(most, left)); copies >= 2;
              --copies) {
@@ -963,7 +947,7 @@ void Optimiser::ReducePatterns(std::vector<Bar>& bars) {
             for (size_t i = 0; i < n; ++i) each[i] = demand[i] / copies;
             double filled = 0;
             std::optional<Bar> bar = Price(0, fill.data(), each, &filled);
-            if (!bar || copies * (capacity_[0] - Load(*bar)) > free) continue;
+            if (!bar || copies * (p_.capacity[0] - p_.Load(*bar)) > free) continue;
             std::vector<int> after = demand;
             for (auto [i, count] : bar->items) after[i] -= copies * count;
             // What is left of the current packing once those pieces come out is nearly a
@@ -1006,7 +990,7 @@ CuttingPlan Optimiser::MakePlan(const std::vector<Bar>& bars) const {
         pattern.stockLength = request_.stock[bar.size].length;
         pattern.count = count;
         for (auto [i, count] : bar.items)
-            pattern.pieces.insert(pattern.pieces.end(), count, length_[i]);
+            pattern.pieces.insert(pattern.pieces.end(), count, p_.length[i]);
         Offcut offcut = OffcutOf(request_, pattern.stockLength, pattern.pieces);
         pattern.remnant = offcut.remnant;
         pattern.scrap = offcut.scrap;
@@ -1030,22 +1014,22 @@ CuttingPlan Optimiser::Run() {
         return plan;
     }
     Prepare();
-    if (length_.empty()) {
+    if (p_.length.empty()) {
         CuttingPlan plan;
         plan.provenOptimal = true;
         return plan;
     }
     // A bound every plan respects: stock must hold every piece with its kerf.
     long long weightSum = 0;
-    for (size_t i = 0; i < length_.size(); ++i) weightSum += weight_[i] * demand_[i];
+    for (size_t i = 0; i < p_.length.size(); ++i) weightSum += p_.weight[i] * p_.demand[i];
     double perUnit = 0;
-    for (size_t s = 0; s < capacity_.size(); ++s)
-        perUnit = s == 0 ? sizeCost_[s] / capacity_[s]
-                         : std::min(perUnit, sizeCost_[s] / capacity_[s]);
+    for (size_t s = 0; s < p_.capacity.size(); ++s)
+        perUnit = s == 0 ? p_.cost[s] / p_.capacity[s]
+                         : std::min(perUnit, p_.cost[s] / p_.capacity[s]);
     bound_ = RoundUp(perUnit * static_cast<double>(weightSum));
 
     for (bool bestFit : {false, true})
-        if (std::optional<std::vector<Bar>> bars = Pack(demand_, available_, bestFit))
+        if (std::optional<std::vector<Bar>> bars = Pack(p_.demand, p_.available, bestFit))
             Offer(std::move(*bars));
     StartFromOneSize();
     Report();
@@ -1060,7 +1044,7 @@ CuttingPlan Optimiser::Run() {
         Repack(kRepackMoves / 2, 2);
         Dive(0);
         if (!Proven() && !Stopped())
-            if (std::optional<std::vector<Bar>> bars = FillBest(demand_, available_))
+            if (std::optional<std::vector<Bar>> bars = FillBest(p_.demand, p_.available))
                 Offer(std::move(*bars));
         if (!Proven() && !Stopped()) SolveArcFlowModel();
         // Dives that branch differently and re-packing from what they reach, with a short
