@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -21,7 +22,11 @@
 
 #include "cutting/arc_flow.h"
 #include "cutting/cbc_stop.h"
+#include "cutting/greedy_packing.h"
+#include "cutting/knapsack_pricing.h"
 #include "cutting/packing_problem.h"
+#include "cutting/repacking.h"
+#include "cutting/scrap_to_remnants.h"
 #include "cutting/stock_totals.h"
 #include "document/number_text.h"
 
@@ -34,10 +39,6 @@ constexpr double kEps = 1e-6;
 constexpr long long kMaxPieces = 200000;
 // A dive's rest is filled exactly (one pricing table per bar) when this few pieces are left.
 constexpr long long kExactFillPieces = 80;
-// Piece moves and swaps tried in turning scrap into remnants.
-constexpr long long kScrapMoves = 10'000'000;
-// Pairs of bars looked at for such moves, which a huge order would otherwise spend its time on.
-constexpr long long kScrapPairs = 20'000'000;
 // Moves of one re-packing search before the LP dives take over again.
 constexpr long long kRepackMoves = 100000;
 // Moves of re-packing the pattern merging may spend in all.
@@ -95,12 +96,6 @@ class Optimiser {
     // Only plans that cost less than this are better than one that costs cost.
     double CutoffBelow(double cost) const;
 
-    std::optional<std::vector<Bar>> Pack(std::vector<int> demand, std::vector<int> available,
-                                         bool bestFit) const;
-    std::optional<std::vector<Bar>> FillBest(std::vector<int> demand,
-                                             std::vector<int> available) const;
-    void AssignCheapestSizes(std::vector<Bar>& bars) const;
-    void DropSurplus(std::vector<Bar>& bars, const std::vector<int>& demand) const;
     void Offer(std::vector<Bar> bars);
     void Report();
 
@@ -113,15 +108,16 @@ class Optimiser {
     // LP gives cannot rise above it then.
     bool SolveByColumnGeneration(const std::vector<int>& demand, double* farleyBound,
                                  double known = -COIN_DBL_MAX);
-    std::optional<Bar> Price(int size, const double* duals, const std::vector<int>& demand,
-                             double* value) const;
     void Dive(unsigned variant);
     void Repack(long long moves, unsigned seed);
-    // searching: the search's budget and clock bound it; otherwise the moves and the clock's
-    // share for merging patterns.
-    std::optional<std::vector<Bar>> RepackOnto(const std::vector<Bar>& start, size_t target,
-                                               long long& moves, unsigned seed,
-                                               bool searching = true) const;
+    // The search ends on these; merging patterns and turning scrap into remnants, which come
+    // after it, only on the clock's later share.
+    std::function<bool()> SearchStopped() const {
+        return [this] { return Stopped(); };
+    }
+    std::function<bool()> MergeStopped() const {
+        return [this] { return ClockStopped(kMergeShare); };
+    }
     void SolveRoot();
     void SolveIntegerMaster(double seconds);
     // The best plan on each unlimited size alone: a mix of sizes is then never worse.
@@ -134,7 +130,6 @@ class Optimiser {
         const double left = share * static_cast<double>(std::max(0LL, workLimit_ - work_));
         return static_cast<int>(std::clamp(left / static_cast<double>(perNode), 10.0, 1e6));
     }
-    void ReduceScrap(std::vector<Bar>& bars) const;
     void ReducePatterns(std::vector<Bar>& bars);
     CuttingPlan MakePlan(const std::vector<Bar>& bars) const;
 
@@ -239,139 +234,13 @@ void Optimiser::Prepare() {
                     static_cast<long long>(std::min(reach * static_cast<double>(longest), 4e18)));
 }
 
-// First (or best) fit decreasing onto the longest size still available.
-std::optional<std::vector<Bar>> Optimiser::Pack(std::vector<int> demand,
-                                                std::vector<int> available, bool bestFit) const {
-    const size_t n = p_.length.size();
-    std::vector<Bar> bars;
-    std::vector<long long> rooms;
-    // First fit finds the first bar with room in a tree of each range's largest room, best fit
-    // the tightest room (the first bar of equal ones) in an ordered set: huge orders pack in
-    // n log n, not pieces times bars.
-    size_t leaves = 1;
-    while (leaves < static_cast<size_t>(std::accumulate(demand.begin(), demand.end(), 0LL)))
-        leaves *= 2;
-    std::vector<long long> most(bestFit ? 0 : 2 * leaves, -1);
-    std::set<std::pair<long long, int>> byRoom;
-    auto setRoom = [&](int b, long long room) {
-        if (bestFit) {
-            byRoom.erase({rooms[b], b});
-            byRoom.insert({room, b});
-        } else {
-            size_t k = leaves + static_cast<size_t>(b);
-            for (most[k] = room; k /= 2;) most[k] = std::max(most[2 * k], most[2 * k + 1]);
-        }
-        rooms[b] = room;
-    };
-    auto find = [&](long long weight) {
-        if (bestFit) {
-            auto at = byRoom.lower_bound({weight, -1});
-            return at == byRoom.end() ? -1 : at->second;
-        }
-        if (most[1] < weight) return -1;
-        size_t k = 1;
-        while (k < leaves) k = most[2 * k] >= weight ? 2 * k : 2 * k + 1;
-        return static_cast<int>(k - leaves);
-    };
-    for (size_t i = 0; i < n; ++i) {
-        for (; demand[i] > 0; --demand[i]) {
-            int chosen = find(p_.weight[i]);
-            if (chosen < 0) {
-                int size = -1;
-                for (size_t s = 0; s < p_.capacity.size(); ++s)
-                    if (available[s] != 0 && p_.capacity[s] >= p_.weight[i] &&
-                        (size < 0 || p_.capacity[s] > p_.capacity[size]))
-                        size = static_cast<int>(s);
-                if (size < 0) return std::nullopt;
-                if (available[size] > 0) --available[size];
-                bars.push_back({size, {}});
-                rooms.push_back(p_.capacity[size]);
-                chosen = static_cast<int>(bars.size()) - 1;
-                if (bestFit) byRoom.insert({rooms[chosen], chosen});
-            }
-            bars[chosen].Add(static_cast<int>(i), 1);
-            setRoom(chosen, rooms[chosen] - p_.weight[i]);
-        }
-    }
-    AssignCheapestSizes(bars);
-    return bars;
-}
 
-// Minimum bin slack: each bar in turn takes the subset of the pieces left that fills it best,
-// the longest piece left always among them. Strong where the pieces fill bars exactly.
-std::optional<std::vector<Bar>> Optimiser::FillBest(std::vector<int> demand,
-                                                    std::vector<int> available) const {
-    const size_t n = p_.length.size();
-    std::vector<Bar> bars;
-    std::vector<double> value(n);
-    for (;;) {
-        size_t first = 0;
-        while (first < n && demand[first] == 0) ++first;
-        if (first == n) break;
-        if (Stopped()) return std::nullopt;
-        int size = -1;
-        for (size_t s = 0; s < p_.capacity.size(); ++s)
-            if (available[s] != 0 && p_.capacity[s] >= p_.weight[first] &&
-                (size < 0 || p_.capacity[s] > p_.capacity[size]))
-                size = static_cast<int>(s);
-        if (size < 0) return std::nullopt;
-        for (size_t i = 0; i < n; ++i) value[i] = static_cast<double>(p_.weight[i] / p_.unit);
-        value[first] += static_cast<double>(p_.capacity[size] / p_.unit);
-        double filled = 0;
-        std::optional<Bar> bar = Price(size, value.data(), demand, &filled);
-        if (!bar || bar->Count(static_cast<int>(first)) == 0) return std::nullopt;
-        for (auto [i, count] : bar->items) demand[i] -= count;
-        if (available[size] > 0) --available[size];
-        bars.push_back(std::move(*bar));
-    }
-    std::vector<Bar> sized = bars;
-    AssignCheapestSizes(sized);
-    return sized;
-}
 
-// Moves each bar, fullest first, onto the cheapest size that holds it and is still on hand.
-void Optimiser::AssignCheapestSizes(std::vector<Bar>& bars) const {
-    if (p_.capacity.size() < 2) return;
-    std::vector<Bar> sorted = bars;
-    std::sort(sorted.begin(), sorted.end(), [&](const Bar& a, const Bar& b) {
-        return p_.Load(a) > p_.Load(b);
-    });
-    std::vector<int> left = p_.available;
-    for (Bar& bar : sorted) {
-        long long load = p_.Load(bar);
-        int size = -1;
-        for (size_t s = 0; s < p_.capacity.size(); ++s)
-            if (left[s] != 0 && p_.capacity[s] >= load &&
-                (size < 0 || p_.cost[s] < p_.cost[size]))
-                size = static_cast<int>(s);
-        if (size < 0) return;  // keep the sizes as packed
-        bar.size = size;
-        if (left[size] > 0) --left[size];
-    }
-    bars = std::move(sorted);
-}
 
-// Patterns from the LP may cut more pieces of a length than asked; those come off again.
-void Optimiser::DropSurplus(std::vector<Bar>& bars, const std::vector<int>& demand) const {
-    std::vector<long long> made(p_.length.size(), 0);
-    for (const Bar& bar : bars)
-        for (auto [i, count] : bar.items) made[i] += count;
-    // The last bars give up the surplus of each length first.
-    for (auto bar = bars.rbegin(); bar != bars.rend(); ++bar) {
-        for (size_t k = bar->items.size(); k-- > 0;) {
-            auto [i, count] = bar->items[k];
-            int take = static_cast<int>(std::min<long long>(count, made[i] - demand[i]));
-            if (take <= 0) continue;
-            bar->Add(i, -take);
-            made[i] -= take;
-        }
-    }
-    std::erase_if(bars, [](const Bar& bar) { return bar.Empty(); });
-}
 
 void Optimiser::Offer(std::vector<Bar> bars) {
-    DropSurplus(bars, p_.demand);
-    AssignCheapestSizes(bars);
+    DropSurplus(p_, bars, p_.demand);
+    AssignCheapestSizes(p_, bars);
     double cost = CostOf(bars);
     if (best_ && cost >= bestCost_ - kEps) return;
     best_ = std::move(bars);
@@ -451,51 +320,6 @@ void Optimiser::SetResidual(const std::vector<int>& demand, const std::vector<in
     }
 }
 
-// Bounded knapsack by dynamic programming over the bar's room, items split in powers of two.
-std::optional<Bar> Optimiser::Price(int size, const double* duals, const std::vector<int>& demand,
-                                    double* value) const {
-    const long long room = p_.capacity[size] / p_.unit;
-    struct Split {
-        int item, count;
-        long long weight;
-        double value;
-    };
-    std::vector<Split> splits;
-    for (size_t i = 0; i < p_.length.size(); ++i) {
-        if (duals[i] <= kEps || demand[i] <= 0) continue;
-        long long w = p_.weight[i] / p_.unit;
-        int most = static_cast<int>(std::min<long long>(demand[i], room / w));
-        for (int part = 1; most > 0; part *= 2) {
-            int take = std::min(part, most);
-            splits.push_back({static_cast<int>(i), take, w * take, duals[i] * take});
-            most -= take;
-        }
-    }
-    work_ += static_cast<long long>(splits.size() + 1) * (room + 1);
-    std::vector<double> best(room + 1, 0.0);
-    std::vector<unsigned char> took(splits.size() * (room + 1), 0);
-    for (size_t k = 0; k < splits.size(); ++k) {
-        const Split& split = splits[k];
-        unsigned char* row = &took[k * (room + 1)];
-        for (long long c = room; c >= split.weight; --c) {
-            double with = best[c - split.weight] + split.value;
-            if (with > best[c] + 1e-12) {
-                best[c] = with;
-                row[c] = 1;
-            }
-        }
-    }
-    *value = best[room];
-    if (splits.empty()) return std::nullopt;
-    Bar column{size, {}};
-    long long c = room;
-    for (size_t k = splits.size(); k-- > 0;)
-        if (took[k * (room + 1) + c]) {
-            column.Add(splits[k].item, splits[k].count);
-            c -= splits[k].weight;
-        }
-    return column;
-}
 
 bool Optimiser::SolveByColumnGeneration(const std::vector<int>& demand, double* farleyBound,
                                         double known) {
@@ -518,7 +342,7 @@ bool Optimiser::SolveByColumnGeneration(const std::vector<int>& demand, double* 
         double bestValue = 0;
         for (size_t s = 0; s < p_.capacity.size(); ++s) {
             double value = 0;
-            std::optional<Bar> column = Price(static_cast<int>(s), duals, demand, &value);
+            std::optional<Bar> column = PriceBar(p_, static_cast<int>(s), duals, demand, &value, work_);
             double sigma = sizeRow_[s] >= 0 ? duals[sizeRow_[s]] : 0.0;
             bestValue = std::max(bestValue, value);
             if (column && p_.cost[s] - value - sigma < -kEps) {
@@ -614,7 +438,8 @@ void Optimiser::Dive(unsigned variant) {
         for (bool exact : {false, true}) {
             if (exact && left > kExactFillPieces) break;
             std::optional<std::vector<Bar>> rest =
-                exact ? FillBest(demand, available) : Pack(demand, available, true);
+                exact ? FillBestFirst(p_, demand, available, SearchStopped(), work_)
+                      : PackDecreasing(p_, demand, available, true);
             if (!rest) continue;
             std::vector<Bar> plan = fixed;
             plan.insert(plan.end(), rest->begin(), rest->end());
@@ -624,140 +449,12 @@ void Optimiser::Dive(unsigned variant) {
     }
 }
 
-// The largest total not above room that a subset of the weights reaches, and that subset in
-// take. Where several subsets reach it, later weights are the ones left out.
-long long FillToTheBrim(const std::vector<long long>& weights, long long room,
-                        std::vector<char>& take, std::vector<uint64_t>& layers) {
-    const size_t n = weights.size();
-    const size_t words = static_cast<size_t>(room / 64 + 1);
-    layers.assign((n + 1) * words, 0);
-    layers[0] = 1;
-    for (size_t k = 0; k < n; ++k) {
-        const uint64_t* in = &layers[k * words];
-        uint64_t* out = &layers[(k + 1) * words];
-        std::copy(in, in + words, out);
-        const long long w = weights[k];
-        if (w > room) continue;
-        const size_t shift = static_cast<size_t>(w / 64), bits = static_cast<size_t>(w % 64);
-        for (size_t i = words; i-- > shift;) {
-            uint64_t moved = in[i - shift] << bits;
-            if (bits && i > shift) moved |= in[i - shift - 1] >> (64 - bits);
-            out[i] |= moved;
-        }
-    }
-    auto reached = [&](size_t layer, long long c) {
-        return (layers[layer * words + static_cast<size_t>(c / 64)] >> (c % 64)) & 1;
-    };
-    long long best = room;
-    while (!reached(n, best)) --best;
-    take.assign(n, 0);
-    for (long long c = best, k = static_cast<long long>(n); k-- > 0;)
-        if (!reached(static_cast<size_t>(k), c)) {
-            take[static_cast<size_t>(k)] = 1;
-            c -= weights[static_cast<size_t>(k)];
-        }
-    return best;
-}
 
-// Fewer bars by re-packing, on one stock size: the bars stay within their room while a pool
-// holds the pieces left over. A move re-fills two or three bars to the brim, one after the
-// other, from their own pieces and the pool, and stands unless it leaves more in the pool; an
-// empty pool is a plan on the bars kept. Exact fills find the perfect packings that rounding
-// the LP misses at the end.
-std::optional<std::vector<Bar>> Optimiser::RepackOnto(const std::vector<Bar>& start,
-                                                      size_t target, long long& moves,
-                                                      unsigned seed, bool searching) const {
-    if (target == 0) return std::nullopt;
-    std::mt19937 random(seed);
-    const long long room = p_.capacity[0] / p_.unit;
-    std::vector<long long> w(p_.weight.size());
-    for (size_t i = 0; i < w.size(); ++i) w[i] = p_.weight[i] / p_.unit;
-
-    std::vector<std::vector<int>> bins;  // piece kinds per bar
-    std::vector<long long> load;
-    for (const Bar& bar : start) {
-        bins.emplace_back();
-        for (auto [i, count] : bar.items) bins.back().insert(bins.back().end(), count, i);
-        load.push_back(p_.Load(bar) / p_.unit);
-    }
-    std::vector<int> pool;
-    while (bins.size() > target) {
-        auto lightest = std::min_element(load.begin(), load.end()) - load.begin();
-        pool.insert(pool.end(), bins[lightest].begin(), bins[lightest].end());
-        bins.erase(bins.begin() + lightest);
-        load.erase(load.begin() + lightest);
-    }
-
-    std::vector<int> pieces, rest;
-    std::vector<long long> weights;
-    std::vector<char> take;
-    std::vector<uint64_t> layers;
-    std::vector<size_t> chosen, slack;
-    for (long long move = 0; !pool.empty(); ++move) {
-        if (moves-- <= 0 ||
-            ((move & 255) == 0 && (searching ? Stopped() : ClockStopped(kMergeShare))))
-            return std::nullopt;
-        // The first bar of a move has room to spare where any has, so that moves go where
-        // the pool's pieces can land.
-        slack.clear();
-        for (size_t b = 0; b < bins.size(); ++b)
-            if (load[b] < room) slack.push_back(b);
-        chosen.clear();
-        chosen.push_back(slack.empty() ? random() % bins.size() : slack[random() % slack.size()]);
-        const size_t count = std::min<size_t>(bins.size(), random() % 2 == 0 ? 3 : 2);
-        while (chosen.size() < count) {
-            size_t b = random() % bins.size();
-            if (std::find(chosen.begin(), chosen.end(), b) == chosen.end()) chosen.push_back(b);
-        }
-        pieces = pool;
-        long long before = 0;
-        for (size_t b : chosen) {
-            pieces.insert(pieces.end(), bins[b].begin(), bins[b].end());
-            before += load[b];
-        }
-        // Many pieces or a long bar in fine units make a move dearer; it counts as more moves.
-        moves -= static_cast<long long>(pieces.size()) * (room / 64 + 1) / 1536;
-        // Longest first, so that the short pieces are the ones left over; now and then in
-        // random order to leave the plateau.
-        if (random() % 4 == 0)
-            std::shuffle(pieces.begin(), pieces.end(), random);
-        else
-            std::sort(pieces.begin(), pieces.end(), [&](int a, int b) { return w[a] > w[b]; });
-        std::vector<std::vector<int>> filled(chosen.size());
-        std::vector<long long> filledLoad(chosen.size());
-        long long after = 0;
-        for (size_t c = 0; c < chosen.size(); ++c) {
-            weights.clear();
-            for (int piece : pieces) weights.push_back(w[piece]);
-            filledLoad[c] = FillToTheBrim(weights, room, take, layers);
-            work_ += static_cast<long long>(weights.size()) * (room / 64 + 1);
-            after += filledLoad[c];
-            rest.clear();
-            for (size_t k = 0; k < pieces.size(); ++k)
-                (take[k] ? filled[c] : rest).push_back(pieces[k]);
-            pieces.swap(rest);
-        }
-        if (after < before) continue;
-        for (size_t c = 0; c < chosen.size(); ++c) {
-            bins[chosen[c]] = std::move(filled[c]);
-            load[chosen[c]] = filledLoad[c];
-        }
-        pool = pieces;
-    }
-    std::vector<Bar> bars;
-    for (const std::vector<int>& bin : bins) {
-        if (bin.empty()) continue;
-        Bar bar{0, {}};
-        for (int piece : bin) bar.Add(piece, 1);
-        bars.push_back(std::move(bar));
-    }
-    return bars;
-}
 
 // One bar fewer than the best plan, again and again while the moves last.
 void Optimiser::Repack(long long moves, unsigned seed) {
     while (p_.capacity.size() == 1 && best_ && best_->size() >= 2 && !Proven() && !Stopped()) {
-        std::optional<std::vector<Bar>> bars = RepackOnto(*best_, best_->size() - 1, moves, seed++);
+        std::optional<std::vector<Bar>> bars = RepackOnto(p_, *best_, best_->size() - 1, moves, seed++, SearchStopped(), work_);
         if (!bars) return;
         Offer(std::move(*bars));
     }
@@ -856,56 +553,6 @@ void Optimiser::SolveArcFlowModel() {
     Report();
 }
 
-// Moves and swaps single pieces between bars while that turns scrap into reusable remnants.
-void Optimiser::ReduceScrap(std::vector<Bar>& bars) const {
-    if (request_.minReturn <= 0) return;
-    std::vector<long long> load(bars.size());
-    for (size_t b = 0; b < bars.size(); ++b) load[b] = p_.Load(bars[b]);
-    auto scrap = [&](size_t b, long long l) { return p_.ScrapOf(bars[b].size, l); };
-    // Bounded by work rather than by the clock, so that the same list always gives the same
-    // plan however busy the machine is; the clock only keeps a huge order within its limit.
-    long long budget = kScrapMoves, pairs = kScrapPairs;
-    for (bool improved = true; improved && budget > 0 && pairs > 0;) {
-        improved = false;
-        for (size_t a = 0; a < bars.size() && pairs > 0; ++a) {
-            if (scrap(a, load[a]) == 0) continue;
-            if (ClockStopped(kMergeShare)) return;
-            for (size_t b = 0; b < bars.size(); ++b) {
-                if (a == b) continue;
-                --pairs;
-                const long long before = scrap(a, load[a]) + scrap(b, load[b]);
-                for (auto [i, countA] : bars[a].items) {
-                    // Move a piece of length i from a to b, or swap it with one of length j
-                    // (any length b holds, then none for a move).
-                    for (size_t k = 0; k <= bars[b].items.size(); ++k) {
-                        const bool swap = k < bars[b].items.size();
-                        const int j = swap ? bars[b].items[k].first : -1;
-                        if (j == i) continue;
-                        --budget;
-                        long long delta = p_.weight[i] - (swap ? p_.weight[j] : 0);
-                        long long la = load[a] - delta, lb = load[b] + delta;
-                        if (lb > p_.capacity[bars[b].size] || la > p_.capacity[bars[a].size]) continue;
-                        if (la == 0) continue;  // emptying a bar is a different plan
-                        if (scrap(a, la) + scrap(b, lb) >= before) continue;
-                        bars[a].Add(i, -1);
-                        bars[b].Add(i, 1);
-                        if (swap) {
-                            bars[a].Add(j, 1);
-                            bars[b].Add(j, -1);
-                        }
-                        load[a] = la;
-                        load[b] = lb;
-                        improved = true;
-                        break;
-                    }
-                    if (improved) break;
-                }
-                if (improved) break;
-            }
-            if (improved) break;
-        }
-    }
-}
 
 // Fewer distinct patterns (saw set-ups) at the same bars and waste: a batch of bars cut alike,
 // as many as the demand allows, is fixed at a time as long as the pieces left still pack onto
@@ -946,19 +593,21 @@ void Optimiser::ReducePatterns(std::vector<Bar>& bars) {
             std::vector<int> each(n);
             for (size_t i = 0; i < n; ++i) each[i] = demand[i] / copies;
             double filled = 0;
-            std::optional<Bar> bar = Price(0, fill.data(), each, &filled);
+            std::optional<Bar> bar = PriceBar(p_, 0, fill.data(), each, &filled, work_);
             if (!bar || copies * (p_.capacity[0] - p_.Load(*bar)) > free) continue;
             std::vector<int> after = demand;
             for (auto [i, count] : bar->items) after[i] -= copies * count;
             // What is left of the current packing once those pieces come out is nearly a
             // packing of the rest: re-packing closes it onto the bars left.
             std::vector<Bar> start = rest;
-            DropSurplus(start, after);
+            DropSurplus(p_, start, after);
             const size_t target = static_cast<size_t>(left - copies);
             long long budget = std::min(moves, kRepackMoves / 10);
             moves -= budget;
             std::optional<std::vector<Bar>> packed =
-                start.size() <= target ? start : RepackOnto(start, target, budget, seed++, false);
+                start.size() <= target
+                    ? start
+                    : RepackOnto(p_, start, target, budget, seed++, MergeStopped(), work_);
             moves += budget;
             if (!packed) continue;
             std::vector<Bar> next = fixed;
@@ -1029,7 +678,7 @@ CuttingPlan Optimiser::Run() {
     bound_ = RoundUp(perUnit * static_cast<double>(weightSum));
 
     for (bool bestFit : {false, true})
-        if (std::optional<std::vector<Bar>> bars = Pack(p_.demand, p_.available, bestFit))
+        if (std::optional<std::vector<Bar>> bars = PackDecreasing(p_, p_.demand, p_.available, bestFit))
             Offer(std::move(*bars));
     StartFromOneSize();
     Report();
@@ -1044,7 +693,8 @@ CuttingPlan Optimiser::Run() {
         Repack(kRepackMoves / 2, 2);
         Dive(0);
         if (!Proven() && !Stopped())
-            if (std::optional<std::vector<Bar>> bars = FillBest(p_.demand, p_.available))
+            if (std::optional<std::vector<Bar>> bars =
+                    FillBestFirst(p_, p_.demand, p_.available, SearchStopped(), work_))
                 Offer(std::move(*bars));
         if (!Proven() && !Stopped()) SolveArcFlowModel();
         // Dives that branch differently and re-packing from what they reach, with a short
@@ -1071,7 +721,7 @@ CuttingPlan Optimiser::Run() {
         return plan;
     }
     std::vector<Bar> bars = *best_;
-    ReduceScrap(bars);
+    ReduceScrap(p_, bars, MergeStopped());
     if (options_.fewestPatterns) ReducePatterns(bars);
     plan = MakePlan(bars);
     plan.lowerBound = std::min(bound_, plan.cost);
