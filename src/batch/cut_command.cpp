@@ -155,13 +155,15 @@ int RunCutCommand(const CutCommand& command, std::string* log) {
         header.kerf = command.kerfText;
         header.minReturn = command.minReturnText;
         header.trim = command.trimText;
-        for (const CutListFileRow& row : rows)
+        for (const CutListFileRow& row : rows) {
             header.rows.emplace_back(row.length, row.quantity.empty() ? "1" : row.quantity);
+            if (!row.mark.empty()) header.marks[row.length] = row.mark;
+        }
     }
     if (suffix == "json") {
-        failure = WriteFile(command.output, PlanJson(request, plan));
+        failure = WriteFile(command.output, PlanJson(request, plan, MarksOfRows(rows)));
     } else if (suffix == "csv") {
-        failure = WriteFile(command.output, PlanCsv(plan));
+        failure = WriteFile(command.output, PlanCsv(plan, MarksOfRows(rows)));
     } else if (suffix == "pdf") {
         failure = SaveDeepReportPdf(command.output, header, request, plan);
     } else {

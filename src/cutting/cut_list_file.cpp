@@ -43,11 +43,18 @@ bool ParseWhole(std::string_view text, long long* value) {
 
 }  // namespace
 
-std::string CutListCsv(const CutList& list) {
+std::string CutListCsv(const CutList& list, const std::map<std::string, std::string>& marks) {
     std::string out(kByteOrderMark);
-    out += "尺寸,数量\r\n";
-    for (int row = 1; row < list.RowCount(); ++row)
-        out += list.Cell(row, kLengthColumn) + "," + list.Cell(row, kQuantityColumn) + "\r\n";
+    out += marks.empty() ? "尺寸,数量\r\n" : "尺寸,数量,角度及位置\r\n";
+    for (int row = 1; row < list.RowCount(); ++row) {
+        const std::string& length = list.Cell(row, kLengthColumn);
+        out += length + "," + list.Cell(row, kQuantityColumn);
+        if (!marks.empty()) {
+            auto mark = marks.find(length);
+            out += "," + (mark == marks.end() ? std::string() : mark->second);
+        }
+        out += "\r\n";
+    }
     return out;
 }
 
@@ -81,7 +88,8 @@ CutListRows ParseCutListText(std::string_view text) {
             continue;
         }
         first = false;
-        rows.push_back({line, fields[0], fields.size() > 1 ? fields[1] : std::string()});
+        rows.push_back({line, fields[0], fields.size() > 1 ? fields[1] : std::string(),
+                        fields.size() > 2 ? std::string(Trim(fields[2])) : std::string()});
     }
     return rows;
 }
@@ -95,6 +103,17 @@ bool ParseMillimetres(std::string_view text, long long* tenths) {
         return false;
     *tenths = std::llround(value * kTenthsPerMillimetre);
     return true;
+}
+
+std::map<long long, std::string> MarksOfRows(const CutListRows& rows) {
+    std::map<long long, std::string> marks;
+    for (const CutListFileRow& row : rows) {
+        long long tenths = 0;
+        if (row.mark.empty() || !ParseMillimetres(row.length, &tenths)) continue;
+        std::string& mark = marks[tenths];
+        if (mark.find(row.mark) == std::string::npos) mark += (mark.empty() ? "" : "；") + row.mark;
+    }
+    return marks;
 }
 
 std::vector<PieceDemand> PiecesOfRows(const CutListRows& rows, std::string* error) {

@@ -2,6 +2,7 @@
 // UTF-8 with a byte order mark so spreadsheets pick the right encoding; read as UTF-8 or GBK.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +16,13 @@ namespace kandrel {
 struct CutListFileRow {
     int line = 0;
     std::string length, quantity;
+    std::string mark;  // a third field: the piece's angles and places, when given
 };
 using CutListRows = std::vector<CutListFileRow>;
 
-// "尺寸,数量" and one row per data row of the list, lines ended by "\r\n".
-std::string CutListCsv(const CutList& list);
+// "尺寸,数量" and one row per data row of the list, lines ended by "\r\n"; with marks (by
+// length text) a third column "角度及位置".
+std::string CutListCsv(const CutList& list, const std::map<std::string, std::string>& marks = {});
 
 // The file's bytes as UTF-8: a byte order mark is dropped; bytes that are not UTF-8 are read as
 // GBK. Empty error when it could be decoded.
@@ -37,6 +40,8 @@ bool ParseMillimetres(std::string_view text, long long* tenths);
 // The pieces of the rows for the optimiser: a length must be a positive number and a quantity a
 // whole number of 0 or more (an empty quantity is one piece). The error names the line.
 std::vector<PieceDemand> PiecesOfRows(const CutListRows& rows, std::string* error);
+// The marks of the rows by length in tenths; rows of one length share theirs.
+std::map<long long, std::string> MarksOfRows(const CutListRows& rows);
 
 // "6000", "6000,6500x20,2200x3" or with prices "6000@120,2200x3@20": stock sizes in
 // millimetres, x (or ×, *) the bars on hand, @ the price of one bar.

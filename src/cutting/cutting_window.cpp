@@ -164,6 +164,7 @@ void CuttingWindow::AddRow() {
 
 void CuttingWindow::ClearList() {
     model_.Change([](CutList& list) { list.Clear(); });
+    marks_.clear();
 }
 
 void CuttingWindow::PasteFromSpreadsheet() {
@@ -236,6 +237,11 @@ void CuttingWindow::ImportFromDrawing() {
 
 void CuttingWindow::ImportPieces(const CutImport& pieces, bool append) {
     if (!append) stock_->setText(QString::fromStdString(pieces.stockLength));
+    if (!append) marks_.clear();
+    for (const auto& [length, mark] : pieces.marks) {
+        std::string& kept = marks_[length];
+        if (kept.find(mark) == std::string::npos) kept += (kept.empty() ? "" : "；") + mark;
+    }
     const std::string stock = TextOf(stock_);
     bool tooLong = false;
     model_.Change([&](CutList& list) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -30,6 +31,7 @@ class FileDialogPort;
 struct CutImport {
     std::string stockLength;
     std::vector<std::pair<std::string, std::string>> rows;
+    std::map<std::string, std::string> marks;  // a length's angles and places
 };
 inline constexpr const char* kWholeMillimetresNotice =
     "下料单中有带小数的长度：快速计算[1]按整毫米计算（小数部分舍去）；"
@@ -114,6 +116,8 @@ class CuttingWindow : public QDialog {
     QPlainTextEdit* result_ = nullptr;
     QPushButton* import_ = nullptr;
     CutImporter importer_;
+    // The angles and places of imported lengths, for the deep report and the saved list.
+    std::map<std::string, std::string> marks_;
 };
 
 // Opens a fresh cutting window over the parent and returns when it is closed; with an

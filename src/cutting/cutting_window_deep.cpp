@@ -219,7 +219,7 @@ void CuttingWindow::SaveCutList() {
     std::optional<std::string> path = files_.Show(
         {FileDialogRequest::Save, kCutListFilter, "csv", "下料单.csv", "保存下料单"});
     if (!path) return;
-    const std::string bytes = CutListCsv(list_);
+    const std::string bytes = CutListCsv(list_, marks_);
     QSaveFile file(Q(*path));
     if (file.open(QIODevice::WriteOnly) &&
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
@@ -246,6 +246,9 @@ void CuttingWindow::OpenCutList() {
         DecodeTextFile(std::string_view(bytes.constData(), bytes.size()), &error);
     if (!error.empty()) return refuse("“" + *path + "”：" + error);
     const CutListRows rows = ParseCutListText(text);
+    marks_.clear();
+    for (const CutListFileRow& row : rows)
+        if (!row.mark.empty()) marks_[row.length] = row.mark;
     model_.Change([&](CutList& list) {
         list.Clear();
         for (const CutListFileRow& row : rows) {
@@ -268,6 +271,7 @@ DeepReportHeader CuttingWindow::ReportHeader() const {
     header.trim = S(trim_);
     for (int row = 1; row < list_.RowCount(); ++row)
         header.rows.emplace_back(list_.Cell(row, kLengthColumn), list_.Cell(row, kQuantityColumn));
+    header.marks = marks_;
     return header;
 }
 

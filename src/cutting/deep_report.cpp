@@ -28,7 +28,11 @@ struct Line {
 
 std::vector<Line> HeaderLines(const DeepReportHeader& header) {
     std::string pieces = "下料尺寸：";
-    for (const auto& [length, quantity] : header.rows) pieces += length + "*" + quantity + "，";
+    for (const auto& [length, quantity] : header.rows) {
+        auto mark = header.marks.find(length);
+        pieces += length + "*" + quantity +
+                  (mark == header.marks.end() ? "" : "（" + mark->second + "）") + "，";
+    }
     std::string job = "工程名称：" + (header.jobName.empty() ? std::string("（未填）") : header.jobName) +
                       "  日期：" + header.date;
     return {{"型材优化切割下料表", 25, true},

@@ -3,6 +3,7 @@
 // PDF with the diagram drawn in vectors.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@ struct DeepReportHeader {
     std::string jobName, date;                 // 工程名称, yyyy-MM-dd
     std::string stock, kerf, minReturn, trim;  // the settings as entered
     std::vector<std::pair<std::string, std::string>> rows;  // length and quantity texts
+    std::map<std::string, std::string> marks;  // a length text's angles and places
 };
 
 // Patterns per picture, so that each picture fits on a page at a readable size.

@@ -23,7 +23,8 @@ std::string PiecesText(const BarPattern& pattern) {
 
 std::string MillimetreText(long long tenths) { return FormatReal(Millimetres(tenths)); }
 
-std::string PlanJson(const CuttingRequest& request, const CuttingPlan& plan) {
+std::string PlanJson(const CuttingRequest& request, const CuttingPlan& plan,
+                     const PieceMarks& marks) {
     QJsonObject root;
     root["bars"] = plan.bars;
     root["lower_bound"] = plan.lowerBound;
@@ -57,10 +58,17 @@ std::string PlanJson(const CuttingRequest& request, const CuttingPlan& plan) {
     sums["scrap"] = Millimetres(totals.scrap);
     sums["utilisation"] = totals.utilisation;
     root["totals"] = sums;
+    if (!marks.empty()) {
+        QJsonArray list;
+        for (const auto& [length, mark] : marks)
+            list.append(QJsonObject{{"length", Millimetres(length)},
+                                    {"mark", QString::fromStdString(mark)}});
+        root["piece_marks"] = list;
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }
 
-std::string PlanCsv(const CuttingPlan& plan) {
+std::string PlanCsv(const CuttingPlan& plan, const PieceMarks& marks) {
     std::string out = "\xEF\xBB\xBF方式,原材料长度,根数,下料尺寸,余料,废料\r\n";
     for (size_t k = 0; k < plan.patterns.size(); ++k) {
         const BarPattern& p = plan.patterns[k];
@@ -71,6 +79,11 @@ std::string PlanCsv(const CuttingPlan& plan) {
     PlanTotals totals = TotalsOf(plan);
     out += "合计,," + FormatInt(plan.bars) + ",," + MillimetreText(totals.remnants) + "," +
            MillimetreText(totals.scrap) + "\r\n";
+    if (!marks.empty()) out += "\r\n下料尺寸,角度及位置\r\n";
+    for (const auto& [length, mark] : marks) {
+        const bool quote = mark.find_first_of(",\"") != std::string::npos;
+        out += MillimetreText(length) + "," + (quote ? "\"" + mark + "\"" : mark) + "\r\n";
+    }
     return out;
 }
 

@@ -44,7 +44,7 @@ SheetTable CutTable(const MaterialSheet& s) {
 }
 
 SheetTable GlassTable(const MaterialSheet& s) {
-    SheetTable glass{"玻璃", {"编号", "位置", "玻璃", "宽(mm)", "高(mm)", "块数", "面积(m²)"}, {}};
+    SheetTable glass{"玻璃", {"编号", "位置", "玻璃", "宽(mm)", "高(mm)", "数量(块)", "面积(m²)"}, {}};
     for (const GlassLine& g : s.glass)
         glass.rows.push_back({g.unit, g.position, g.spec, Mm(g.width), Mm(g.height),
                               FormatInt(g.quantity), Two(g.area)});

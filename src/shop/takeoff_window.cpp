@@ -62,8 +62,11 @@ Takeoff DrawingTakeoff(const Workbench& bench, ProfileLibrary& library) {
 
 CutImport CutImportOf(const Takeoff& takeoff, const ProfileLine& profile) {
     CutImport out{Mm(profile.stockLength), {}};
-    for (const CutPiece& p : PiecesOfProfile(takeoff, profile.series, profile.code))
+    for (const CutPiece& p : PiecesOfProfile(takeoff, profile.series, profile.code)) {
         out.rows.emplace_back(Mm(p.length), FormatInt(p.quantity));
+        std::string& mark = out.marks[Mm(p.length)];
+        mark += (mark.empty() ? "" : "；") + AngleText(p) + " " + p.unit;
+    }
     return out;
 }
 
@@ -205,7 +208,7 @@ void TakeoffWindow::Fill() {
         glass.push_back({g.unit, g.position, g.spec, Mm(g.width) + "×" + Mm(g.height),
                          FormatInt(g.quantity), FormatFixed(RoundHalfAway(g.area, 2), 2)});
     glass.push_back({"合计", "", "", "", "", FormatFixed(RoundHalfAway(sheet_.glassArea, 2), 2)});
-    tabs_->addTab(Grid(tabs_, {"编号", "位置", "玻璃", "尺寸 宽×高", "块数", "面积(m²)"}, glass),
+    tabs_->addTab(Grid(tabs_, {"编号", "位置", "玻璃", "尺寸 宽×高", "数量(块)", "面积(m²)"}, glass),
                   QStringLiteral("玻璃"));
     std::vector<std::vector<std::string>> hardware;
     for (const HardwareLine& h : sheet_.hardware)

@@ -9,9 +9,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "cutting/cut_list_file.h"
+#include "cutting/cutting_window.h"
+#include "cutting/deep_report.h"
+#include "support/fake_ports.h"
 #include "cutting/plan_output.h"
 #include "document/text_codec.h"
 
@@ -230,6 +234,53 @@ TEST_F(CutCommandRun, ShortColumnsOfTheDocxTableNeverBreakANumber) {
         if (column != 2) EXPECT_GE(width[0].toInt(), 216 + 111 * width[1].toInt()) << column;
     }
     EXPECT_LE(total, 8306 + 6);
+}
+
+}  // namespace
+}  // namespace kandrel
+
+namespace kandrel {
+namespace {
+
+// A list that says what each length is for keeps saying it: the third column of the list
+// reaches the JSON, the CSV and the report's header; the window saves it back.
+TEST_F(CutCommandRun, PieceMarksReachEveryOutput) {
+    Write("list.csv", "尺寸,数量,角度及位置\r\n1500,4,45°/45° C1 上下框\r\n800,2,90°/90° C1 竖梃\r\n");
+    std::string log;
+    ASSERT_EQ(Run({Path("list.csv"), "--stock", "6000", "--kerf", "0", "-o", Path("plan.json")}, &log), 0) << log;
+    ASSERT_EQ(Run({Path("list.csv"), "--stock", "6000", "--kerf", "0", "-o", Path("plan.csv")}, &log), 0) << log;
+    auto read = [this](const char* name) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll().toStdString();
+    };
+    const QJsonArray marks = QJsonDocument::fromJson(QByteArray::fromStdString(read("plan.json")))
+                                 .object()["piece_marks"].toArray();
+    ASSERT_EQ(marks.size(), 2);
+    EXPECT_EQ(marks[0].toObject()["length"].toDouble(), 800);
+    EXPECT_EQ(marks[1].toObject()["mark"].toString().toStdString(), "45°/45° C1 上下框");
+    EXPECT_NE(read("plan.csv").find("下料尺寸,角度及位置\r\n800,90°/90° C1 竖梃\r\n1500,45°/45° C1 上下框\r\n"),
+              std::string::npos);
+    DeepReportHeader header;
+    header.rows = {{"1500", "4"}};
+    header.marks = {{"1500", "45°/45° C1 上下框"}};
+    DocxReport document(Path("plan.docx"), nullptr);
+    WriteDeepReport(document, header, {}, {});
+    ASSERT_TRUE(document.Save(Path("plan.docx")));
+    const QStringList lines = ReadPlanDocx(
+        "import sys, docx\nfor p in docx.Document(sys.argv[1]).paragraphs: print(p.text)");
+    EXPECT_TRUE(lines.contains(QStringLiteral("下料尺寸：1500*4（45°/45° C1 上下框），"))) << lines.join('|').toStdString();
+
+    // The window keeps the marks of imported pieces and writes them into a saved list.
+    test::FakeMessages messages;
+    test::FakeFileDialog files;
+    files.answers = {Path("saved.csv")};
+    CuttingWindow window(nullptr, &messages, nullptr, &files);
+    window.ImportPieces({"6000", {{"1500", "4"}, {"800", "2"}}, {{"1500", "45°/45° C1 上下框"}}});
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("保存下料单")) button->click();
+    EXPECT_EQ(read("saved.csv"),
+              "\xEF\xBB\xBF尺寸,数量,角度及位置\r\n1500,4,45°/45° C1 上下框\r\n800,2,\r\n");
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST(ShopCommand, WritesTheThreeListsFromASeriesFile) {
         return file.readAll().toStdString();
     };
     const std::string glass = read("glass.csv");
-    EXPECT_EQ(glass.rfind("\xEF\xBB\xBF编号,位置,玻璃,宽(mm),高(mm),块数,面积(m²)\r\n", 0), 0u) << glass;
+    EXPECT_EQ(glass.rfind("\xEF\xBB\xBF编号,位置,玻璃,宽(mm),高(mm),数量(块),面积(m²)\r\n", 0), 0u) << glass;
     EXPECT_NE(glass.find("M1,,5+9A+5,560,1825,1,1.02"), std::string::npos) << glass;
     const std::string cut = read("cut.csv");
     EXPECT_NE(cut.find("角度"), std::string::npos);
