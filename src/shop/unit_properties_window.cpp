@@ -53,7 +53,8 @@ UnitPropertiesWindow::UnitPropertiesWindow(Workbench& bench, int unitNo,
         update->setObjectName(QStringLiteral("从型材库更新"));
         connect(update, &QPushButton::clicked, this, &UnitPropertiesWindow::UpdateFromLibrary);
     }
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    // Enter confirms, whatever other buttons the box holds.
+    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
