@@ -343,7 +343,7 @@ Takeoff ComputeTakeoff(const EntityTable& t, double viewScale, const std::vector
             }
             if (gw && gh) {
                 out.glass.push_back({label, props.glass, *gw, *gh, n * u.count,
-                                     n > 1 ? place + " " + FormatInt(n) + "扇" : place});
+                                     n > 1 ? (place.empty() ? "" : place + " ") + FormatInt(n) + "扇" : place});
                 FormulaValues bead = values;
                 bead["玻宽"] = *gw;
                 bead["玻高"] = *gh;
