@@ -53,7 +53,7 @@ struct Bar {
 struct UnitShape {
     std::vector<Box> frames;
     std::vector<Bar> bars;   // mullions and transoms, in table order
-    std::vector<Box> seams;  // and seams, each with its element kind in seamKinds
+    std::vector<Box> seams;  // splice seams; seamVertical says which way each runs
     std::vector<bool> seamVertical;
     std::vector<Pane> panes;  // in reading order
 };
@@ -77,8 +77,7 @@ UnitShape ReadUnitShape(const EntityTable& t, const std::vector<int>& rows, doub
         if (code == "2") u.bars.push_back({r, kElementTransom, box(r)});
         if (code == "-1" || code == "-2") u.seams.push_back(box(r)), u.seamVertical.push_back(code == "-2");
         const EntityType type = static_cast<EntityType>(ReadInt(code));
-        if (!OpeningOfSymbol(type).kind.empty() || type == EntityType::DiagonalMark)
-            symbols.emplace_back(type, box(r));
+        if (!OpeningOfSymbol(type).kind.empty()) symbols.emplace_back(type, box(r));
     }
     for (Bar& bar : u.bars) {
         const bool vertical = bar.element == kElementMullion;
@@ -130,7 +129,7 @@ UnitShape ReadUnitShape(const EntityTable& t, const std::vector<int>& rows, doub
             if (Contains(p.box, b.CentreX(), b.CentreY())) home = &p;
         if (home)
             home->symbol = type;
-        else if (type != EntityType::DiagonalMark)
+        else
             u.panes.push_back({b, {kElementFrame, kElementFrame, kElementFrame, kElementFrame}, type});
     }
     return u;

@@ -121,6 +121,18 @@ TEST(Takeoff, EachElementKindFeedsItsRule) {
     }
 }
 
+TEST(Takeoff, AMarkOverAnOpeningPaneLeavesItOpening) {
+    EntityTable t;
+    t.AppendEntity(EntityType::Frame, 0, 0, 100, 120, 1);
+    t.AppendEntity(EntityType::ApexLeft, 0, 0, 100, 120, 1);
+    t.AppendEntity(EntityType::DiagonalMark, 0, 0, 100, 120, 1);
+    WriteUnitProperties(t, 1, {"C1", "", "示例60平开窗", 1, "", "", ""});
+    const Takeoff out = ComputeTakeoff(t, 1.0, {}, Examples());
+    EXPECT_EQ(Lengths(out, "示例60平开窗", "S60").size(), 2u);
+    ASSERT_FALSE(out.hardware.empty());
+    EXPECT_EQ(out.hardware.front().item, "执手");
+}
+
 TEST(Takeoff, SizesFollowTheViewScaleAsTheDimensionsDo) {
     // Zoomed in twice: the same drawing at half a unit per pixel has twice the pixels.
     EntityTable zoomed;
