@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <map>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +24,10 @@
 
 #include "batch/cut_command.h"
 #include "cutting/bar_optimiser.h"
+#include "cutting/greedy_packing.h"
+#include "cutting/knapsack_pricing.h"
+#include "cutting/repacking.h"
+#include "cutting/scrap_to_remnants.h"
 #include "cutting/quick_optimisation.h"
 #include "document/number_text.h"
 
@@ -267,14 +273,11 @@ void RunHugeOrder(int rows, int sizes, double limit) {
             file << FormatReal(std::uniform_int_distribution<int>(600, 6000)(random) / 2.0)
                  << ",1\n";
     }
-    CutCommand command;
-    command.input = input;
-    command.output = input + ".json";
-    command.seconds = limit;
+    const std::string output = input + ".json";
     std::string error;
     std::vector<std::string> arguments{input, "--stock", sizes == 1 ? "6000" : "6000,6500x20",
                                        "--kerf", "4", "--time", FormatReal(limit), "-o",
-                                       command.output};
+                                       output};
     CutCommand parsed;
     if (!ParseCutArguments(arguments, &parsed, &error)) {
         std::printf("huge order: %s\n", error.c_str());
@@ -296,7 +299,7 @@ void RunHugeOrder(int rows, int sizes, double limit) {
                 WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     std::fflush(stdout);
     std::remove(input.c_str());
-    std::remove(command.output.c_str());
+    std::remove(output.c_str());
 }
 
 // A list the limit stops before proof, planned on a quiet machine and again while another
@@ -334,6 +337,83 @@ void RunRepeatUnderLoad() {
     std::fflush(stdout);
 }
 
+// Each stage on its own, timed as a ratio to sorting the same pieces in the same run.
+void RunStages() {
+    std::mt19937 random(7);
+    auto problemOf = [&](int pieces, int longest) {
+        std::map<long long, int, std::greater<>> counts;
+        for (int k = 0; k < pieces; ++k)
+            ++counts[std::uniform_int_distribution<long long>(3000, longest)(random)];
+        PackingProblem p;
+        for (auto [length, count] : counts) {
+            p.length.push_back(length);
+            p.weight.push_back(length + 40);
+            p.demand.push_back(count);
+        }
+        p.capacity = {60040};
+        p.cost = {1};
+        p.available = {-1};
+        p.kerf = 40;
+        p.minReturn = 5000;
+        p.unit = 0;
+        for (long long w : p.weight) p.unit = std::gcd(p.unit, w);
+        return p;
+    };
+    auto seconds = [](auto&& run, int repeats) {
+        auto t0 = Clock::now();
+        for (int r = 0; r < repeats; ++r) run();
+        return std::chrono::duration<double>(Clock::now() - t0).count() / repeats;
+    };
+    auto sortSeconds = [&](const PackingProblem& p, int repeats) {
+        std::vector<long long> pieces;
+        for (size_t i = 0; i < p.weight.size(); ++i) pieces.insert(pieces.end(), p.demand[i], p.weight[i]);
+        return seconds([&] {
+            std::vector<long long> copy = pieces;
+            std::shuffle(copy.begin(), copy.end(), random);
+            std::sort(copy.begin(), copy.end(), std::greater<>());
+        }, repeats);
+    };
+    const auto never = [] { return false; };
+    long long work = 0;
+
+    const PackingProblem huge = problemOf(100000, 30000);
+    const double hugeSort = sortSeconds(huge, 3);
+    for (bool bestFit : {false, true}) {
+        const double t = seconds([&] { PackDecreasing(huge, huge.demand, huge.available, bestFit); }, 3);
+        std::printf("stage %-34s %10.1f x sorting\n",
+                    bestFit ? "best fit decreasing, 100000 pieces" : "first fit decreasing, 100000 pieces",
+                    t / hugeSort);
+    }
+    const PackingProblem shop = problemOf(300, 30000);
+    const double shopSort = sortSeconds(shop, 50);
+    std::vector<double> duals(shop.weight.size());
+    for (size_t i = 0; i < duals.size(); ++i) duals[i] = static_cast<double>(shop.weight[i]) / 60040;
+    double value = 0;
+    std::printf("stage %-34s %10.1f x sorting\n", "knapsack pricing, 300 pieces",
+                seconds([&] { PriceBar(shop, 0, duals.data(), shop.demand, &value, work); }, 20) /
+                    shopSort);
+    std::vector<long long> weights(shop.weight.begin(), shop.weight.begin() + 30);
+    for (long long& w : weights) w /= shop.unit;
+    std::vector<char> take;
+    std::vector<uint64_t> layers;
+    std::printf("stage %-34s %10.1f x sorting\n", "exact fill, 30 pieces",
+                seconds([&] { FillToTheBrim(weights, 60040 / shop.unit, take, layers); }, 50) /
+                    shopSort);
+    const auto packed = PackDecreasing(shop, shop.demand, shop.available, false);
+    long long moves = 100000;
+    std::printf("stage %-34s %10.1f x sorting\n", "re-packing onto one bar fewer",
+                seconds([&] {
+                    long long left = moves;
+                    RepackOnto(shop, *packed, packed->size() - 1, left, 1, never, work);
+                }, 3) / shopSort);
+    std::printf("stage %-34s %10.1f x sorting\n", "scrap into remnants, 300 pieces",
+                seconds([&] {
+                    std::vector<PackedBar> bars = *packed;
+                    ReduceScrap(shop, bars, never);
+                }, 3) / shopSort);
+    std::fflush(stdout);
+}
+
 }  // namespace
 }  // namespace kandrel
 
@@ -367,6 +447,7 @@ int main(int argc, char** argv) {
     };
     for (const Family& family : families)
         if (std::string(family.name).starts_with(only)) Run(family);
+    if (std::string("stages").starts_with(only)) RunStages();
     if (std::string("two sizes").starts_with(only)) RunTwoSizeShop(quick ? 5 : 30);
     if (std::string("mixed stock").starts_with(only)) RunMixedStockLists();
     if (std::string("repeat").starts_with(only)) RunRepeatUnderLoad();

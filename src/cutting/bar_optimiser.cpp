@@ -18,7 +18,6 @@
 #include <optional>
 #include <random>
 #include <set>
-#include <tuple>
 
 #include "cutting/arc_flow.h"
 #include "cutting/cbc_stop.h"

@@ -9,6 +9,19 @@
 
 namespace kandrel {
 
+namespace {
+// The longest size still on hand that holds a piece of this weight, or -1.
+int LongestOnHand(const PackingProblem& problem, const std::vector<int>& available,
+                  long long weight) {
+    int size = -1;
+    for (size_t s = 0; s < problem.capacity.size(); ++s)
+        if (available[s] != 0 && problem.capacity[s] >= weight &&
+            (size < 0 || problem.capacity[s] > problem.capacity[size]))
+            size = static_cast<int>(s);
+    return size;
+}
+}  // namespace
+
 // First (or best) fit decreasing onto the longest size still available.
 std::optional<std::vector<PackedBar>> PackDecreasing(const PackingProblem& problem,
                                                     std::vector<int> demand,
@@ -48,11 +61,7 @@ std::optional<std::vector<PackedBar>> PackDecreasing(const PackingProblem& probl
         for (; demand[i] > 0; --demand[i]) {
             int chosen = find(problem.weight[i]);
             if (chosen < 0) {
-                int size = -1;
-                for (size_t s = 0; s < problem.capacity.size(); ++s)
-                    if (available[s] != 0 && problem.capacity[s] >= problem.weight[i] &&
-                        (size < 0 || problem.capacity[s] > problem.capacity[size]))
-                        size = static_cast<int>(s);
+                const int size = LongestOnHand(problem, available, problem.weight[i]);
                 if (size < 0) return std::nullopt;
                 if (available[size] > 0) --available[size];
                 bars.push_back({size, {}});
@@ -83,11 +92,7 @@ std::optional<std::vector<PackedBar>> FillBestFirst(const PackingProblem& proble
         while (first < n && demand[first] == 0) ++first;
         if (first == n) break;
         if (stopped()) return std::nullopt;
-        int size = -1;
-        for (size_t s = 0; s < problem.capacity.size(); ++s)
-            if (available[s] != 0 && problem.capacity[s] >= problem.weight[first] &&
-                (size < 0 || problem.capacity[s] > problem.capacity[size]))
-                size = static_cast<int>(s);
+        const int size = LongestOnHand(problem, available, problem.weight[first]);
         if (size < 0) return std::nullopt;
         for (size_t i = 0; i < n; ++i) value[i] = static_cast<double>(problem.weight[i] / problem.unit);
         value[first] += static_cast<double>(problem.capacity[size] / problem.unit);
