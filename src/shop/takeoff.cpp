@@ -257,6 +257,12 @@ Takeoff ComputeTakeoff(const EntityTable& t, double viewScale, const std::vector
             out.skipped.push_back(label + " 没有指定系列，未计入");
             continue;
         }
+        // The window allows 9999; a larger count comes from a damaged or hand-made file and
+        // would overflow the piece counts.
+        if (props.count > 99999) {
+            out.skipped.push_back(label + " 的樘数 " + FormatInt(props.count) + " 不合理，未计入");
+            continue;
+        }
         std::optional<ProfileSeries> found = KeptSeries(t, unit);
         if (!found) found = lookup(props.series);
         if (!found) {

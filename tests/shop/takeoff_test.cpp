@@ -176,6 +176,14 @@ TEST(Takeoff, BadRulesAreReportedAndLeftOutNeverCutAtZero) {
     EXPECT_NE(out.problems[4].find("-4000"), std::string::npos);
     EXPECT_EQ(out.skipped, (std::vector<std::string>{"C2 没有指定系列，未计入",
                                                      "C3 的系列“不存在”不在型材库中，未计入"}));
+    // A count no window allows (a damaged file) leaves the unit out instead of overflowing.
+    t.Write(FrameRowOfUnit(t, 1), kUnitCount, "2000000000");
+    const Takeoff huge = ComputeTakeoff(t, 1.0, {1}, [&s](const std::string&) {
+        return std::optional<ProfileSeries>(s);
+    });
+    EXPECT_TRUE(huge.pieces.empty());
+    ASSERT_EQ(huge.skipped.size(), 1u);
+    EXPECT_NE(huge.skipped[0].find("樘数"), std::string::npos);
 }
 
 TEST(LengthFormula, NamedValuesAndRefusals) {
