@@ -5,7 +5,6 @@
 #include <CbcHeuristic.hpp>
 #include <CbcModel.hpp>
 #include <CglGomory.hpp>
-#include <CglProbing.hpp>
 #include <CoinPackedMatrix.hpp>
 #include <OsiClpSolverInterface.hpp>
 
@@ -115,15 +114,22 @@ ArcFlowResult SolveArcFlow(const ArcFlowInput& in) {
     solver.loadProblem(matrix, lower.data(), upper.data(), objective.data(), rowLower.data(),
                        rowUpper.data());
     for (int j = 0; j < columns; ++j) solver.setInteger(j);
+    // The root LP of a large graph is highly degenerate and the dual simplex can stall on it
+    // for minutes before CBC looks at any limit: it gets half the work, or the model is left.
+    const long long size = nodes + n + columns;
+    const int iterations = static_cast<int>(std::clamp(
+        static_cast<double>(in.workLimit) / 2 / static_cast<double>(size), 1000.0, 1e6));
+    solver.setIntParam(OsiMaxNumIteration, iterations);
+    solver.initialSolve();
+    result.work = static_cast<long long>(solver.getIterationCount()) * size;
+    if (!solver.isProvenOptimal()) return result;
+    solver.setIntParam(OsiMaxNumIteration, std::numeric_limits<int>::max());
     result.built = true;
 
     CbcModel model(solver);
     model.setLogLevel(0);
     model.messageHandler()->setLogLevel(0);
-    CglProbing probing;
-    probing.setUsingObjective(true);
     CglGomory gomory;
-    model.addCutGenerator(&probing, -1, "Probing");
     model.addCutGenerator(&gomory, -1, "Gomory");
     // Cut passes at the root are not bounded by the node limit: a few keep the search in hand.
     model.setMaximumCutPassesAtRoot(5);
@@ -135,12 +141,15 @@ ArcFlowResult SolveArcFlow(const ArcFlowInput& in) {
         std::clamp(static_cast<double>(in.workLimit) / static_cast<double>(perNode), 10.0, 1e6)));
 
     if (in.cutoff < 1e99) model.setCutoff(in.cutoff);
+    // The root's LP and cut passes run before CBC asks the event handler anything: its own
+    // clock bounds them on a large graph.
+    model.setMaximumSeconds(std::max(0.05, in.seconds));
     CbcStopAt handler(in.cancel, std::chrono::steady_clock::now() +
                                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                          std::chrono::duration<double>(std::max(0.0, in.seconds))));
     model.passInEventHandler(&handler);
     model.branchAndBound();
-    result.work = model.getNodeCount() * perNode +
+    result.work += model.getNodeCount() * perNode +
                   static_cast<long long>(model.getIterationCount()) * (nodes + n + columns);
 
     result.closed = model.isProvenOptimal() || model.isProvenInfeasible();
