@@ -28,6 +28,7 @@
 #include "app/drawing_handover.h"
 #include "app/file_drop_target.h"
 #include "app/output_actions.h"
+#include "app/check_windows.h"
 #include "app/shop_windows.h"
 #include "commands/canvas_tools.h"
 #include "commands/command_line.h"
@@ -346,6 +347,7 @@ void MainWindow::RegisterOwnActions() {
     Workbench& b = *bench_;
     b.actions.Register(action::kCuttingWindow, [&b] { b.Windows().OpenCuttingWindow(); });
     RegisterShopWindows(b, this);
+    RegisterCheckWindows(b, this);
     output_ = std::make_unique<OutputActions>(*bench_, this);
     output_->Register();
     for (const SkinMenuRow& skin : SkinMenuTable()) {

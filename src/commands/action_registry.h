@@ -52,6 +52,8 @@ inline constexpr const char* kExportPdf = "export-pdf";
 inline constexpr const char* kExportDxf = "export-dxf";
 inline constexpr const char* kExportPng = "export-png";
 inline constexpr const char* kPublish = "publish";
+inline constexpr const char* kWindLoad = "wind-load";
+inline constexpr const char* kThermal = "thermal";
 // "skin:<n>" for each scheme number.
 std::string SkinAction(int skinNumber);
 }  // namespace action

@@ -45,7 +45,10 @@ const std::vector<MenuRow>& MainMenuTable() {
               {"-", ""},
               {"撤销", action::kUndo, {"Ctrl+Z"}},
               {"重做", action::kRedo, {"Ctrl+Y", "Ctrl+Shift+Z"}}}},
-            {"工具(&T)", {{"风压计算", ""}, {"热工计算", ""}, {"型材优化", action::kCuttingWindow}}},
+            {"工具(&T)",
+             {{"风压计算", action::kWindLoad},
+              {"热工计算", action::kThermal},
+              {"型材优化", action::kCuttingWindow}}},
             {"风格(&S)", {}},
             {"帮助(&H)", {{"帮助", action::kHelp}, {"关于", action::kAbout}}},
         };

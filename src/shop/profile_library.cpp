@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "shop/profile_library_values.h"
+
 namespace kandrel {
 
 namespace {
@@ -49,6 +51,7 @@ const std::vector<std::vector<const char*>>& Migrations() {
             "CREATE TABLE edges (series_id INTEGER NOT NULL REFERENCES series(id) ON DELETE "
             "CASCADE, position INTEGER NOT NULL, neighbour TEXT, formula TEXT)",
         },
+        EngineeringValuesMigration(),
     };
     return steps;
 }

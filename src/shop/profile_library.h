@@ -27,6 +27,8 @@ class ProfileLibrary {
     // What went wrong last, in Chinese.
     const std::string& LastError() const { return error_; }
     int SchemaVersion() const;
+    // The Qt SQL connection name, for tables kept beside the series (profile_library_values).
+    const std::string& Connection() const { return connection_; }
 
     std::vector<std::string> SeriesNames() const;
     // nullopt when there is no such series or it cannot be read whole (then Ok() turns false

@@ -10,130 +10,13 @@
 #include "document/unit_properties.h"
 #include "shop/kept_series.h"
 #include "shop/length_formula.h"
+#include "shop/unit_geometry.h"
 
 namespace kandrel {
 
+using namespace unit_shape;
+
 namespace {
-
-// Canvas coordinates to millimetres as the dimension labels compute them: the one place the
-// take-off reads drawing geometry; everything after works in millimetres.
-double CanvasMillimetres(double v, double scale) { return 10 * RoundHalfAway(v * scale, 3); }
-
-struct Box {
-    double left = 0, top = 0, right = 0, bottom = 0;
-    double Width() const { return right - left; }
-    double Height() const { return bottom - top; }
-    double CentreX() const { return (left + right) / 2; }
-    double CentreY() const { return (top + bottom) / 2; }
-};
-
-bool Inside(double v, double low, double high) {
-    return RealGreater(v, low) && RealLess(v, high);
-}
-bool Contains(const Box& b, double x, double y) {
-    return Inside(x, b.left, b.right) && Inside(y, b.top, b.bottom);
-}
-
-enum Side { kLeft, kTop, kRight, kBottom };
-
-// A pane and what each of its sides meets (one of kNeighbourKinds).
-struct Pane {
-    Box box;
-    std::array<std::string, 4> edges{kElementFrame, kElementFrame, kElementFrame, kElementFrame};
-    EntityType symbol = EntityType::Frame;  // Frame: no opening symbol
-};
-
-struct Bar {
-    int row;
-    std::string element;
-    Box box;
-    std::string ends[2] = {kElementFrame, kElementFrame};  // top/left end, bottom/right end
-};
-
-struct UnitShape {
-    std::vector<Box> frames;
-    std::vector<Bar> bars;   // mullions and transoms, in table order
-    std::vector<Box> seams;  // splice seams; seamVertical says which way each runs
-    std::vector<bool> seamVertical;
-    std::vector<Pane> panes;  // in reading order
-};
-
-// The unit's rows in millimetres; its panes are the frame boxes split by the bars in the order
-// they were placed, each side remembering what split it.
-UnitShape ReadUnitShape(const EntityTable& t, const std::vector<int>& rows, double scale) {
-    UnitShape u;
-    auto box = [&](int r) {
-        const double x1 = CanvasMillimetres(t.ReadReal(r, kX1), scale);
-        const double x2 = CanvasMillimetres(t.ReadReal(r, kX2), scale);
-        const double y1 = CanvasMillimetres(t.ReadReal(r, kY1), scale);
-        const double y2 = CanvasMillimetres(t.ReadReal(r, kY2), scale);
-        return Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    };
-    std::vector<std::pair<EntityType, Box>> symbols;
-    for (int r : rows) {
-        const std::string_view code = t.Read(r, kTypeCode);
-        if (code == "0") u.frames.push_back(box(r)), u.panes.push_back({box(r)});
-        if (code == "1") u.bars.push_back({r, kElementMullion, box(r)});
-        if (code == "2") u.bars.push_back({r, kElementTransom, box(r)});
-        if (code == "-1" || code == "-2") u.seams.push_back(box(r)), u.seamVertical.push_back(code == "-2");
-        const EntityType type = static_cast<EntityType>(ReadInt(code));
-        if (!OpeningOfSymbol(type).kind.empty()) symbols.emplace_back(type, box(r));
-    }
-    for (Bar& bar : u.bars) {
-        const bool vertical = bar.element == kElementMullion;
-        const double mx = bar.box.CentreX(), my = bar.box.CentreY();
-        for (std::size_t i = 0; i < u.panes.size(); ++i) {
-            const Pane p = u.panes[i];
-            if (!Contains(p.box, mx, my)) continue;
-            Pane second = p;
-            if (vertical) {
-                bar.ends[0] = p.edges[kTop], bar.ends[1] = p.edges[kBottom];
-                u.panes[i].box.right = second.box.left = mx;
-                u.panes[i].edges[kRight] = second.edges[kLeft] = kElementMullion;
-            } else {
-                bar.ends[0] = p.edges[kLeft], bar.ends[1] = p.edges[kRight];
-                u.panes[i].box.bottom = second.box.top = my;
-                u.panes[i].edges[kBottom] = second.edges[kTop] = kElementTransom;
-            }
-            u.panes.push_back(second);
-            break;
-        }
-    }
-    // A frame side with a seam just outside it stands beside a splice coupler.
-    constexpr double kCouplerGap = 100;  // mm; a splice leaves 60 at the drawing's own scale
-    for (Pane& p : u.panes)
-        for (std::size_t k = 0; k < u.seams.size(); ++k) {
-            const Box& s = u.seams[k];
-            if (u.seamVertical[k] && s.top < p.box.bottom && s.bottom > p.box.top) {
-                if (p.edges[kLeft] == kElementFrame && s.left < p.box.left && p.box.left - s.left <= kCouplerGap)
-                    p.edges[kLeft] = kElementSeam;
-                if (p.edges[kRight] == kElementFrame && s.left > p.box.right && s.left - p.box.right <= kCouplerGap)
-                    p.edges[kRight] = kElementSeam;
-            }
-            if (!u.seamVertical[k] && s.left < p.box.right && s.right > p.box.left) {
-                if (p.edges[kTop] == kElementFrame && s.top < p.box.top && p.box.top - s.top <= kCouplerGap)
-                    p.edges[kTop] = kElementSeam;
-                if (p.edges[kBottom] == kElementFrame && s.top > p.box.bottom && s.top - p.box.bottom <= kCouplerGap)
-                    p.edges[kBottom] = kElementSeam;
-            }
-        }
-    std::stable_sort(u.panes.begin(), u.panes.end(), [](const Pane& a, const Pane& b) {
-        return RealLess(a.box.top, b.box.top) ||
-               (!RealGreater(a.box.top, b.box.top) && RealLess(a.box.left, b.box.left));
-    });
-    // Each symbol marks the pane its centre lies in (the last one drawn wins); a symbol outside
-    // every pane stands for a pane of its own box.
-    for (const auto& [type, b] : symbols) {
-        Pane* home = nullptr;
-        for (Pane& p : u.panes)
-            if (Contains(p.box, b.CentreX(), b.CentreY())) home = &p;
-        if (home)
-            home->symbol = type;
-        else
-            u.panes.push_back({b, {kElementFrame, kElementFrame, kElementFrame, kElementFrame}, type});
-    }
-    return u;
-}
 
 struct UnitContext {
     std::string label;
@@ -221,19 +104,6 @@ std::string AngleText(const CutPiece& p) {
     return FormatInt(p.angle) + "°/" + FormatInt(p.angle2) + "°";
 }
 
-Opening OpeningOfSymbol(EntityType type) {
-    switch (type) {
-        case EntityType::ApexLeft:
-        case EntityType::ApexRight: return {"平开", 1};
-        case EntityType::ApexBottom: return {"下悬", 1};
-        case EntityType::ApexTop: return {"上悬", 1};
-        case EntityType::SlidingPair: return {"推拉", 2};
-        case EntityType::SlidingQuad: return {"推拉", 4};
-        case EntityType::ApexBothSides: return {"对开", 2};
-        default: return {};
-    }
-}
-
 std::string HandOfSymbol(EntityType type) {
     // The apex points at the hinges.
     switch (type) {
@@ -282,11 +152,7 @@ Takeoff ComputeTakeoff(const EntityTable& t, double viewScale, const std::vector
                        {"压线宽", series.FaceWidthOfRole("压线")}},
                       &out, {}};
 
-        const std::string unitText = FormatInt(unit);
-        std::vector<int> rows;
-        for (int r = 1; r < t.RowCount(); ++r)
-            if (t.Read(r, kUnitNo) == unitText && t.Read(r, kTypeCode) != "17") rows.push_back(r);
-        const UnitShape shape = ReadUnitShape(t, rows, scale);
+        const UnitShape shape = ReadUnitShape(t, UnitRows(t, unit), scale);
         const std::size_t firstPiece = out.pieces.size();
 
         for (const Box& b : shape.frames)

@@ -10,6 +10,7 @@
 
 #include "document/entity_table.h"
 #include "shop/profile_series.h"
+#include "shop/unit_geometry.h"
 
 namespace kandrel {
 
@@ -60,12 +61,6 @@ struct Takeoff {
 
 using SeriesLookup = std::function<std::optional<ProfileSeries>(const std::string& name)>;
 
-// The opening kind a pane symbol stands for and its leaf count; empty kind for other rows.
-struct Opening {
-    std::string kind;
-    int leaves = 0;
-};
-Opening OpeningOfSymbol(EntityType type);
 // The hinge side a symbol shows (左, 右, 左右 for a pair), empty for other kinds.
 std::string HandOfSymbol(EntityType type);
 // "45°/45°"

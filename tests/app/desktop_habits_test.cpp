@@ -179,9 +179,8 @@ TEST(DesktopMenus, DrawingEntriesActAndEntriesWithoutAJobAreGreyed) {
         EXPECT_EQ(d.w.State().pendingCommand, a.pending) << a.entry;
         QTest::keyClick(d.w.CommandInput(), Qt::Key_Escape);
     }
-    for (const char* greyed : {"风压计算", "热工计算"})
-        EXPECT_FALSE(d.Entry(2, QString::fromUtf8(greyed))->isEnabled()) << greyed;
-    EXPECT_TRUE(d.Entry(2, QStringLiteral("型材优化"))->isEnabled());
+    for (const char* tool : {"风压计算", "热工计算", "型材优化"})
+        EXPECT_TRUE(d.Entry(2, QString::fromUtf8(tool))->isEnabled()) << tool;
 
     // File toolbar: a button is live exactly when its action has a handler; undo and redo
     // (13, 14) also need a step: the frame drawn can be undone, nothing redone.

@@ -103,8 +103,8 @@ std::vector<ExpectedEntry> ExpectedMenus() {
         {"绘图(&E)", "-", ""},
         {"绘图(&E)", "撤销", action::kUndo},
         {"绘图(&E)", "重做", action::kRedo},
-        {"工具(&T)", "风压计算", ""},
-        {"工具(&T)", "热工计算", ""},
+        {"工具(&T)", "风压计算", action::kWindLoad},
+        {"工具(&T)", "热工计算", action::kThermal},
         {"工具(&T)", "型材优化", action::kCuttingWindow},
     };
     const std::pair<const char*, int> skins[] = {
