@@ -507,14 +507,11 @@ void Optimiser::StartFromOneSize() {
         CuttingOptions options;
         options.cancel = options_.cancel;
         options.fewestPatterns = false;
-        const double share = 0.5 / static_cast<double>(unlimited.size() - k);
-        // Its share of the work, not of the clock, bounds it, as it does the whole search.
+        // The work of a run on this size alone, so that its plan is the one that run gives
+        // and the mix is never worse; the mixed search keeps its own budget after it.
         options.timeLimitSeconds = kSearchShare * timeLeft_ - Seconds();
-        options.workLimit = std::max(1LL, static_cast<long long>(
-                                              static_cast<double>(workLimit_ - work_) * share));
-        Optimiser alone(one, options);
-        const CuttingPlan plan = alone.Run();
-        work_ += alone.work_;
+        options.workLimit = workLimit_;
+        const CuttingPlan plan = Optimiser(one, options).Run();
         if (!plan.error.empty()) continue;  // some piece is longer than this size
         std::vector<Bar> bars;
         for (const BarPattern& pattern : plan.patterns) {
