@@ -1,6 +1,8 @@
 #include "app/autosave.h"
 
-#include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -9,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QUndoStack>
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "commands/file_commands.h"
 #include "commands/replace_drawing.h"
 #include "document/kdb_file.h"
+#include "document/safe_write.h"
 
 namespace kandrel {
 
@@ -24,11 +27,12 @@ namespace {
 
 constexpr int kDefaultMinutes = 2;
 
-// Beside each copy: the writing run's process id, then the drawing's own path (may be empty).
+// Beside each copy: the name of the writing run's lock, then the drawing's own path (may be
+// empty).
 QString InfoFileOf(const QString& copy) { return copy + QStringLiteral(".info"); }
 
 struct CopyInfo {
-    qint64 pid = 0;
+    QString run;
     QString drawingPath;
 };
 
@@ -37,13 +41,34 @@ CopyInfo ReadInfo(const QString& copy) {
     CopyInfo info;
     if (!f.open(QIODevice::ReadOnly)) return info;
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    info.pid = lines.value(0).toLongLong();
+    info.run = lines.value(0);
     info.drawingPath = lines.value(1);
     return info;
 }
 
-bool RunIsAlive(qint64 pid) {
-    return pid > 0 && (pid == QCoreApplication::applicationPid() || kill(pid, 0) == 0);
+QString LockFileOf(const QString& folder, const QString& run) {
+    return folder + QLatin1Char('/') + run + QStringLiteral(".lock");
+}
+
+// A run holds its lock file until it ends; the kernel lets go of it at the process's death, so
+// neither a dead run that is still a zombie nor a process id used again looks alive.
+bool RunIsAlive(const QString& folder, const QString& run) {
+    if (run.isEmpty() || run.contains(QLatin1Char('/'))) return false;
+    const int fd = ::open(QFile::encodeName(LockFileOf(folder, run)).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// Removed only while locked here, so that a run taking it at this moment sees it gone.
+void RemoveUnheldLock(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(name.constData());
+    ::close(fd);
 }
 
 void RemoveCopy(const QString& copy) {
@@ -54,7 +79,12 @@ void RemoveCopy(const QString& copy) {
 }  // namespace
 
 Autosave::Autosave(Workbench& bench, const QString& folder, int intervalMs, QObject* parent)
-    : QObject(parent), bench_(bench), folder_(folder) {
+    : QObject(parent),
+      bench_(bench),
+      folder_(folder),
+      run_(QStringLiteral("%1-%2")
+               .arg(QCoreApplication::applicationPid())
+               .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'))) {
     timer_.setInterval(intervalMs);
     connect(&timer_, &QTimer::timeout, this, [this] { WriteNow(); });
     timer_.start();
@@ -64,7 +94,31 @@ Autosave::Autosave(Workbench& bench, const QString& folder, int intervalMs, QObj
     });
 }
 
-Autosave::~Autosave() { Remove(); }
+Autosave::~Autosave() {
+    Remove();
+    if (lock_ >= 0) {
+        QFile::remove(LockFileOf(folder_, run_));
+        ::close(lock_);
+    }
+}
+
+bool Autosave::HoldLock() {
+    const QByteArray path = QFile::encodeName(LockFileOf(folder_, run_));
+    // Locked, and still the file of that name: another run's sweep may have removed it between
+    // the open and the lock (a sweep holds it only for that instant).
+    for (int attempt = 0; lock_ < 0 && attempt < 10; ++attempt) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return false;
+        struct stat held {}, named {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 &&
+            ::stat(path.constData(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev)
+            lock_ = fd;
+        else
+            ::close(fd);
+    }
+    return lock_ >= 0;
+}
 
 QString Autosave::DefaultFolder() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
@@ -84,12 +138,13 @@ int Autosave::DefaultIntervalMs() {
 }
 
 QString Autosave::FileFor(const std::string& drawingPath) const {
-    if (drawingPath.empty())
-        return folder_ + QStringLiteral("/未命名-%1.kdb").arg(QCoreApplication::applicationPid());
+    // Named for this run: two windows on one drawing keep a copy each.
+    if (drawingPath.empty()) return folder_ + QStringLiteral("/未命名-%1.kdb").arg(run_);
     const QString path = QFileInfo(QString::fromStdString(drawingPath)).absoluteFilePath();
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
-    return folder_ + QLatin1Char('/') + hash + QLatin1Char('-') + QFileInfo(path).fileName();
+    return folder_ + QLatin1Char('/') + hash + QLatin1Char('-') + run_ + QLatin1Char('-') +
+           QFileInfo(path).fileName();
 }
 
 void Autosave::WriteNow() {
@@ -101,12 +156,16 @@ void Autosave::WriteNow() {
     if (!QDir().mkpath(folder_)) return;
     QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                        QFileDevice::ExeOwner);
-    if (SaveTable(bench_.table.table(), target.toStdString()) != 1) return;
-    QSaveFile info(InfoFileOf(target));
-    if (info.open(QIODevice::WriteOnly)) {
-        info.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
-                   QString::fromStdString(bench_.state.drawingPath).toUtf8() + '\n');
-        info.commit();
+    if (!HoldLock()) return;
+    // The note first: a copy is never seen without the run that owns it.
+    const std::string info =
+        (run_ + QLatin1Char('\n') + QString::fromStdString(bench_.state.drawingPath) +
+         QLatin1Char('\n'))
+            .toStdString();
+    if (!WriteFileSafely(InfoFileOf(target).toStdString(), info).written) return;
+    if (SaveTable(bench_.table.table(), target.toStdString()) != 1) {
+        if (target != written_) QFile::remove(InfoFileOf(target));
+        return;
     }
     if (!written_.isEmpty() && written_ != target) RemoveCopy(written_);
     written_ = target;
@@ -119,12 +178,16 @@ void Autosave::Remove() {
 }
 
 bool Autosave::OfferRecovery() {
+    // What killed runs left besides their copies: half-written temporaries and their locks.
+    RemoveStaleTemporaries(folder_.toStdString());
+    for (const QString& lock : QDir(folder_).entryList({QStringLiteral("*.lock")}, QDir::Files))
+        RemoveUnheldLock(folder_ + QLatin1Char('/') + lock);
     QFileInfoList copies =
         QDir(folder_).entryInfoList({QStringLiteral("*.kdb")}, QDir::Files, QDir::Time);
     for (const QFileInfo& copy : copies) {
         const QString file = copy.absoluteFilePath();
         const CopyInfo info = ReadInfo(file);
-        if (RunIsAlive(info.pid)) continue;  // another window's unsaved work
+        if (RunIsAlive(folder_, info.run)) continue;  // another window's unsaved work
         const QFileInfo drawing(info.drawingPath);
         if (!info.drawingPath.isEmpty() && drawing.exists() &&
             drawing.lastModified() >= copy.lastModified()) {

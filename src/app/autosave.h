@@ -38,11 +38,16 @@ public:
 
 private:
     void Remove();
+    // Takes this run's lock (kept until the end), which tells other runs its copy is in use.
+    bool HoldLock();
 
     Workbench& bench_;
     QString folder_;
     QTimer timer_;
     QString written_;
+    // Names this run's copies and its lock file; the process id alone could belong to a dead run.
+    QString run_;
+    int lock_ = -1;
     // Lets the history's listener know this object is gone (the history outlives it).
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

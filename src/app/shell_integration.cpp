@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "app/program_icon.h"
+#include "document/safe_write.h"
 
 // The templates are compiled into the static core library, whose resource initialiser the
 // linker drops unless something refers to it.
@@ -41,8 +41,8 @@ bool WriteIfDifferent(const QString& path, const QByteArray& content, bool& chan
         if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content) return true;
     }
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!WriteFileSafely(path.toStdString(), std::string_view(content.constData(), content.size()))
+             .written)
         return false;
     changed = true;
     return true;

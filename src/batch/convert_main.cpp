@@ -6,20 +6,12 @@
 #include <vector>
 
 #include "batch/convert.h"
+#include "batch/quiet_qt.h"
 #include "render/fonts.h"
-
-namespace {
-// Only this program's own one-line errors reach stderr; Qt's notes about the environment
-// (no runtime folder, no session bus) are not the user's business here.
-void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "kandrel-convert: %s\n", message.toLocal8Bit().constData());
-}
-}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietQt);
+    kandrel::KeepQtQuiet("kandrel-convert");
     QGuiApplication app(argc, argv);
     kandrel::InstallFontSubstitutions();
     std::vector<std::string> args;

@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <charconv>
 #include <chrono>
@@ -14,6 +13,7 @@
 #include "cutting/deep_report.h"
 #include "cutting/plan_output.h"
 #include "document/number_text.h"
+#include "document/safe_write.h"
 
 namespace kandrel {
 
@@ -36,13 +36,8 @@ std::string Suffix(const std::string& path) {
 }
 
 std::string WriteFile(const std::string& path, const std::string& bytes) {
-    QSaveFile file(QString::fromStdString(path));
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-            static_cast<qint64>(bytes.size()) &&
-        file.commit())
-        return {};
-    return "无法写入“" + path + "”。";
+    const WriteOutcome outcome = WriteFileSafely(path, bytes);
+    return outcome.written ? std::string() : "无法写入“" + path + "”：" + outcome.reason;
 }
 
 // What writing the plan may take, kept out of the optimiser's time so that the limit bounds the
@@ -169,7 +164,8 @@ int RunCutCommand(const CutCommand& command, std::string* log) {
     } else {
         DocxReport document(command.output, nullptr);
         WriteDeepReport(document, header, request, plan);
-        if (!document.Save(command.output)) failure = "无法写入“" + command.output + "”。";
+        if (std::string reason; !document.Save(command.output, &reason))
+            failure = "无法写入“" + command.output + "”：" + reason;
     }
     if (!failure.empty()) {
         *log = failure;

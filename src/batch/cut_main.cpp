@@ -5,10 +5,12 @@
 #include <cstdlib>
 
 #include "batch/cut_command.h"
+#include "batch/quiet_qt.h"
 
 int main(int argc, char** argv) {
     // Text in the report pictures needs fonts, not a display.
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    kandrel::KeepQtQuiet("kandrel-cut");
     QGuiApplication app(argc, argv);
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments().mid(1))

@@ -35,7 +35,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kEps = 1e-6;
-constexpr long long kMaxPieces = 200000;
 // A dive's rest is filled exactly (one pricing table per bar) when this few pieces are left.
 constexpr long long kExactFillPieces = 80;
 // Moves of one re-packing search before the LP dives take over again.

@@ -16,6 +16,8 @@
 namespace kandrel {
 
 constexpr long long kTenthsPerMillimetre = 10;
+// The most pieces one plan may hold.
+constexpr long long kMaxPieces = 200000;
 
 struct PieceDemand {
     long long length = 0;  // tenths of a millimetre

@@ -3,6 +3,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -41,6 +42,48 @@ bool ParseWhole(std::string_view text, long long* value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// Digits only, however many: a whole number, perhaps too large for any type.
+bool IsWholeNumberText(std::string_view text) {
+    text = Trim(text);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A real number too large to be a length (1e308, 1e999), as against a text that is no number
+// or no positive one.
+bool IsTooLongLength(std::string_view text) {
+    text = Trim(text);
+    long double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (end != text.data() + text.size()) return false;
+    if (error == std::errc::result_out_of_range)  // beyond even a long double: look at the signs
+        return !text.starts_with('-') && text.find("e-") == std::string_view::npos &&
+               text.find("E-") == std::string_view::npos;
+    return error == std::errc() && std::isfinite(value) && value > kLongestMillimetres;
+}
+
+// A field holds a number when it has a digit, or reads whole as one ("nan", "inf").
+bool HoldsNumber(std::string_view field) {
+    if (field.find_first_of("0123456789") != std::string_view::npos) return true;
+    double value = 0;
+    field = Trim(field);
+    auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    return !field.empty() && end == field.data() + field.size();
+}
+
+// A text as it goes into a message: control characters shown as \xNN, not swallowed.
+std::string Shown(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const char digits[] = "0123456789ABCDEF";
+        out += {'\\', 'x', digits[c >> 4], digits[c & 15]};
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string CutListCsv(const CutList& list, const std::map<std::string, std::string>& marks) {
@@ -74,20 +117,17 @@ CutListRows ParseCutListText(std::string_view text) {
     bool first = true;
     int line = 0;
     for (size_t start = 0; start <= text.size();) {
-        size_t end = text.find('\n', start);
+        // LF, CR LF and a lone CR (older spreadsheets) each end a line.
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
         std::string content = FoldFullWidth(text.substr(start, end - start));
-        start = end + 1;
+        start = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
         ++line;
-        if (!content.empty() && content.back() == '\r') content.pop_back();
         if (Trim(content).empty()) continue;
         std::vector<std::string> fields = SplitFields(content, ",\t;");
-        long long tenths = 0;
-        if (first && !ParseMillimetres(fields[0], &tenths)) {
-            first = false;
-            continue;
-        }
+        const bool header = first && std::none_of(fields.begin(), fields.end(), HoldsNumber);
         first = false;
+        if (header) continue;
         rows.push_back({line, fields[0], fields.size() > 1 ? fields[1] : std::string(),
                         fields.size() > 2 ? std::string(Trim(fields[2])) : std::string()});
     }
@@ -122,13 +162,24 @@ std::vector<PieceDemand> PiecesOfRows(const CutListRows& rows, std::string* erro
     for (const CutListFileRow& row : rows) {
         PieceDemand piece;
         long long quantity = 1;
-        if (!ParseMillimetres(row.length, &piece.length) || piece.length <= 0) {
-            *error = "第" + FormatInt(row.line) + "行的下料尺寸“" + row.length + "”不是大于0的数。";
+        const std::string where = "第" + FormatInt(row.line) + "行的";
+        if (IsTooLongLength(row.length)) {
+            *error = where + "下料尺寸“" + Shown(row.length) + "”超过上限：最长" +
+                     FormatReal(kLongestMillimetres) + "毫米。";
             return {};
         }
-        if (!Trim(row.quantity).empty() &&
-            (!ParseWhole(row.quantity, &quantity) || quantity < 0 || quantity > 1000000)) {
-            *error = "第" + FormatInt(row.line) + "行的数量“" + row.quantity + "”不是0或正整数。";
+        if (!ParseMillimetres(row.length, &piece.length) || piece.length <= 0) {
+            *error = where + "下料尺寸“" + Shown(row.length) + "”不是大于0的数。";
+            return {};
+        }
+        if (IsWholeNumberText(row.quantity) &&
+            (!ParseWhole(row.quantity, &quantity) || quantity > kMaxPieces)) {
+            *error = where + "数量“" + Shown(row.quantity) + "”超过了一次最多能计算的" +
+                     FormatInt(kMaxPieces) + "根，请分批计算！";
+            return {};
+        }
+        if (!Trim(row.quantity).empty() && (!ParseWhole(row.quantity, &quantity) || quantity < 0)) {
+            *error = where + "数量“" + Shown(row.quantity) + "”不是0或正整数。";
             return {};
         }
         piece.quantity = static_cast<int>(quantity);

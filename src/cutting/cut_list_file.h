@@ -28,9 +28,9 @@ std::string CutListCsv(const CutList& list, const std::map<std::string, std::str
 // GBK. Empty error when it could be decoded.
 std::string DecodeTextFile(std::string_view bytes, std::string* error);
 
-// One row per non-blank line: the first two fields, separated by a comma (also a full-width
-// one), a tab or a semicolon, with blanks and quotes around them removed. A first line whose
-// length field is not a number is a header and skipped.
+// One row per non-blank line (ended by LF, CR LF or a lone CR): the first two fields, separated
+// by a comma (also a full-width one), a tab or a semicolon, with blanks and quotes around them
+// removed. A first line that holds no number at all is a header and skipped.
 CutListRows ParseCutListText(std::string_view text);
 
 // Strict millimetre number ("1500", "1500.5", "1.2e3"): tenths of a millimetre, rounded; false
@@ -38,7 +38,8 @@ CutListRows ParseCutListText(std::string_view text);
 bool ParseMillimetres(std::string_view text, long long* tenths);
 
 // The pieces of the rows for the optimiser: a length must be a positive number and a quantity a
-// whole number of 0 or more (an empty quantity is one piece). The error names the line.
+// whole number of 0 or more (an empty quantity is one piece). The error names the line and the
+// real fault (not a number, or beyond the limits).
 std::vector<PieceDemand> PiecesOfRows(const CutListRows& rows, std::string* error);
 // The marks of the rows by length in tenths; rows of one length share theirs.
 std::map<long long, std::string> MarksOfRows(const CutListRows& rows);

@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTableView>
@@ -31,6 +30,7 @@
 #include "cutting/docx_report.h"
 #include "cutting/plan_output.h"
 #include "document/number_text.h"
+#include "document/safe_write.h"
 #include "ui/ports.h"
 
 namespace kandrel {
@@ -219,15 +219,10 @@ void CuttingWindow::SaveCutList() {
     std::optional<std::string> path = files_.Show(
         {FileDialogRequest::Save, kCutListFilter, "csv", "下料单.csv", "保存下料单"});
     if (!path) return;
-    const std::string bytes = CutListCsv(list_, marks_);
-    QSaveFile file(Q(*path));
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-            static_cast<qint64>(bytes.size()) &&
-        file.commit())
-        return;
-    messages_.Show(kErrorTitle, "下料单无法保存到“" + *path + "”：" + file.errorString().toStdString(),
-                   MessageButtons::Ok, MessageIcon::Critical);
+    const WriteOutcome outcome = WriteFileSafely(*path, CutListCsv(list_, marks_));
+    if (!outcome.written)
+        messages_.Show(kErrorTitle, "下料单无法保存到“" + *path + "”：" + outcome.reason,
+                       MessageButtons::Ok, MessageIcon::Critical);
 }
 
 void CuttingWindow::OpenCutList() {
@@ -293,7 +288,8 @@ void CuttingWindow::ExportDeepReport(bool pdf) {
     } else {
         DocxReport document(*path, nullptr);
         WriteDeepReport(document, ReportHeader(), deepRequest_, deepPlan_);
-        if (!document.Save(*path)) failure = "切割下料表无法保存到“" + *path + "”，请检查该文件夹是否可以写入。";
+        if (std::string reason; !document.Save(*path, &reason))
+            failure = "切割下料表无法保存到“" + *path + "”：" + reason;
     }
     if (!failure.empty())
         messages_.Show(kErrorTitle, failure, MessageButtons::Ok, MessageIcon::Critical);

@@ -6,11 +6,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include "cutting/cutting_diagram.h"
 #include "cutting/plan_output.h"
 #include "document/number_text.h"
+#include "document/safe_write.h"
 
 namespace kandrel {
 
@@ -102,9 +102,9 @@ void WriteDeepReport(DocxReport& document, const DeepReportHeader& header,
 
 std::string SaveDeepReportPdf(const std::string& path, const DeepReportHeader& header,
                               const CuttingRequest& request, const CuttingPlan& plan) {
-    QSaveFile file(QString::fromStdString(path));
-    const std::string failure = "无法写入“" + path + "”，请检查该文件夹是否可以写入。";
-    if (!file.open(QIODevice::WriteOnly)) return failure;
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -165,12 +165,11 @@ std::string SaveDeepReportPdf(const std::string& path, const DeepReportHeader& h
         }
         text(std::string(62, '-'), 11, false);
         text(Closing(plan), 11, false);
-        if (!painter.end()) {
-            file.cancelWriting();
-            return failure;
-        }
+        if (!painter.end()) return "无法生成PDF文件“" + path + "”。";
     }
-    return file.commit() ? std::string() : failure;
+    const WriteOutcome outcome =
+        WriteFileSafely(path, std::string_view(bytes.constData(), bytes.size()));
+    return outcome.written ? std::string() : "无法写入“" + path + "”：" + outcome.reason;
 }
 
 }  // namespace kandrel

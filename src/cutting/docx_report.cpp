@@ -11,13 +11,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <numeric>
+
+#include "document/safe_write.h"
 
 namespace kandrel {
 
@@ -277,7 +278,11 @@ void DocxReport::NewParagraph() {
     paragraphs_.push_back({paragraphs_.back().alignment, points_, {}, {}});
 }
 
-bool DocxReport::Save(const std::string& path) const {
+bool DocxReport::Save(const std::string& path, std::string* reason) const {
+    auto fail = [&](const char* why) {
+        if (reason) *reason = why;
+        return false;
+    };
     QByteArray document;
     QXmlStreamWriter xml(&document);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
@@ -343,13 +348,13 @@ bool DocxReport::Save(const std::string& path) const {
     xml.writeEndElement();  // body
     xml.writeEndElement();  // document
     xml.writeEndDocument();
-    if (xml.hasError()) return false;
+    if (xml.hasError()) return fail("无法生成 Word 文档。");
 
     QByteArray package;
     {
         QBuffer buffer(&package);
         QuaZip zip(&buffer);
-        if (!zip.open(QuaZip::mdCreate)) return false;
+        if (!zip.open(QuaZip::mdCreate)) return fail("无法生成 Word 文档。");
         bool complete =
             AddDocxEntry(zip, "[Content_Types].xml", ContentTypes(!pictures_.empty())) &&
             AddDocxEntry(zip, "_rels/.rels", kPackageRelationships) &&
@@ -360,19 +365,17 @@ bool DocxReport::Save(const std::string& path) const {
             complete = AddDocxEntry(zip, QStringLiteral("word/media/picture%1.png").arg(i + 1),
                                 pictures_[i].png);
         zip.close();
-        if (!complete || zip.getZipError() != UNZ_OK) return false;
+        if (!complete || zip.getZipError() != UNZ_OK) return fail("无法生成 Word 文档。");
     }
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(package) != package.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const WriteOutcome outcome =
+        WriteFileSafely(path, std::string_view(package.constData(), package.size()));
+    if (reason) *reason = outcome.reason;
+    return outcome.written;
 }
 
 std::string DocxReport::Finish() {
-    if (!Save(path_)) return "切割下料表无法保存到“" + path_ + "”，请检查该文件夹是否可以写入。";
+    if (std::string reason; !Save(path_, &reason))
+        return "切割下料表无法保存到“" + path_ + "”：" + reason;
     if (!opener_ || !opener_(path_))
         return std::string(kNoWordProcessorMessage) + "\r\n切割下料表已保存为：" + path_ +
                "\r\n" + kDocxReaders;

@@ -38,9 +38,9 @@ class DocxReport : public ReportDocument {
     // Saves to the path, then opens it.
     std::string Finish() override;
 
-    // Writes the whole file or nothing: the package is built in memory and replaces the
-    // target only once complete.
-    bool Save(const std::string& path) const;
+    // Writes the whole file or nothing: the package is built in memory and written through the
+    // safe writer. On failure *reason (when given) says why.
+    bool Save(const std::string& path, std::string* reason = nullptr) const;
 
   private:
     struct Run {

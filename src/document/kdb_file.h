@@ -11,7 +11,7 @@
 namespace kandrel {
 
 // Writes the table to `path` as version 6, safely (see WriteFileSafely: a failed save leaves
-// any previous file as it was unless it had to be written in place). Cells are stored without
+// any previous file as it was). Cells are stored without
 // their selected state. Returns 1 when the whole file was written, 0 otherwise.
 int SaveTable(const Table& table, const std::string& path);
 // The same, telling why a save failed in the user's words.

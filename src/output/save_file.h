@@ -13,8 +13,8 @@ namespace kandrel {
 std::optional<std::string> AskSavePath(FileDialogPort& dialog, const char* filter,
                                        const char* defaultExtension);
 
-// Writes the whole file safely (an older file survives any failure unless it has to be
-// written in place); on failure says so, naming the file and the reason, and returns false.
+// Writes the whole file safely (an older file survives any failure); on failure says so, naming
+// the file and the reason, and returns false.
 bool WriteOutputFile(MessagePort& messages, const std::string& path, std::string_view bytes);
 
 // "无法写入文件：<path>" and the reason.

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "document/safe_write.h"
 #include "shop/takeoff.h"
 #include "ui/ports.h"
 
@@ -413,10 +414,8 @@ void DataCentreWindow::ExportSeries() {
     request.title = "导出型材系列";
     const std::optional<std::string> path = files_.Show(request);
     if (!path) return;
-    QFile file(Q(*path));
-    const QByteArray bytes = QByteArray::fromStdString(SeriesToJson(current_));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        Warn("无法写入文件 " + *path);
+    const WriteOutcome outcome = WriteFileSafely(*path, SeriesToJson(current_));
+    if (!outcome.written) Warn("无法写入文件 " + *path + "：" + outcome.reason);
 }
 
 void DataCentreWindow::done(int result) {

@@ -1,5 +1,6 @@
 #include "shop/material_sheet.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "cutting/docx_report.h"
 #include "cutting/quick_optimisation.h"
 #include "document/number_text.h"
+#include "document/safe_write.h"
 
 namespace kandrel {
 
@@ -307,8 +309,11 @@ std::string HardwareListCsv(const MaterialSheet& sheet) {
     return OneTableCsv(HardwareTable(sheet));
 }
 
-bool WriteMaterialSheetDocx(const MaterialSheet& sheet, const std::string& path) {
-    QuaZip zip(QString::fromStdString(path));
+bool WriteMaterialSheetDocx(const MaterialSheet& sheet, const std::string& path,
+                            std::string* reason) {
+    QByteArray package;
+    QBuffer buffer(&package);
+    QuaZip zip(&buffer);
     if (!zip.open(QuaZip::mdCreate)) return false;
     const std::pair<const char*, QByteArray> entries[] = {
         {"[Content_Types].xml", QByteArray(kContentTypes)},
@@ -320,7 +325,14 @@ bool WriteMaterialSheetDocx(const MaterialSheet& sheet, const std::string& path)
         good = good && AddDocxEntry(zip, QString::fromUtf8(name), bytes);
     }
     zip.close();
-    return good && zip.getZipError() == 0;
+    if (!good || zip.getZipError() != 0) {
+        if (reason) *reason = "无法生成 Word 文档。";
+        return false;
+    }
+    const WriteOutcome outcome =
+        WriteFileSafely(path, std::string_view(package.constData(), package.size()));
+    if (reason) *reason = outcome.reason;
+    return outcome.written;
 }
 
 }  // namespace kandrel

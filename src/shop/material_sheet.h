@@ -67,7 +67,9 @@ std::string HardwareListCsv(const MaterialSheet& sheet);
 // The three lists one after another, comma-separated, UTF-8 with a byte-order mark so that
 // spreadsheet programs read the Chinese.
 std::string MaterialSheetCsv(const MaterialSheet& sheet);
-// A Word document of three tables. False when the file cannot be written.
-bool WriteMaterialSheetDocx(const MaterialSheet& sheet, const std::string& path);
+// A Word document of three tables, written through the safe writer. False when the file cannot
+// be written; *reason (when given) says why.
+bool WriteMaterialSheetDocx(const MaterialSheet& sheet, const std::string& path,
+                            std::string* reason = nullptr);
 
 }  // namespace kandrel

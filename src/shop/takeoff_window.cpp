@@ -1,7 +1,6 @@
 #include "shop/takeoff_window.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -15,6 +14,7 @@
 
 #include "commands/workbench.h"
 #include "document/number_text.h"
+#include "document/safe_write.h"
 #include "document/unit_properties.h"
 
 namespace kandrel {
@@ -243,9 +243,9 @@ void TakeoffWindow::ExportDocx() {
                               "材料汇总", "导出材料汇总"};
     const std::optional<std::string> path = bench_.ports.fileDialog.Show(request);
     if (!path) return;
-    if (!WriteMaterialSheetDocx(sheet_, *path))
-        bench_.ports.messages.Show("下料单", "无法写入文件 " + *path, MessageButtons::Ok,
-                                   MessageIcon::Warning);
+    if (std::string reason; !WriteMaterialSheetDocx(sheet_, *path, &reason))
+        bench_.ports.messages.Show("下料单", "无法写入文件 " + *path + "：" + reason,
+                                   MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void TakeoffWindow::ExportCsv() {
@@ -253,11 +253,10 @@ void TakeoffWindow::ExportCsv() {
                               "材料汇总", "导出材料汇总"};
     const std::optional<std::string> path = bench_.ports.fileDialog.Show(request);
     if (!path) return;
-    QFile file(Q(*path));
-    const QByteArray bytes = QByteArray::fromStdString(MaterialSheetCsv(sheet_));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        bench_.ports.messages.Show("下料单", "无法写入文件 " + *path, MessageButtons::Ok,
-                                   MessageIcon::Warning);
+    const WriteOutcome outcome = WriteFileSafely(*path, MaterialSheetCsv(sheet_));
+    if (!outcome.written)
+        bench_.ports.messages.Show("下料单", "无法写入文件 " + *path + "：" + outcome.reason,
+                                   MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void TakeoffWindow::SendToCutting() {

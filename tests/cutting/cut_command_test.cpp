@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +12,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <thread>
 
 #include "cutting/cut_list_file.h"
 #include "cutting/cutting_window.h"
@@ -48,7 +53,7 @@ TEST(CutListFile, ReadsWhatSpreadsheetsExport) {
     const Bad bad[] = {
         {"1500,4\nabc,2\n", "第2行的下料尺寸“abc”不是大于0的数。"},
         {"1500,4\n-5,2\n", "第2行的下料尺寸“-5”不是大于0的数。"},
-        {"1500,4\n\n1e999,1\n", "第3行的下料尺寸“1e999”不是大于0的数。"},
+        {"1500,4\n\n1e999,1\n", "第3行的下料尺寸“1e999”超过上限：最长100000毫米。"},
         {"1500,2.5\n", "第1行的数量“2.5”不是0或正整数。"},
         {"1500,-1\n", "第1行的数量“-1”不是0或正整数。"},
     };
@@ -56,6 +61,43 @@ TEST(CutListFile, ReadsWhatSpreadsheetsExport) {
         PiecesOfRows(ParseCutListText(b.text), &error);
         EXPECT_EQ(error, b.message) << b.text;
     }
+}
+
+// A first line is a header only when it holds no number; a lone CR ends a line as LF and CR LF
+// do; a refused line names its real fault.
+TEST(CutListFile, FirstLinesLineEndsAndLimits) {
+    using Pieces = std::vector<std::pair<long long, int>>;
+    const struct {
+        std::string text;
+        Pieces pieces;
+        std::string error;
+    } cases[] = {
+        {"长度,根数\r1200,4\r850,6\r", {{12000, 4}, {8500, 6}}, ""},
+        {"1200,4\r850,6", {{12000, 4}, {8500, 6}}, ""},
+        {"长度,根数\r\n1200,4\r\r\n850,6\n", {{12000, 4}, {8500, 6}}, ""},
+        {"1200,4\r850,x\r", {}, "第2行的数量“x”不是0或正整数。"},
+        {"nan,4\n1200,2\n", {}, "第1行的下料尺寸“nan”不是大于0的数。"},
+        {"inf,4\n", {}, "第1行的下料尺寸“inf”不是大于0的数。"},
+        {"1e308,4\n", {}, "第1行的下料尺寸“1e308”超过上限：最长100000毫米。"},
+        {std::string("1200\0,4\n", 8), {}, "第1行的下料尺寸“1200\\x00”不是大于0的数。"},
+        {"1200,1000000000\n", {}, "第1行的数量“1000000000”超过了一次最多能计算的200000根，请分批计算！"},
+        {"尺寸,数量\n1200,99999999999999999999\n", {},
+         "第2行的数量“99999999999999999999”超过了一次最多能计算的200000根，请分批计算！"},
+        {"1200,200000\n", {{12000, 200000}}, ""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::vector<PieceDemand> pieces = PiecesOfRows(ParseCutListText(c.text), &error);
+        EXPECT_EQ(error, c.error) << c.text;
+        Pieces got;
+        for (const PieceDemand& piece : pieces) got.emplace_back(piece.length, piece.quantity);
+        EXPECT_EQ(got, c.pieces) << c.text;
+    }
+    // Lines are counted as the user sees them, whatever ends them.
+    const CutListRows rows = ParseCutListText("长度,根数\r\n1200,4\r\r\n850,6\n");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].line, 2);
+    EXPECT_EQ(rows[1].line, 4);
 }
 
 TEST(CutListFile, WritesWithAByteOrderMarkAndReadsUtf8OrGbk) {
@@ -234,6 +276,75 @@ TEST_F(CutCommandRun, ShortColumnsOfTheDocxTableNeverBreakANumber) {
         if (column != 2) EXPECT_GE(width[0].toInt(), 216 + 111 * width[1].toInt()) << column;
     }
     EXPECT_LE(total, 8306 + 6);
+}
+
+// -o goes through the program's one safe writer: a pipe stays a pipe (its reader gets the
+// plan), a hard link stays a link, another user's file keeps its owner.
+TEST_F(CutCommandRun, WritesPipesLinksAndOtherUsersFilesAsConvertDoes) {
+    Write("list.csv", "1500,4\n900,3\n");
+    std::string log;
+    const std::string plan = Path("plan.csv"), link = Path("link.csv");
+    Write("plan.csv", "old");
+    ASSERT_EQ(::link(plan.c_str(), link.c_str()), 0);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::chown(plan.c_str(), 4242, 4242), 0);
+    }
+    ASSERT_EQ(Run({Path("list.csv"), "-o", link}, &log), 0) << log;
+    QFile written(folder.filePath("plan.csv"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray csv = written.readAll();
+    EXPECT_TRUE(csv.contains("1500"));
+    struct stat a {}, b {};
+    ASSERT_EQ(::stat(plan.c_str(), &a), 0);
+    ASSERT_EQ(::stat(link.c_str(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    if (asRoot) {
+        EXPECT_EQ(a.st_uid, 4242u);
+    }
+
+    const std::string fifo = Path("pipe.csv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    QByteArray received;
+    std::thread reader([&] {
+        QFile pipe(QString::fromStdString(fifo));
+        if (pipe.open(QIODevice::ReadOnly)) received = pipe.readAll();
+    });
+    int code = 5;
+    for (int i = 0; i < 500 && code != 0; ++i) {
+        code = Run({Path("list.csv"), "-o", fifo}, &log);
+        if (code != 0) QThread::msleep(10);  // the reader may not be there yet
+    }
+    reader.join();
+    EXPECT_EQ(code, 0) << log;
+    EXPECT_EQ(received, csv);
+    ASSERT_EQ(::lstat(fifo.c_str(), &a), 0);
+    EXPECT_TRUE(S_ISFIFO(a.st_mode));
+}
+
+// The program itself prints only its own lines, also where the desktop's runtime folder is
+// not set (a cron job, a build server).
+TEST_F(CutCommandRun, TheProgramPrintsOnlyItsOwnLines) {
+    const QString program = QCoreApplication::applicationDirPath() + "/../kandrel-cut";
+    ASSERT_TRUE(QFile::exists(program));
+    Write("list.csv", "1500,4\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("XDG_RUNTIME_DIR");
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, {folder.filePath("list.csv"), "--time", "1", "-o", folder.filePath("p.json")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.readAllStandardError(), "");
+    EXPECT_EQ(p.readAllStandardOutput().count('\n'), 1);
+    p.start(program, {folder.filePath("missing.csv"), "-o", folder.filePath("p.json")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 2);
+    const QByteArray error = p.readAllStandardError();
+    EXPECT_EQ(error.count('\n'), 1) << error.toStdString();
+    EXPECT_TRUE(error.startsWith("无法打开下料单")) << error.toStdString();
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
 #include <thread>
 
 #include "support/file_size_limit.h"
@@ -54,7 +57,7 @@ TEST(WriteMethod, RenameOnlyWhereItChangesNothingButTheContent) {
         {{true, true, true, false, true}, WriteMethod::InPlace},    // hard link
         {{true, true, false, true, true}, WriteMethod::InPlace},    // another user's
         {{true, true, false, false, false}, WriteMethod::InPlace},  // read-only folder
-        {{false, true, false, false, false}, WriteMethod::InPlace},
+        {{false, true, false, false, false}, WriteMethod::ReplaceByRename},  // nothing to keep
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChooseWriteMethod(c.facts), c.method)
@@ -195,6 +198,111 @@ TEST_F(SafeWrite, AStampChangesWhenAnotherProgramRewritesTheFile) {
     struct timespec times[2] = {{0, UTIME_OMIT}, {ours.modifiedNs / 1'000'000'000 + 5, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     EXPECT_NE(StampOf(path), ours);
+}
+
+// What has to be written in place (a hard link, another user's file) is never cut short before
+// the new content is known to fit: on a full disk the old bytes stay as they were.
+TEST_F(SafeWrite, AnInPlaceRewriteOnAFullDiskKeepsTheOldBytes) {
+    const std::string file = Path("a.kdb"), hard = Path("b.kdb"), theirs = Path("theirs.kdb");
+    Put(file, "old content");
+    ASSERT_EQ(::link(file.c_str(), hard.c_str()), 0);
+    Put(theirs, "their content");
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::chown(theirs.c_str(), 4242, 4242), 0);
+    }
+    {
+        test::FileSizeLimit fullDisk(4096);
+        ASSERT_TRUE(fullDisk.Active());
+        for (const std::string& path : {hard, theirs}) {
+            const WriteOutcome outcome = WriteFileSafely(path, std::string(100000, 'n'));
+            EXPECT_FALSE(outcome.written) << path;
+            EXPECT_EQ(outcome.reason, WriteFailureReason(EFBIG)) << path;
+        }
+    }
+    EXPECT_EQ(Read(file), "old content");
+    EXPECT_EQ(Stat(file).st_ino, Stat(hard).st_ino);
+    EXPECT_EQ(Read(theirs), "their content");
+    if (asRoot) {
+        EXPECT_EQ(Stat(theirs).st_uid, 4242u);
+    }
+    // Shorter content in place leaves no tail of the old.
+    Put(hard, "new");
+    EXPECT_EQ(Read(file), "new");
+}
+
+// A save killed half way leaves a hidden copy beside the drawing; the next save clears away
+// those nobody is writing, and only ours.
+TEST_F(SafeWrite, TheNextSaveRemovesTemporariesAKilledSaveLeft) {
+    const std::string path = Path("门窗.kdb");
+    const auto leave = [&](const char* name, bool old) {
+        Put(Path(name), std::string(2000, 't'));
+        if (!old) return;
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 120, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, Path(name).c_str(), times, 0), 0);
+    };
+    leave(".门窗.kdb.482913.tmp", true);   // killed: removed
+    leave(".门窗.kdb.77.tmp", false);      // being written this instant: kept
+    leave(".门窗.kdb.5150.tmp", true);     // another run writes it now: kept
+    leave(".其他.kdb.12.tmp", true);       // another drawing's: left to its own save
+    leave(".门窗.kdb.备份.tmp", true);     // not a name we give
+    const int writer = ::open(Path(".门窗.kdb.5150.tmp").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    Put(path, "drawing");
+    ::close(writer);
+    QStringList expected{".其他.kdb.12.tmp", ".门窗.kdb.5150.tmp", ".门窗.kdb.77.tmp",
+                         ".门窗.kdb.备份.tmp", "门窗.kdb"};
+    QStringList entries = Entries();
+    entries.sort();
+    expected.sort();
+    EXPECT_EQ(entries, expected);
+}
+
+TEST_F(SafeWrite, ALinkToAFileYetToBeMadeStaysALink) {
+    const std::string link = Path("link.kdb");
+    ASSERT_EQ(::symlink("sub/drawing.kdb", link.c_str()), 0);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+    Put(link, "through the link");
+    EXPECT_TRUE(S_ISLNK(Stat(link).st_mode));
+    EXPECT_EQ(Read(Path("sub/drawing.kdb")), "through the link");
+
+    // Links in a circle: a reason, and both links as they were.
+    const std::string a = Path("a.kdb"), b = Path("b.kdb");
+    ASSERT_EQ(::symlink(b.c_str(), a.c_str()), 0);
+    ASSERT_EQ(::symlink(a.c_str(), b.c_str()), 0);
+    const WriteOutcome outcome = WriteFileSafely(a, "x");
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.reason, WriteFailureReason(ELOOP));
+    EXPECT_TRUE(S_ISLNK(Stat(a).st_mode));
+    EXPECT_TRUE(S_ISLNK(Stat(b).st_mode));
+}
+
+// A real full disk, where the run may mount one: small writes too are refused, with the reason,
+// whether replaced by rename or rewritten in place.
+TEST_F(SafeWrite, ARealFullTmpfsRefusesEvenASmallWrite) {
+    const QByteArray mountPoint = QFile::encodeName(dir_.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "this run may not mount a file system";
+    const std::string path = Path("plan.csv"), hard = Path("linked.csv");
+    Put(path, "old plan");
+    ASSERT_EQ(::link(path.c_str(), hard.c_str()), 0);
+    {
+        const int fd = ::open(Path("filler").c_str(), O_WRONLY | O_CREAT, 0600);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    }
+    for (const std::string& target : {path, hard}) {
+        const WriteOutcome outcome = WriteFileSafely(target, std::string(10000, 'n'));
+        EXPECT_FALSE(outcome.written) << target;
+        EXPECT_EQ(outcome.reason, WriteFailureReason(ENOSPC)) << target;
+    }
+    EXPECT_EQ(Read(path), "old plan");
+    QStringList entries = Entries();
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList{"filler", "linked.csv", "plan.csv"}));
+    ::umount2(mountPoint.constData(), MNT_DETACH);
 }
 
 }  // namespace
