@@ -264,7 +264,7 @@ bool ImageCanvas::DrawStamped(StampShape shape, int x1, int y1, int x2, int y2) 
 }
 
 bool ImageCanvas::WriteStamped(const ShapedLine& shaped, int x, int top, bool opaque) {
-    if (frameDepth_ == 0 || shaped.advance < 0) return false;
+    if (frameDepth_ == 0 || shaped.advance < 0 || shaped.asPaper) return false;
     // Room for glyphs that reach past the line's box.
     const int margin = std::max(lineHeight_, 8);
     // A text zoomed far in is large and rare: not worth a stamp.
@@ -352,7 +352,14 @@ const ImageCanvas::ShapedLine& ImageCanvas::Shaped(const QString& line) const {
     layout.endLayout();
     ShapedLine shaped;
     shaped.advance = Metrics().horizontalAdvance(line);
-    if (text.isValid()) {
+    // A layout ends its line at a line or paragraph separator and shifts what follows some
+    // control characters; paper (and the picture) write such a line whole.
+    shaped.asPaper = std::any_of(line.begin(), line.end(), [](QChar c) {
+        const QChar::Category category = c.category();
+        return category == QChar::Other_Control || category == QChar::Separator_Line ||
+               category == QChar::Separator_Paragraph;
+    });
+    if (text.isValid() && !shaped.asPaper) {
         shaped.runs = text.glyphRuns();
         const qreal baseline = text.y() + text.ascent();
         for (QGlyphRun& run : shaped.runs) {
@@ -400,6 +407,7 @@ void ImageCanvas::WriteText(const std::string& text) {
         p.setPen(ToQColor(style_.textColor));
         painterHasLinePen_ = false;
         const QPointF baseline(style_.writeX, top + ascent_);
+        if (shaped.asPaper) p.drawText(baseline, line);
         for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(baseline, run);
     }
     Drawn();

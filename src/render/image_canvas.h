@@ -114,6 +114,8 @@ private:
     struct ShapedLine {
         QList<QGlyphRun> runs;
         int advance = 0;
+        // Written by the painter as paper writes it: a layout would break or shift this line.
+        bool asPaper = false;
         mutable std::optional<Stamp> glyphs;
     };
     const ShapedLine& Shaped(const QString& line) const;

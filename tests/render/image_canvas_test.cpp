@@ -2,10 +2,13 @@
 // Qt; every pixel must still be the one Qt's raster engine sets.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <optional>
 #include <random>
 
+#include "render/fonts.h"
 #include "render/image_canvas.h"
 
 namespace kandrel {
@@ -145,6 +148,32 @@ TEST(ImageCanvasStamps, TextInAFrameMatchesTextWrittenByQt) {
         }
         write(single);
         EXPECT_EQ(Differing(framed.Image(), single.Image()), 0) << c.text;
+    }
+}
+
+// A text with a line or paragraph separator or a control character is written whole, as paper
+// writes it (Qt's drawText of the line), inside a frame or not: never only its first part.
+TEST(ImageCanvasStamps, SeparatorsAndControlCharactersAreWrittenAsOnPaper) {
+    for (const char* text : {"上亮\u2028固定", "甲\u2029乙丙", "\u009c\U00020000窗", "A\tB\u0007C"}) {
+        QImage paper(kWidth, kHeight, QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        {
+            QPainter p(&paper);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            const QFont font = MakeFont("宋体", 9);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(QPointF(4, 6 + QFontMetrics(font).ascent()), QString::fromUtf8(text));
+        }
+        ImageCanvas framed(kWidth, kHeight), single(kWidth, kHeight);
+        for (ImageCanvas* canvas : {&framed, &single}) {
+            std::optional<CanvasFrame> frame;
+            if (canvas == &framed) frame.emplace(*canvas);
+            canvas->SetWritePosition(4, 6);
+            canvas->WriteText(text);
+        }
+        EXPECT_EQ(Differing(framed.Image(), paper), 0) << text;
+        EXPECT_EQ(Differing(single.Image(), paper), 0) << text;
     }
 }
 
