@@ -67,6 +67,7 @@ public:
         return n;
     }
     int Reserve(int fd, off_t length) override {
+        ++calls;
         if (fault_ == Fault::FullDisk && static_cast<size_t>(length) > kRoom) return ENOSPC;
         return ::posix_fallocate(fd, 0, length);
     }
