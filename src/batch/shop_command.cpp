@@ -2,11 +2,11 @@
 #include "batch/shop_command.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <map>
 
 #include "document/entity_table.h"
 #include "document/kdb_file.h"
+#include "document/safe_write.h"
 #include "render/drawing_renderer.h"
 #include "shop/material_sheet.h"
 #include "shop/profile_library.h"
@@ -16,14 +16,6 @@ namespace kandrel {
 namespace {
 
 constexpr qint64 kMaxSeriesFileBytes = 16LL * 1024 * 1024;
-
-bool WriteWhole(const std::string& path, const std::string& bytes) {
-    QSaveFile file(QString::fromStdString(path));
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-               static_cast<qint64>(bytes.size()) &&
-           file.commit();
-}
 
 }  // namespace
 
@@ -109,11 +101,13 @@ int RunShop(const ShopRequest& request, std::string* log) {
         {&request.glassList, GlassListCsv(sheet)},
         {&request.hardwareList, HardwareListCsv(sheet)},
     };
-    for (const auto& [path, bytes] : outputs)
-        if (!path->empty() && !WriteWhole(*path, bytes)) {
-            *log = "无法写入“" + *path + "”。";
+    for (const auto& [path, bytes] : outputs) {
+        if (path->empty()) continue;
+        if (const WriteOutcome outcome = WriteFileSafely(*path, bytes); !outcome.written) {
+            *log = "无法写入“" + *path + "”：" + outcome.reason;
             return kShopCannotWrite;
         }
+    }
     *log = "下料 " + std::to_string(sheet.cuts.size()) + " 行，玻璃 " +
            std::to_string(sheet.glass.size()) + " 行，五金 " +
            std::to_string(sheet.hardware.size()) + " 行";

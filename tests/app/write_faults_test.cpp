@@ -17,6 +17,7 @@
 #include "app/autosave.h"
 #include "batch/convert.h"
 #include "batch/cut_command.h"
+#include "batch/shop_command.h"
 #include "commands/file_commands.h"
 #include "cutting/cutting_window.h"
 #include "cutting/cutting_fakes.h"
@@ -201,6 +202,13 @@ struct Desk : test::WiredBench {
             {"kandrel-cut CSV", "csv", [this](const std::string& p) { return Cut(p); }},
             {"kandrel-cut PDF", "pdf", [this](const std::string& p) { return Cut(p); }},
             {"kandrel-cut Word", "docx", [this](const std::string& p) { return Cut(p); }},
+            {"kandrel-shop cut list", "csv",
+             [this](const std::string& p) {
+                 const ShopRequest request{
+                     drawing, p, {}, {}, {}, inputs.filePath("shop.sqlite").toStdString()};
+                 std::string log;
+                 return RunShop(request, &log) == kShopOk ? std::string() : log;
+             }},
             {"cutting window 保存下料单", "csv",
              [this](const std::string& p) { return CuttingWindowSave(p); }},
             {"cutting report", "docx",
