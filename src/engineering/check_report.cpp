@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -13,6 +13,7 @@
 
 #include "cutting/docx_report.h"
 #include "document/number_text.h"
+#include "document/safe_write.h"
 #include "output/drawing_export.h"
 
 namespace kandrel {
@@ -264,9 +265,9 @@ std::string SaveCheckReportPdf(const CheckReport& report, const std::string& pat
         }
     }
 
-    QSaveFile file(Q(path));
-    const std::string failure = "无法写入“" + path + "”，请检查该文件夹是否可以写入。";
-    if (!file.open(QIODevice::WriteOnly)) return failure;
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -275,7 +276,9 @@ std::string SaveCheckReportPdf(const CheckReport& report, const std::string& pat
         pdf.setCreator(QStringLiteral("Kandrel_CAD"));
         text.print(&pdf);
     }
-    return file.commit() ? std::string() : failure;
+    const WriteOutcome outcome =
+        WriteFileSafely(path, std::string_view(bytes.constData(), bytes.size()));
+    return outcome.written ? std::string() : "无法写入“" + path + "”：" + outcome.reason;
 }
 
 std::string SaveCheckReport(const CheckReport& report, const std::string& path) {
