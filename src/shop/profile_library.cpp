@@ -52,12 +52,190 @@ const std::vector<std::vector<const char*>>& Migrations() {
             "CASCADE, position INTEGER NOT NULL, neighbour TEXT, formula TEXT)",
         },
         EngineeringValuesMigration(),
+        // Example series as first shipped take the corrected data (RefreshFirstExamples).
+        {},
     };
     return steps;
 }
 
+constexpr int kExamplesRefreshed = 5;
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QVariant& v) { return v.toString().toStdString(); }
+
+// The whole series; nullopt when absent, and *complete false when a table could not be read.
+std::optional<ProfileSeries> ReadSeries(QSqlDatabase& db, const std::string& name,
+                                        bool* complete) {
+    *complete = true;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT id, note, example, meeting, overlap FROM series WHERE name = ?"));
+    q.addBindValue(Q(name));
+    if (!q.exec() || !q.next()) return std::nullopt;
+    const qlonglong id = q.value(0).toLongLong();
+    ProfileSeries s{name, S(q.value(1)), q.value(2).toInt() != 0, {}, {}, {}, {}};
+    s.meeting = q.value(3).toDouble();
+    s.overlap = q.value(4).toDouble();
+    auto each = [&db, id, complete](const char* sql, auto read) {
+        QSqlQuery rows(db);
+        rows.prepare(QString::fromUtf8(sql));
+        rows.addBindValue(id);
+        *complete = *complete && rows.exec();
+        while (*complete && rows.next()) read(rows);
+    };
+    each("SELECT code, name, role, face_width, weight, price, stock_length FROM profiles "
+         "WHERE series_id = ? ORDER BY position",
+         [&s](QSqlQuery& r) {
+             s.profiles.push_back({S(r.value(0)), S(r.value(1)), S(r.value(2)),
+                                   r.value(3).toDouble(), r.value(4).toDouble(),
+                                   r.value(5).toDouble(), r.value(6).toDouble()});
+         });
+    each("SELECT element, opening, profile, pieces, formula, angle, mark, angle2, host FROM rules "
+         "WHERE series_id = ? ORDER BY position",
+         [&s](QSqlQuery& r) {
+             s.rules.push_back({S(r.value(0)), S(r.value(1)), S(r.value(2)), r.value(3).toInt(),
+                                S(r.value(4)), r.value(5).toInt(), S(r.value(6)),
+                                r.value(7).toInt(), S(r.value(8))});
+         });
+    each("SELECT opening, width, height FROM glass WHERE series_id = ? ORDER BY position",
+         [&s](QSqlQuery& r) {
+             s.glass.push_back({S(r.value(0)), S(r.value(1)), S(r.value(2))});
+         });
+    each("SELECT opening, item, quantity, basis, unit, size_range, range_from, range_to, profile "
+         "FROM hardware WHERE series_id = ? ORDER BY position",
+         [&s](QSqlQuery& r) {
+             s.hardware.push_back({S(r.value(0)), S(r.value(1)), r.value(2).toDouble(),
+                                   S(r.value(3)), S(r.value(4)), S(r.value(5)),
+                                   r.value(6).toDouble(), r.value(7).toDouble(), S(r.value(8))});
+         });
+    each("SELECT neighbour, formula FROM edges WHERE series_id = ? ORDER BY position",
+         [&s](QSqlQuery& r) { s.edges.push_back({S(r.value(0)), S(r.value(1))}); });
+    return s;
+}
+
+// Replaces the series of that name inside the caller's transaction; the error in `q`.
+bool WriteSeries(QSqlDatabase& db, const ProfileSeries& s, QSqlQuery& q) {
+    q = QSqlQuery(db);
+    bool good = true;
+    auto run = [&](const char* sql, const QVariantList& values) {
+        if (!good) return;
+        q.prepare(QString::fromUtf8(sql));
+        for (const QVariant& v : values) q.addBindValue(v);
+        good = q.exec();
+    };
+    run("DELETE FROM series WHERE name = ?", {Q(s.name)});
+    run("INSERT INTO series (name, note, example, meeting, overlap) VALUES (?, ?, ?, ?, ?)",
+        {Q(s.name), Q(s.note), s.example ? 1 : 0, s.meeting, s.overlap});
+    const QVariant id = good ? q.lastInsertId() : QVariant();
+    int position = 0;
+    for (const Profile& p : s.profiles)
+        run("INSERT INTO profiles VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, position++, Q(p.code), Q(p.name), Q(p.role), p.faceWidth, p.weight, p.price,
+             p.stockLength});
+    for (const PieceRule& r : s.rules)
+        run("INSERT INTO rules (series_id, position, element, opening, profile, pieces, formula, "
+            "angle, mark, angle2, host) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, position++, Q(r.element), Q(r.opening), Q(r.profile), r.pieces, Q(r.formula),
+             r.angle, Q(r.mark), r.angle2, Q(r.host)});
+    for (const GlassRule& g : s.glass)
+        run("INSERT INTO glass (series_id, position, opening, width, height) VALUES (?, ?, ?, ?, ?)",
+            {id, position++, Q(g.opening), Q(g.width), Q(g.height)});
+    for (const HardwareRule& h : s.hardware)
+        run("INSERT INTO hardware (series_id, position, opening, item, quantity, basis, unit, "
+            "size_range, range_from, range_to, profile) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, position++, Q(h.opening), Q(h.item), h.quantity, Q(h.basis), Q(h.unit),
+             Q(h.range), h.from, h.to, Q(h.profile)});
+    for (const EdgeRule& e : s.edges)
+        run("INSERT INTO edges (series_id, position, neighbour, formula) VALUES (?, ?, ?, ?)",
+            {id, position++, Q(e.neighbour), Q(e.formula)});
+    return good;
+}
+
+// The example series as the first libraries were given them, before pane edges and leaves.
+std::vector<ProfileSeries> FirstExampleSeries() {
+    const char* note = "示例数据，数值仅作演示，请按实际型材修改";
+    ProfileSeries casement{"示例60平开窗", note, true, {}, {}, {}, {}};
+    casement.profiles = {
+        {"K60", "示例外框", "外框料", 60, 1.2, 30, 6000},
+        {"T60", "示例中梃", "梃料", 80, 1.4, 35, 6000},
+        {"S60", "示例扇料", "扇料", 50, 1.0, 28, 6000},
+        {"Y60", "示例压线", "压线", 20, 0.3, 8, 6000},
+    };
+    casement.rules = {
+        {kElementFrame, "", "K60", 2, "W", 45},
+        {kElementFrame, "", "K60", 2, "H", 45},
+        {kElementMullion, "", "T60", 1, "L-2*框宽", 90},
+        {kElementTransom, "", "T60", 1, "L-2*框宽", 90},
+        {kElementSeam, "", "K60", 1, "L", 90},
+        {kElementSash, "", "S60", 2, "W-2*框宽+16", 45},
+        {kElementSash, "", "S60", 2, "H-2*框宽+16", 45},
+    };
+    casement.glass = {
+        {kOpeningFixed, "W-2*框宽-10", "H-2*框宽-10"},
+        {"", "W-2*框宽+16-2*扇宽-10", "H-2*框宽+16-2*扇宽-10"},
+    };
+    casement.hardware = {{"平开", "执手", 1}, {"平开", "合页", 2}, {"上悬", "执手", 1},
+                         {"上悬", "撑挡", 2}, {"下悬", "执手", 1}, {"下悬", "合页", 2},
+                         {"对开", "执手", 1}, {"对开", "合页", 2}};
+
+    ProfileSeries sliding{"示例80推拉窗", note, true, {}, {}, {}, {}};
+    sliding.profiles = {
+        {"K80", "示例推拉外框", "外框料", 80, 1.5, 36, 6000},
+        {"T80", "示例推拉中梃", "梃料", 80, 1.5, 36, 6000},
+        {"S80", "示例推拉扇", "扇料", 60, 1.1, 30, 6000},
+    };
+    sliding.rules = {
+        {kElementFrame, "", "K80", 2, "W", 90},
+        {kElementFrame, "", "K80", 2, "H-2*框宽", 90},
+        {kElementMullion, "", "T80", 1, "L-2*框宽", 90},
+        {kElementTransom, "", "T80", 1, "L-2*框宽", 90},
+        {kElementSash, "推拉", "S80", 2, "(W-2*框宽+50)/N", 90},
+        {kElementSash, "推拉", "S80", 2, "H-2*框宽-20", 90},
+    };
+    sliding.glass = {
+        {kOpeningFixed, "W-2*框宽-10", "H-2*框宽-10"},
+        {"推拉", "(W-2*框宽+50)/N-2*扇宽", "H-2*框宽-20-2*扇宽"},
+    };
+    sliding.hardware = {{"推拉", "滑轮", 2}, {"推拉", "月牙锁", 1}};
+
+    ProfileSeries door{"示例70平开门", note, true, {}, {}, {}, {}};
+    door.profiles = {
+        {"M70", "示例门框", "外框料", 70, 1.6, 40, 6000},
+        {"MT70", "示例门中梃", "梃料", 90, 1.8, 42, 6000},
+        {"MS70", "示例门扇", "扇料", 100, 2.2, 55, 6000},
+    };
+    door.rules = {
+        // No sill: one head and two jambs.
+        {kElementFrame, "", "M70", 1, "W", 45},
+        {kElementFrame, "", "M70", 2, "H", 45},
+        {kElementMullion, "", "MT70", 1, "L-2*框宽", 90},
+        {kElementTransom, "", "MT70", 1, "L-2*框宽", 90},
+        {kElementSash, "", "MS70", 2, "W-2*框宽+10", 45},
+        {kElementSash, "", "MS70", 2, "H-框宽+5", 45},
+    };
+    door.glass = {
+        {kOpeningFixed, "W-2*框宽-10", "H-2*框宽-10"},
+        {"", "W-2*框宽+10-2*扇宽-10", "H-框宽+5-2*扇宽-10"},
+    };
+    door.hardware = {{"", "门锁", 1}, {"", "合页", 3}, {"", "执手", 1}};
+    return {casement, sliding, door};
+}
+
+
+// An example the user never changed reads exactly as first shipped (the later columns at their
+// defaults); only such a series takes the corrected data, so a user's edits are never lost.
+bool RefreshFirstExamples(QSqlDatabase& db, QSqlQuery& q) {
+    const std::vector<ProfileSeries> current = ExampleSeries();
+    for (const ProfileSeries& first : FirstExampleSeries()) {
+        bool complete = true;
+        const std::optional<ProfileSeries> stored = ReadSeries(db, first.name, &complete);
+        if (!complete) return false;
+        if (stored != first) continue;
+        auto corrected = std::find_if(current.begin(), current.end(),
+                                      [&](const ProfileSeries& s) { return s.name == first.name; });
+        if (corrected != current.end() && !WriteSeries(db, *corrected, q)) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -139,11 +317,14 @@ bool ProfileLibrary::Migrate() {
     for (int v = from; v < to; ++v) {
         db.transaction();
         QSqlQuery q(db);
-        for (const char* sql : Migrations()[v])
-            if (!q.exec(QString::fromUtf8(sql))) {
-                db.rollback();
-                return Fail("型材库升级失败：" + q.lastError().text().toStdString());
-            }
+        bool good = true;
+        for (const char* sql : Migrations()[v]) good = good && q.exec(QString::fromUtf8(sql));
+        if (good && v + 1 == kExamplesRefreshed) good = RefreshFirstExamples(db, q);
+        if (!good) {
+            const std::string why = q.lastError().text().toStdString();
+            db.rollback();
+            return Fail("型材库升级失败：" + why);
+        }
         q.exec(QStringLiteral("PRAGMA user_version = %1").arg(v + 1));
         if (!db.commit()) return Fail("型材库升级失败：" + db.lastError().text().toStdString());
     }
@@ -161,49 +342,8 @@ std::vector<std::string> ProfileLibrary::SeriesNames() const {
 std::optional<ProfileSeries> ProfileLibrary::Load(const std::string& name) const {
     if (!ok_) return std::nullopt;
     QSqlDatabase db = QSqlDatabase::database(Q(connection_), false);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT id, note, example, meeting, overlap FROM series WHERE name = ?"));
-    q.addBindValue(Q(name));
-    if (!q.exec() || !q.next()) return std::nullopt;
-    const qlonglong id = q.value(0).toLongLong();
-    ProfileSeries s{name, S(q.value(1)), q.value(2).toInt() != 0, {}, {}, {}, {}};
-    s.meeting = q.value(3).toDouble();
-    s.overlap = q.value(4).toDouble();
     bool complete = true;
-    auto each = [&db, id, &complete](const char* sql, auto read) {
-        QSqlQuery rows(db);
-        rows.prepare(QString::fromUtf8(sql));
-        rows.addBindValue(id);
-        complete = complete && rows.exec();
-        while (complete && rows.next()) read(rows);
-    };
-    each("SELECT code, name, role, face_width, weight, price, stock_length FROM profiles "
-         "WHERE series_id = ? ORDER BY position",
-         [&s](QSqlQuery& r) {
-             s.profiles.push_back({S(r.value(0)), S(r.value(1)), S(r.value(2)),
-                                   r.value(3).toDouble(), r.value(4).toDouble(),
-                                   r.value(5).toDouble(), r.value(6).toDouble()});
-         });
-    each("SELECT element, opening, profile, pieces, formula, angle, mark, angle2, host FROM rules "
-         "WHERE series_id = ? ORDER BY position",
-         [&s](QSqlQuery& r) {
-             s.rules.push_back({S(r.value(0)), S(r.value(1)), S(r.value(2)), r.value(3).toInt(),
-                                S(r.value(4)), r.value(5).toInt(), S(r.value(6)),
-                                r.value(7).toInt(), S(r.value(8))});
-         });
-    each("SELECT opening, width, height FROM glass WHERE series_id = ? ORDER BY position",
-         [&s](QSqlQuery& r) {
-             s.glass.push_back({S(r.value(0)), S(r.value(1)), S(r.value(2))});
-         });
-    each("SELECT opening, item, quantity, basis, unit, size_range, range_from, range_to, profile "
-         "FROM hardware WHERE series_id = ? ORDER BY position",
-         [&s](QSqlQuery& r) {
-             s.hardware.push_back({S(r.value(0)), S(r.value(1)), r.value(2).toDouble(),
-                                   S(r.value(3)), S(r.value(4)), S(r.value(5)),
-                                   r.value(6).toDouble(), r.value(7).toDouble(), S(r.value(8))});
-         });
-    each("SELECT neighbour, formula FROM edges WHERE series_id = ? ORDER BY position",
-         [&s](QSqlQuery& r) { s.edges.push_back({S(r.value(0)), S(r.value(1))}); });
+    std::optional<ProfileSeries> s = ReadSeries(db, name, &complete);
     // Half a series would give a list with pieces missing: none rather than that.
     if (!complete) {
         Damaged("读取系列“" + name + "”失败");
@@ -218,39 +358,7 @@ bool ProfileLibrary::Save(const ProfileSeries& s) {
     QSqlDatabase db = QSqlDatabase::database(Q(connection_), false);
     if (!db.transaction()) return Fail(db.lastError().text().toStdString());
     QSqlQuery q(db);
-    bool good = true;
-    auto run = [&](const char* sql, const QVariantList& values) {
-        if (!good) return;
-        q.prepare(QString::fromUtf8(sql));
-        for (const QVariant& v : values) q.addBindValue(v);
-        good = q.exec();
-    };
-    run("DELETE FROM series WHERE name = ?", {Q(s.name)});
-    run("INSERT INTO series (name, note, example, meeting, overlap) VALUES (?, ?, ?, ?, ?)",
-        {Q(s.name), Q(s.note), s.example ? 1 : 0, s.meeting, s.overlap});
-    const QVariant id = good ? q.lastInsertId() : QVariant();
-    int position = 0;
-    for (const Profile& p : s.profiles)
-        run("INSERT INTO profiles VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {id, position++, Q(p.code), Q(p.name), Q(p.role), p.faceWidth, p.weight, p.price,
-             p.stockLength});
-    for (const PieceRule& r : s.rules)
-        run("INSERT INTO rules (series_id, position, element, opening, profile, pieces, formula, "
-            "angle, mark, angle2, host) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {id, position++, Q(r.element), Q(r.opening), Q(r.profile), r.pieces, Q(r.formula),
-             r.angle, Q(r.mark), r.angle2, Q(r.host)});
-    for (const GlassRule& g : s.glass)
-        run("INSERT INTO glass (series_id, position, opening, width, height) VALUES (?, ?, ?, ?, ?)",
-            {id, position++, Q(g.opening), Q(g.width), Q(g.height)});
-    for (const HardwareRule& h : s.hardware)
-        run("INSERT INTO hardware (series_id, position, opening, item, quantity, basis, unit, "
-            "size_range, range_from, range_to, profile) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {id, position++, Q(h.opening), Q(h.item), h.quantity, Q(h.basis), Q(h.unit),
-             Q(h.range), h.from, h.to, Q(h.profile)});
-    for (const EdgeRule& e : s.edges)
-        run("INSERT INTO edges (series_id, position, neighbour, formula) VALUES (?, ?, ?, ?)",
-            {id, position++, Q(e.neighbour), Q(e.formula)});
-    if (!good) {
+    if (!WriteSeries(db, s, q)) {
         const std::string why = q.lastError().text().toStdString();
         db.rollback();
         return Fail("保存系列失败：" + why);

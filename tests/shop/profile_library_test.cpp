@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -99,6 +101,90 @@ TEST(ProfileLibrary, MigratesAVersionOneDatabaseKeepingItsSeries) {
     s.hardware.push_back({"平开", "执手", 1});
     EXPECT_TRUE(lib.Save(s));
     EXPECT_EQ(lib.Load("旧系列")->hardware.size(), 1u);
+}
+
+// A library made before pane edges and leaves holds the first example series. The one the
+// user never touched takes the corrected example; an edited example and the user's own series
+// stay as they were, and an example the user deleted is not brought back.
+TEST(ProfileLibrary, UntouchedFirstExamplesTakeTheCorrectedDataOnUpgrade) {
+    TempData d;
+    const std::string path = d.Path();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v2");
+        db.setDatabaseName(QString::fromStdString(path));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char* sql : {
+                 "CREATE TABLE series (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, note "
+                 "TEXT NOT NULL DEFAULT '', example INTEGER NOT NULL DEFAULT 0)",
+                 "CREATE TABLE profiles (series_id INTEGER NOT NULL, position INTEGER NOT NULL, "
+                 "code TEXT NOT NULL, name TEXT, role TEXT, face_width REAL, weight REAL, price "
+                 "REAL, stock_length REAL)",
+                 "CREATE TABLE rules (series_id INTEGER NOT NULL, position INTEGER NOT NULL, "
+                 "element TEXT, opening TEXT, profile TEXT, pieces INTEGER, formula TEXT, angle "
+                 "INTEGER)",
+                 "CREATE TABLE glass (series_id INTEGER NOT NULL, position INTEGER NOT NULL, "
+                 "opening TEXT, width TEXT, height TEXT)",
+                 "CREATE TABLE hardware (series_id INTEGER NOT NULL, position INTEGER NOT NULL, "
+                 "opening TEXT, item TEXT, quantity INTEGER)",
+                 // The casement as the first program stored it.
+                 "INSERT INTO series VALUES (1, '示例60平开窗', "
+                 "'示例数据，数值仅作演示，请按实际型材修改', 1)",
+                 "INSERT INTO profiles VALUES (1, 0, 'K60', '示例外框', '外框料', 60, 1.2, 30, 6000),"
+                 " (1, 1, 'T60', '示例中梃', '梃料', 80, 1.4, 35, 6000),"
+                 " (1, 2, 'S60', '示例扇料', '扇料', 50, 1.0, 28, 6000),"
+                 " (1, 3, 'Y60', '示例压线', '压线', 20, 0.3, 8, 6000)",
+                 "INSERT INTO rules VALUES (1, 4, '外框', '', 'K60', 2, 'W', 45),"
+                 " (1, 5, '外框', '', 'K60', 2, 'H', 45),"
+                 " (1, 6, '竖梃', '', 'T60', 1, 'L-2*框宽', 90),"
+                 " (1, 7, '横梃', '', 'T60', 1, 'L-2*框宽', 90),"
+                 " (1, 8, '拼接', '', 'K60', 1, 'L', 90),"
+                 " (1, 9, '开启扇', '', 'S60', 2, 'W-2*框宽+16', 45),"
+                 " (1, 10, '开启扇', '', 'S60', 2, 'H-2*框宽+16', 45)",
+                 "INSERT INTO glass VALUES (1, 11, '固定', 'W-2*框宽-10', 'H-2*框宽-10'),"
+                 " (1, 12, '', 'W-2*框宽+16-2*扇宽-10', 'H-2*框宽+16-2*扇宽-10')",
+                 "INSERT INTO hardware VALUES (1, 13, '平开', '执手', 1), (1, 14, '平开', '合页', 2),"
+                 " (1, 15, '上悬', '执手', 1), (1, 16, '上悬', '撑挡', 2),"
+                 " (1, 17, '下悬', '执手', 1), (1, 18, '下悬', '合页', 2),"
+                 " (1, 19, '对开', '执手', 1), (1, 20, '对开', '合页', 2)",
+                 // The sliding example after the user changed its frame: kept.
+                 "INSERT INTO series VALUES (2, '示例80推拉窗', "
+                 "'示例数据，数值仅作演示，请按实际型材修改', 1)",
+                 "INSERT INTO profiles VALUES (2, 0, 'K80', '示例推拉外框', '外框料', 82, 1.5, 36, 6000)",
+                 "INSERT INTO rules VALUES (2, 1, '外框', '', 'K80', 2, 'W', 90)",
+                 "INSERT INTO series VALUES (3, '我的系列', '', 0)",
+                 "INSERT INTO profiles VALUES (3, 0, 'A', '框', '外框料', 55, 1, 2, 5800)",
+                 "PRAGMA user_version = 2"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("v2");
+    std::optional<ProfileSeries> edited, own;
+    {
+        ProfileLibrary lib(path);
+        ASSERT_TRUE(lib.Ok()) << lib.LastError();
+        EXPECT_EQ(lib.SchemaVersion(), ProfileLibrary::CurrentSchemaVersion());
+        std::vector<std::string> names = lib.SeriesNames();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"我的系列", "示例60平开窗", "示例80推拉窗"}));
+        const std::optional<ProfileSeries> casement = lib.Load("示例60平开窗");
+        ASSERT_TRUE(casement);
+        EXPECT_EQ(*casement, ExampleSeries()[0]);
+        edited = lib.Load("示例80推拉窗");
+        own = lib.Load("我的系列");
+        ASSERT_TRUE(edited && own);
+        EXPECT_EQ(edited->profiles.size(), 1u);
+        EXPECT_EQ(edited->profiles[0].faceWidth, 82);
+        ASSERT_EQ(edited->rules.size(), 1u);
+        EXPECT_EQ(edited->rules[0].formula, "W");
+        EXPECT_EQ(own->profiles[0].stockLength, 5800);
+    }
+    // The step runs once: a later open changes nothing.
+    ProfileLibrary again(path);
+    ASSERT_TRUE(again.Ok());
+    EXPECT_EQ(again.Load("示例80推拉窗"), edited);
+    EXPECT_EQ(again.Load("我的系列"), own);
+    EXPECT_EQ(again.Load("示例60平开窗"), ExampleSeries()[0]);
 }
 
 TEST(ProfileLibrary, RefusesNewerAndDamagedFiles) {
