@@ -21,7 +21,8 @@ namespace {
 
 constexpr const char* kUsage =
     "用法：kandrel-cut 下料单.csv --stock 6000[,6500x20,2200x3] --kerf 3 [--trim 5] "
-    "[--min-return 500] [--time 10] [--job 工程名称] -o plan.docx|plan.pdf|plan.csv|plan.json";
+    "[--min-return 500] [--time 10] [--job 工程名称] [--profile 型材代号] "
+    "-o plan.docx|plan.pdf|plan.csv|plan.json";
 
 constexpr long long kMaxFileBytes = 64LL * 1024 * 1024;
 
@@ -70,6 +71,7 @@ bool ParseCutArguments(const std::vector<std::string>& arguments, CutCommand* co
         else if (arg == "--trim") ok = value(&command->trimText);
         else if (arg == "--min-return") ok = value(&command->minReturnText);
         else if (arg == "--job") ok = value(&command->jobName);
+        else if (arg == "--profile") ok = value(&command->profile) && !command->profile.empty();
         else if (arg == "-o" || arg == "--output") ok = value(&command->output);
         else if (arg == "--time") {
             std::string text;
@@ -118,7 +120,18 @@ int RunCutCommand(const CutCommand& command, std::string* log) {
         *log = command.input + "：" + error;
         return 2;
     }
-    const CutListRows rows = ParseCutListText(text);
+    // kandrel-shop's list holds every profile of a job; the one to cut is chosen by name.
+    const bool shopList = IsShopCutList(text);
+    if (!shopList && !command.profile.empty()) {
+        *log = command.input + "：--profile 只用于kandrel-shop写出的下料单。";
+        return 2;
+    }
+    const CutListRows rows =
+        shopList ? ShopCutListRows(text, command.profile, &error) : ParseCutListText(text);
+    if (!error.empty()) {
+        *log = command.input + "：" + error;
+        return 2;
+    }
     CuttingRequest request = command.request;
     request.pieces = PiecesOfRows(rows, &error);
     if (!error.empty()) {

@@ -12,6 +12,7 @@ namespace kandrel {
 
 struct CutCommand {
     std::string input, output, jobName;
+    std::string profile;  // of kandrel-shop's cut list: a code or "series/code"
     std::string stockText = "6000", kerfText = "3", trimText = "0", minReturnText = "0";
     CuttingRequest request;  // without pieces until the list is read
     double seconds = 10;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "document/number_text.h"
 #include "document/text_codec.h"
@@ -112,25 +114,139 @@ std::string DecodeTextFile(std::string_view bytes, std::string* error) {
     return {};
 }
 
+namespace {
+
+// Calls each(line number, text) for every non-blank line; LF, CR LF and a lone CR (older
+// spreadsheets) each end a line.
+template <class Each>
+void EachLine(std::string_view text, Each each) {
+    int line = 0;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string content(text.substr(start, end - start));
+        start = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
+        ++line;
+        if (!Trim(content).empty()) each(line, content);
+    }
+}
+
+// Comma-separated fields as a spreadsheet writes them: "a, b" quoted, "" for a quote. A
+// full-width comma is text here (the length heading holds one).
+std::vector<std::string> CsvFields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    for (std::string& field : fields) field = std::string(Trim(field));
+    return fields;
+}
+
+// The columns of kandrel-shop's cut list, found by their headings.
+struct ShopColumns {
+    int series = -1, code = -1, length = -1, angle = -1, quantity = -1, place = -1;
+};
+
+std::optional<ShopColumns> ShopColumnsOf(const std::vector<std::string>& heading) {
+    ShopColumns c;
+    for (int i = 0; i < static_cast<int>(heading.size()); ++i) {
+        const std::string& h = heading[static_cast<size_t>(i)];
+        if (h == "系列") c.series = i;
+        else if (h == "型材") c.code = i;
+        else if (h.starts_with("长度")) c.length = i;
+        else if (h == "角度") c.angle = i;
+        else if (h == "支数") c.quantity = i;
+        else if (h == "位置") c.place = i;
+    }
+    if (c.code < 0 || c.length < 0 || c.quantity < 0) return std::nullopt;
+    return c;
+}
+
+std::optional<ShopColumns> ShopHeading(std::string_view text) {
+    std::optional<ShopColumns> columns;
+    bool first = true;
+    EachLine(text, [&](int, const std::string& content) {
+        if (first) columns = ShopColumnsOf(CsvFields(content));
+        first = false;
+    });
+    return columns;
+}
+
+}  // namespace
+
 CutListRows ParseCutListText(std::string_view text) {
     CutListRows rows;
     bool first = true;
-    int line = 0;
-    for (size_t start = 0; start <= text.size();) {
-        // LF, CR LF and a lone CR (older spreadsheets) each end a line.
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string content = FoldFullWidth(text.substr(start, end - start));
-        start = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
-        ++line;
-        if (Trim(content).empty()) continue;
-        std::vector<std::string> fields = SplitFields(content, ",\t;");
+    EachLine(text, [&](int line, const std::string& content) {
+        std::vector<std::string> fields = SplitFields(FoldFullWidth(content), ",\t;");
         const bool header = first && std::none_of(fields.begin(), fields.end(), HoldsNumber);
         first = false;
-        if (header) continue;
+        if (header) return;
         rows.push_back({line, fields[0], fields.size() > 1 ? fields[1] : std::string(),
                         fields.size() > 2 ? std::string(Trim(fields[2])) : std::string()});
+    });
+    return rows;
+}
+
+bool IsShopCutList(std::string_view text) { return ShopHeading(text).has_value(); }
+
+CutListRows ShopCutListRows(std::string_view text, const std::string& profile,
+                            std::string* error) {
+    error->clear();
+    const std::optional<ShopColumns> c = ShopHeading(text);
+    if (!c) {
+        *error = "不是kandrel-shop的下料单。";
+        return {};
     }
+    struct Row {
+        std::string series, code;
+        CutListFileRow row;
+    };
+    std::vector<Row> all;
+    std::vector<std::string> names;  // "series/code" in the list's order
+    bool heading = true;
+    EachLine(text, [&](int line, const std::string& content) {
+        if (std::exchange(heading, false)) return;
+        const std::vector<std::string> f = CsvFields(content);
+        auto at = [&f](int i) { return i >= 0 && i < static_cast<int>(f.size()) ? f[i] : ""; };
+        std::string mark = at(c->angle);
+        if (!at(c->place).empty()) mark += (mark.empty() ? "" : " ") + at(c->place);
+        all.push_back({at(c->series), at(c->code),
+                       {line, at(c->length), at(c->quantity), mark}});
+        const std::string name = all.back().series + "/" + all.back().code;
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    });
+    auto listed = [&names] {
+        std::string out;
+        for (const std::string& n : names) out += (out.empty() ? "" : "、") + n;
+        return out;
+    };
+    std::vector<std::string> chosen;
+    for (const std::string& name : names)
+        if (profile.empty() || name == profile || name.substr(name.rfind('/') + 1) == profile)
+            chosen.push_back(name);
+    if (chosen.size() != 1) {
+        *error = profile.empty() ? "下料单中有多种型材（" + listed() +
+                                       "），请用 --profile 选一种（型材代号，或 系列/代号）。"
+                 : chosen.empty() ? "下料单中没有型材“" + profile + "”；有：" + listed() + "。"
+                                  : "型材代号“" + profile + "”在几个系列中都有，请写成 系列/代号：" +
+                                        listed() + "。";
+        return {};
+    }
+    CutListRows rows;
+    for (const Row& r : all)
+        if (r.series + "/" + r.code == chosen[0]) rows.push_back(r.row);
     return rows;
 }
 
@@ -154,6 +270,12 @@ std::map<long long, std::string> MarksOfRows(const CutListRows& rows) {
         if (mark.find(row.mark) == std::string::npos) mark += (mark.empty() ? "" : "；") + row.mark;
     }
     return marks;
+}
+
+std::map<long long, std::string> MarksByTenths(const std::map<std::string, std::string>& marks) {
+    CutListRows rows;
+    for (const auto& [length, mark] : marks) rows.push_back({0, length, {}, mark});
+    return MarksOfRows(rows);
 }
 
 std::vector<PieceDemand> PiecesOfRows(const CutListRows& rows, std::string* error) {

@@ -33,6 +33,15 @@ std::string DecodeTextFile(std::string_view bytes, std::string* error);
 // removed. A first line that holds no number at all is a header and skipped.
 CutListRows ParseCutListText(std::string_view text);
 
+// kandrel-shop's cut list is told by its first line, which names the columns 型材, 长度… and
+// 支数 (series, angles and places are read when present).
+bool IsShopCutList(std::string_view text);
+// The rows of one profile of such a list, its angles and places as their mark. `profile` is a
+// code or "series/code"; empty takes the list's only profile. Empty rows and the reason when the
+// choice does not name exactly one profile of the list.
+CutListRows ShopCutListRows(std::string_view text, const std::string& profile,
+                            std::string* error);
+
 // Strict millimetre number ("1500", "1500.5", "1.2e3"): tenths of a millimetre, rounded; false
 // when the text is not a finite number or is out of range.
 bool ParseMillimetres(std::string_view text, long long* tenths);
@@ -43,6 +52,8 @@ bool ParseMillimetres(std::string_view text, long long* tenths);
 std::vector<PieceDemand> PiecesOfRows(const CutListRows& rows, std::string* error);
 // The marks of the rows by length in tenths; rows of one length share theirs.
 std::map<long long, std::string> MarksOfRows(const CutListRows& rows);
+// Marks kept by length text, by the length in tenths; a text that is no length is left out.
+std::map<long long, std::string> MarksByTenths(const std::map<std::string, std::string>& marks);
 
 // "6000", "6000,6500x20,2200x3" or with prices "6000@120,2200x3@20": stock sizes in
 // millimetres, x (or ×, *) the bars on hand, @ the price of one bar.

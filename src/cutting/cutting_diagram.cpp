@@ -14,7 +14,7 @@ namespace kandrel {
 
 namespace {
 
-constexpr int kCaption = 20, kBar = 30, kGap = 12, kTotals = 26, kMargin = 8;
+constexpr int kCaption = 20, kBar = 30, kGap = 12, kTotals = 26, kMargin = 8, kMarkLine = 16;
 
 const QColor kPieceFill(0xCF, 0xE2, 0xF3), kPieceEdge(0x2F, 0x55, 0x97), kKerf(0xC0, 0x39, 0x2B),
     kTrim(0x80, 0x80, 0x80), kRemnant(0x8F, 0xD1, 0x8F), kScrap(0x70, 0x70, 0x70);
@@ -23,9 +23,27 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-int CuttingDiagramHeight(size_t first, size_t last, bool withTotals) {
-    int rows = static_cast<int>(last > first ? last - first : 0);
-    return kMargin + rows * (kCaption + kBar + kGap) + (withTotals ? kTotals : 0) + kMargin;
+std::vector<std::string> PatternMarkLines(const BarPattern& pattern, const PieceMarks& marks) {
+    std::vector<std::string> lines;
+    if (marks.empty()) return lines;
+    std::vector<long long> seen;
+    for (long long length : pattern.pieces) {
+        if (std::find(seen.begin(), seen.end(), length) != seen.end()) continue;
+        seen.push_back(length);
+        auto mark = marks.find(length);
+        if (mark != marks.end() && !mark->second.empty())
+            lines.push_back(MillimetreText(length) + "：" + mark->second);
+    }
+    return lines;
+}
+
+int CuttingDiagramHeight(const CuttingPlan& plan, const PieceMarks& marks, size_t first,
+                         size_t last, bool withTotals) {
+    int height = kMargin + (withTotals ? kTotals : 0) + kMargin;
+    for (size_t k = first; k < last && k < plan.patterns.size(); ++k)
+        height += kCaption + kBar + kGap +
+                  kMarkLine * static_cast<int>(PatternMarkLines(plan.patterns[k], marks).size());
+    return height;
 }
 
 std::string PlanTotalsText(const CuttingPlan& plan) {
@@ -37,7 +55,8 @@ std::string PlanTotalsText(const CuttingPlan& plan) {
 }
 
 void PaintCuttingDiagram(QPainter& painter, int width, const CuttingRequest& request,
-                         const CuttingPlan& plan, size_t first, size_t last, bool withTotals) {
+                         const CuttingPlan& plan, const PieceMarks& marks, size_t first,
+                         size_t last, bool withTotals) {
     painter.save();
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(12);
@@ -100,7 +119,16 @@ void PaintCuttingDiagram(QPainter& painter, int width, const CuttingRequest& req
         painter.setPen(QPen(Qt::black, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(x(0), barTop, p.stockLength * scale, kBar));
-        top += kCaption + kBar + kGap;
+        top += kCaption + kBar;
+        // A long list of places is cut short on the picture; the report header keeps it whole.
+        painter.setPen(Qt::black);
+        for (const std::string& line : PatternMarkLines(p, marks)) {
+            painter.drawText(QRectF(kMargin, top + 2, width - 2 * kMargin, kMarkLine),
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             metrics.elidedText(Q(line), Qt::ElideRight, width - 2 * kMargin));
+            top += kMarkLine;
+        }
+        top += kGap;
     }
     if (withTotals) {
         painter.setPen(Qt::black);
@@ -110,12 +138,14 @@ void PaintCuttingDiagram(QPainter& painter, int width, const CuttingRequest& req
     painter.restore();
 }
 
-QImage CuttingDiagramImage(const CuttingRequest& request, const CuttingPlan& plan, int width,
-                           size_t first, size_t last, bool withTotals) {
-    QImage image(width, CuttingDiagramHeight(first, last, withTotals), QImage::Format_RGB32);
+QImage CuttingDiagramImage(const CuttingRequest& request, const CuttingPlan& plan,
+                           const PieceMarks& marks, int width, size_t first, size_t last,
+                           bool withTotals) {
+    QImage image(width, CuttingDiagramHeight(plan, marks, first, last, withTotals),
+                 QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    PaintCuttingDiagram(painter, width, request, plan, first, last, withTotals);
+    PaintCuttingDiagram(painter, width, request, plan, marks, first, last, withTotals);
     painter.end();
     return image;
 }

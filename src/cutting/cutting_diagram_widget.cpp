@@ -14,19 +14,22 @@ CuttingDiagramWidget::CuttingDiagramWidget(QWidget* parent) : QWidget(parent) {
     setPalette(white);
 }
 
-void CuttingDiagramWidget::SetPlan(const CuttingRequest& request, const CuttingPlan& plan) {
+void CuttingDiagramWidget::SetPlan(const CuttingRequest& request, const CuttingPlan& plan,
+                                   const PieceMarks& marks) {
     request_ = request;
     plan_ = plan;
+    marks_ = marks;
     setMinimumHeight(plan_.patterns.empty()
                          ? 0
-                         : CuttingDiagramHeight(0, plan_.patterns.size(), true));
+                         : CuttingDiagramHeight(plan_, marks_, 0, plan_.patterns.size(), true));
     update();
 }
 
 void CuttingDiagramWidget::paintEvent(QPaintEvent*) {
     if (plan_.patterns.empty()) return;
     QPainter painter(this);
-    PaintCuttingDiagram(painter, width(), request_, plan_, 0, plan_.patterns.size(), true);
+    PaintCuttingDiagram(painter, width(), request_, plan_, marks_, 0, plan_.patterns.size(),
+                        true);
 }
 
 }  // namespace kandrel

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "cutting/bar_optimiser.h"
+#include "cutting/plan_output.h"
 
 namespace kandrel {
 
@@ -12,7 +13,9 @@ class CuttingDiagramWidget : public QWidget {
     Q_OBJECT
   public:
     explicit CuttingDiagramWidget(QWidget* parent = nullptr);
-    void SetPlan(const CuttingRequest& request, const CuttingPlan& plan);
+    // With marks (by length) each pattern also lists the angles and places of its lengths.
+    void SetPlan(const CuttingRequest& request, const CuttingPlan& plan,
+                 const PieceMarks& marks = {});
     const CuttingPlan& Plan() const { return plan_; }
 
   protected:
@@ -21,6 +24,7 @@ class CuttingDiagramWidget : public QWidget {
   private:
     CuttingRequest request_;
     CuttingPlan plan_;
+    PieceMarks marks_;
 };
 
 }  // namespace kandrel

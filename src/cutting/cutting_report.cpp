@@ -16,7 +16,7 @@ void WriteLine(ReportDocument& document, const std::string& text) {
 }  // namespace
 
 void WriteCuttingReport(ReportDocument& document, const CutList& list, const CuttingFields& fields,
-                        const QuickPlan& plan) {
+                        const QuickPlan& plan, const std::map<std::string, std::string>& marks) {
     document.SetAlignment(ParagraphAlignment::Centre);
     document.SetFontSize(25);
     WriteLine(document, "型材优化切割下料表");
@@ -25,9 +25,11 @@ void WriteCuttingReport(ReportDocument& document, const CutList& list, const Cut
     WriteLine(document, "原材料长度：" + fields.stockLength + "  锯口长度：" + fields.kerfWidth +
                             "  最小交库长：" + fields.minReturnLength);
     document.TypeText("下料尺寸：");
-    for (int row = 1; row < list.RowCount(); ++row)
+    for (int row = 1; row < list.RowCount(); ++row) {
+        auto mark = marks.find(list.Cell(row, kLengthColumn));
         document.TypeText(list.Cell(row, kLengthColumn) + "*" + list.Cell(row, kQuantityColumn) +
-                          "，");
+                          (mark == marks.end() ? "" : "（" + mark->second + "）") + "，");
+    }
     document.NewParagraph();
     document.SetFontSize(10);
     WriteLine(document, std::string(71, '-'));
@@ -46,7 +48,7 @@ void WriteCuttingReport(ReportDocument& document, const CutList& list, const Cut
 }
 
 void RunQuickCalculation(const CutList& list, const CuttingFields& fields, ReportBackend& backend,
-                         MessagePort& messages) {
+                         MessagePort& messages, const std::map<std::string, std::string>& marks) {
     auto refuse = [&](const std::string& text) {
         messages.Show(kErrorTitle, text, MessageButtons::Ok, MessageIcon::Critical);
     };
@@ -59,7 +61,7 @@ void RunQuickCalculation(const CutList& list, const CuttingFields& fields, Repor
 
     std::unique_ptr<ReportDocument> document = backend.NewDocument();
     if (!document) return refuse(kNoWordProcessorMessage);
-    WriteCuttingReport(*document, list, fields, *plan);
+    WriteCuttingReport(*document, list, fields, *plan, marks);
     if (std::string failure = document->Finish(); !failure.empty()) refuse(failure);
 }
 

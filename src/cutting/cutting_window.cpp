@@ -192,7 +192,7 @@ void CuttingWindow::QuickCalculate() {
             break;
         }
     }
-    RunQuickCalculation(list_, Fields(), reports_, messages_);
+    RunQuickCalculation(list_, Fields(), reports_, messages_, marks_);
 }
 
 void CuttingWindow::SearchCombinations() {

@@ -134,7 +134,7 @@ void CuttingWindow::DeepOptimise() {
     if (!plan.error.empty()) return refuse(plan.error);
     deepRequest_ = request;
     deepPlan_ = plan;
-    diagram_->SetPlan(request, plan);
+    diagram_->SetPlan(request, plan, MarksByTenths(marks_));
     deepSummary_->setText(
         Q(PlanTotalsText(plan) +
           (plan.provenOptimal ? "，已证明最优"

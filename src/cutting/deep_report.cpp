@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "cutting/cut_list_file.h"
 #include "cutting/cutting_diagram.h"
 #include "cutting/plan_output.h"
 #include "document/number_text.h"
@@ -83,9 +84,10 @@ void WriteDeepReport(DocxReport& document, const DeepReportHeader& header,
         document.NewParagraph();
     }
     document.AddTable(PatternTable(plan));
+    const PieceMarks marks = MarksByTenths(header.marks);
     for (size_t first = 0; first < plan.patterns.size(); first += kPatternsPerPicture) {
         const size_t last = std::min(plan.patterns.size(), first + kPatternsPerPicture);
-        QImage image = CuttingDiagramImage(request, plan, kPictureWidth, first, last,
+        QImage image = CuttingDiagramImage(request, plan, marks, kPictureWidth, first, last,
                                            last == plan.patterns.size());
         QByteArray png;
         QBuffer buffer(&png);
@@ -153,13 +155,14 @@ std::string SaveDeepReportPdf(const std::string& path, const DeepReportHeader& h
             y += rowHeight;
         }
         y += 8;
+        const PieceMarks marks = MarksByTenths(header.marks);
         for (size_t k = 0; k < plan.patterns.size(); ++k) {
             const bool lastOne = k + 1 == plan.patterns.size();
-            const int need = CuttingDiagramHeight(k, k + 1, lastOne);
+            const int need = CuttingDiagramHeight(plan, marks, k, k + 1, lastOne);
             newPageIfNeeded(need);
             painter.save();
             painter.translate(0, y);
-            PaintCuttingDiagram(painter, width, request, plan, k, k + 1, lastOne);
+            PaintCuttingDiagram(painter, width, request, plan, marks, k, k + 1, lastOne);
             painter.restore();
             y += need;
         }

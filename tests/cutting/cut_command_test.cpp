@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -98,6 +100,38 @@ TEST(CutListFile, FirstLinesLineEndsAndLimits) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].line, 2);
     EXPECT_EQ(rows[1].line, 4);
+}
+
+// kandrel-shop's list is read by its headings: one profile chosen by code or series/code,
+// quoted places with commas kept whole, the angles and places as the mark.
+TEST(CutListFile, ReadsOneProfileOfTheShopsCutList) {
+    const std::string shop =
+        "系列,型材,名称,长度(mm，斜角为长尖),角度,支数,位置\r\n"
+        "甲,K60,框,1500,45°/45°,4,\"C1 上下框, 左右框\"\r\n"
+        "甲,T60,梃,1380,90°/90°,1,C1 竖梃\r\n"
+        "乙,K60,框,900.5,90°/90°,2,C2 上下框\r\n";
+    EXPECT_TRUE(IsShopCutList(shop));
+    EXPECT_FALSE(IsShopCutList("尺寸,数量,角度及位置\r\n1500,4,45°/45° C1\r\n"));
+    struct Case {
+        std::string profile, error;
+        std::vector<std::tuple<int, std::string, std::string, std::string>> rows;
+    };
+    const std::vector<Case> cases = {
+        {"T60", "", {{3, "1380", "1", "90°/90° C1 竖梃"}}},
+        {"甲/K60", "", {{2, "1500", "4", "45°/45° C1 上下框, 左右框"}}},
+        {"乙/K60", "", {{4, "900.5", "2", "90°/90° C2 上下框"}}},
+        {"K60", "型材代号“K60”在几个系列中都有，请写成 系列/代号：甲/K60、甲/T60、乙/K60。", {}},
+        {"", "下料单中有多种型材（甲/K60、甲/T60、乙/K60），请用 --profile 选一种（型材代号，或 系列/代号）。", {}},
+        {"Z1", "下料单中没有型材“Z1”；有：甲/K60、甲/T60、乙/K60。", {}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const CutListRows rows = ShopCutListRows(shop, c.profile, &error);
+        EXPECT_EQ(error, c.error) << c.profile;
+        std::vector<std::tuple<int, std::string, std::string, std::string>> got;
+        for (const CutListFileRow& r : rows) got.emplace_back(r.line, r.length, r.quantity, r.mark);
+        EXPECT_EQ(got, c.rows) << c.profile;
+    }
 }
 
 TEST(CutListFile, WritesWithAByteOrderMarkAndReadsUtf8OrGbk) {

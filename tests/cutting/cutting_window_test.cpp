@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "batch/cut_command.h"
+#include "cutting/cutting_diagram.h"
 #include "cutting/plan_output.h"
 #include "cutting_fakes.h"
 
@@ -233,6 +234,43 @@ TEST_F(CuttingWindowTest, DeepPlanShowsAProvenPlanAndItsDiagram) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "第12行的下料尺寸“-3”必须是大于0的数，请修改后再计算！");
     EXPECT_EQ(window.DeepPlan().bars, 4);
+}
+
+// Pieces taken from the drawing keep their angles and places on the screen's diagram and in
+// the quick report, as they do in the deep report and the saved list.
+TEST_F(CuttingWindowTest, ImportedMarksReachTheDiagramAndTheQuickReport) {
+    window.ImportPieces({"6000", {{"1500", "4"}, {"800", "2"}}, {{"1500", "45°/45° C1 上下框"}}});
+    Click("按钮4");
+    EXPECT_NE(std::find(reports.calls.begin(), reports.calls.end(),
+                        "type 1500*4（45°/45° C1 上下框），"),
+              reports.calls.end());
+    EXPECT_NE(std::find(reports.calls.begin(), reports.calls.end(), "type 800*2，"),
+              reports.calls.end());
+
+    Click("按钮6");
+    ASSERT_TRUE(messages.shown.empty());
+    const CuttingPlan& plan = window.DeepPlan();
+    ASSERT_FALSE(plan.patterns.empty());
+    const PieceMarks marks = {{15000, "45°/45° C1 上下框"}};
+    std::vector<std::string> lines;
+    for (const BarPattern& p : plan.patterns)
+        for (const std::string& line : PatternMarkLines(p, marks)) lines.push_back(line);
+    // Every bar holding a 1500 says what it is for; the unmarked 800 adds no line.
+    const long long holding = std::count_if(
+        plan.patterns.begin(), plan.patterns.end(), [](const BarPattern& p) {
+            return std::find(p.pieces.begin(), p.pieces.end(), 15000) != p.pieces.end();
+        });
+    EXPECT_EQ(lines, std::vector<std::string>(holding, "1500：45°/45° C1 上下框"));
+
+    // The window's diagram is the one with those lines, and they are drawn.
+    QWidget* diagram = Find<QWidget>("切割图");
+    EXPECT_EQ(diagram->minimumHeight(),
+              CuttingDiagramHeight(plan, marks, 0, plan.patterns.size(), true));
+    EXPECT_GT(diagram->minimumHeight(),
+              CuttingDiagramHeight(plan, {}, 0, plan.patterns.size(), true));
+    const QImage marked = CuttingDiagramImage({}, plan, marks, 600, 0, plan.patterns.size(), true);
+    const QImage plain = CuttingDiagramImage({}, plan, {}, 600, 0, plan.patterns.size(), true);
+    EXPECT_NE(marked.copy(plain.rect()), plain);
 }
 
 TEST_F(CuttingWindowTest, DeletesRowsAndKeepsTheListInAFile) {

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "batch/shop_command.h"
@@ -154,6 +159,43 @@ TEST(ShopCommand, WritesTheThreeListsFromASeriesFile) {
               std::string::npos)
         << cut;
     EXPECT_NE(read("hw.csv").find("合页"), std::string::npos);
+
+    // The cut list goes to kandrel-cut as it is, one profile at a time.
+    auto runCut = [&](QStringList arguments, QByteArray* output) {
+        QProcess p;
+        p.start(QCoreApplication::applicationDirPath() + "/../kandrel-cut",
+                QStringList{QString::fromStdString(path("cut.csv"))} + arguments);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        *output = p.readAllStandardError() + p.readAllStandardOutput();
+        return p.exitCode();
+    };
+    QByteArray output;
+    const QString plan = QString::fromStdString(path("plan.json"));
+    EXPECT_EQ(runCut({"--stock", "6000", "-o", plan}, &output), 2);
+    EXPECT_TRUE(output.contains("--profile")) << output.toStdString();
+    EXPECT_TRUE(output.contains("示例60平开窗/K60")) << output.toStdString();
+    EXPECT_EQ(runCut({"--profile", "Z99", "-o", plan}, &output), 2);
+    ASSERT_EQ(runCut({"--profile", "示例60平开窗/K60", "--stock", "6000", "--kerf", "3", "-o", plan},
+                  &output),
+              0)
+        << output.toStdString();
+    // Every K60 piece of the list is on a bar, and each length keeps its angles and places.
+    std::map<double, int> listed;
+    for (const QString& line : QString::fromStdString(cut).split("\r\n"))
+        if (line.startsWith("示例60平开窗,K60,"))
+            listed[line.section(',', 3, 3).toDouble()] += line.section(',', 5, 5).toInt();
+    ASSERT_FALSE(listed.empty());
+    const QJsonObject json = QJsonDocument::fromJson(read("plan.json").c_str()).object();
+    std::map<double, int> planned;
+    for (const QJsonValue pattern : json["patterns"].toArray())
+        for (const QJsonValue piece : pattern["pieces"].toArray())
+            planned[piece.toDouble()] += pattern["count"].toInt();
+    EXPECT_EQ(planned, listed);
+    bool marked = false;
+    for (const QJsonValue mark : json["piece_marks"].toArray())
+        marked = marked || (mark["length"].toDouble() == 1500 &&
+                            mark["mark"].toString() == "45°/45° C1 上下框、C1 左右框");
+    EXPECT_TRUE(marked) << read("plan.json");
 
     // Wrong arguments and unreadable inputs have their own exit codes.
     ShopRequest bad;
