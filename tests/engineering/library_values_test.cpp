@@ -78,7 +78,7 @@ TEST(LibraryValues, ALibraryOfThePreviousVersionGainsTheTablesAndKeepsItsSeries)
         ASSERT_TRUE(lib.Ok());
     }
     {
-        // Back to what the previous program left: no engineering tables, one version lower.
+        // Back to what the program before these tables left: no engineering tables, version 3.
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v2");
         db.setDatabaseName(path);
         ASSERT_TRUE(db.open());
@@ -86,8 +86,7 @@ TEST(LibraryValues, ALibraryOfThePreviousVersionGainsTheTablesAndKeepsItsSeries)
         for (const char* sql : {"DROP TABLE profile_sections", "DROP TABLE alloys",
                                 "DROP TABLE glass_types", "DROP TABLE spacers"})
             ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
-        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = %1")
-                               .arg(ProfileLibrary::CurrentSchemaVersion() - 1)));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = 3")));
         db.close();
     }
     QSqlDatabase::removeDatabase("v2");
