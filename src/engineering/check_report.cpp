@@ -200,7 +200,7 @@ std::string SaveCheckReportDocx(const CheckReport& report, const std::string& pa
             }
         }
     }
-    if (!doc.Save(path)) return "无法写入“" + path + "”，请检查该文件夹是否可以写入。";
+    if (std::string reason; !doc.Save(path, &reason)) return "无法写入“" + path + "”：" + reason;
     return {};
 }
 

@@ -24,6 +24,7 @@
 #include "cutting/docx_report.h"
 #include "document/kdb_file.h"
 #include "document/safe_write.h"
+#include "engineering/check_report.h"
 #include "output/bitmap_export.h"
 #include "output/drawing_picture.h"
 #include "output/dxf_cad_automation.h"
@@ -113,6 +114,15 @@ struct Writer {
 };
 
 // Everything the writers need, around a small job drawing.
+// A wind/thermal report with a table, enough to go through both of its writers.
+CheckReport CheckReportOfTests() {
+    CheckReport report{"风压计算书", {}};
+    report.blocks.push_back({ReportBlock::Kind::Heading, "结论", {}, {}});
+    report.blocks.push_back(
+        {ReportBlock::Kind::Table, "", {{"杆件", "结论"}, {"竖梃1", "满足"}}, {}});
+    return report;
+}
+
 struct Desk : test::WiredBench {
     QTemporaryDir inputs;
     ProfileLibrary library{inputs.filePath("profiles.sqlite").toStdString()};
@@ -218,6 +228,10 @@ struct Desk : test::WiredBench {
                  report.NewParagraph();
                  return report.Finish();
              }},
+            {"check report Word", "docx",
+             [](const std::string& p) { return SaveCheckReport(CheckReportOfTests(), p); }},
+            {"check report PDF", "pdf",
+             [](const std::string& p) { return SaveCheckReport(CheckReportOfTests(), p); }},
             {"take-off CSV", "csv",
              [this](const std::string& p) {
                  TakeoffWindow window(bench, library);
