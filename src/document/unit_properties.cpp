@@ -1,6 +1,7 @@
 #include "document/unit_properties.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 
 #include "document/number_text.h"
@@ -27,18 +28,52 @@ bool HasPropertyColumns(const EntityTable& table) {
     return table.ColumnCount() >= kUnitPropertyColumnsEnd;
 }
 
-bool AnyPropertyCell(const EntityTable& table) {
+bool AnyCell(const EntityTable& table, int first, int end) {
     for (int r = 1; r < table.RowCount(); ++r)
-        for (int c = kUnitCode; c < kUnitPropertyColumnsEnd; ++c)
+        for (int c = first; c < end && c < table.ColumnCount(); ++c)
             if (!table.Read(r, c).empty()) return true;
     return false;
+}
+
+bool AnyPropertyCell(const EntityTable& table) {
+    return AnyCell(table, kUnitCode, kUnitPropertyColumnsEnd);
 }
 
 }  // namespace
 
 bool UnitProperties::Empty() const {
     return code.empty() && name.empty() && series.empty() && count == 1 && glass.empty() &&
-           color.empty() && note.empty();
+           color.empty() && note.empty() && panels.empty() && panelU.empty();
+}
+
+std::optional<std::vector<int>> PanelPanes(const std::string& panels) {
+    std::vector<int> panes;
+    std::string token;
+    for (size_t i = 0; i <= panels.size(); ++i) {
+        if (i < panels.size() && panels[i] != ',') {
+            if (panels[i] != ' ') token += panels[i];
+            continue;
+        }
+        if (token.empty()) {
+            if (i < panels.size()) return std::nullopt;
+            continue;
+        }
+        int pane = 0;
+        auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), pane);
+        if (error != std::errc() || end != token.data() + token.size() || pane < 1 || pane > 9999)
+            return std::nullopt;
+        panes.push_back(pane);
+        token.clear();
+    }
+    std::sort(panes.begin(), panes.end());
+    panes.erase(std::unique(panes.begin(), panes.end()), panes.end());
+    return panes;
+}
+
+std::string PanelText(const std::vector<int>& panes) {
+    std::string text;
+    for (int pane : panes) text += (text.empty() ? "" : ",") + FormatInt(pane);
+    return text;
 }
 
 std::vector<int> UnitNumbers(const EntityTable& table) {
@@ -118,6 +153,10 @@ UnitProperties ReadUnitProperties(const EntityTable& table, int unitNo) {
     p.glass = table.Read(row, kUnitGlass);
     p.color = table.Read(row, kUnitColor);
     p.note = table.Read(row, kUnitNote);
+    if (table.ColumnCount() >= kUnitPanelColumnsEnd) {
+        p.panels = table.Read(row, kUnitPanels);
+        p.panelU = table.Read(row, kUnitPanelU);
+    }
     return p;
 }
 
@@ -127,6 +166,15 @@ std::optional<std::string> CheckUnitProperties(const EntityTable& table, int uni
     if (props.count < 1) return "樘数至少为 1。";
     if (props.Empty()) return std::nullopt;
     if (props.code.empty()) return "请填写编号（如 C1、M1）。";
+    if (!PanelPanes(props.panels)) return "不透明板应写格号，用逗号分开，如 2,3。";
+    if (!props.panels.empty()) {
+        double up = 0;
+        const std::string& u = props.panelU;
+        auto [end, error] = std::from_chars(u.data(), u.data() + u.size(), up);
+        if (u.empty() || error != std::errc() || end != u.data() + u.size() || !(up > 0) ||
+            up > 10)
+            return "请填写不透明板的传热系数 Up（W/(m²·K)，大于 0 且不大于 10）。";
+    }
     for (int unit : UnitNumbers(table)) {
         if (unit == unitNo) continue;
         if (ReadUnitProperties(table, unit).code == props.code)
@@ -148,7 +196,20 @@ bool WriteUnitProperties(EntityTable& table, int unitNo, const UnitProperties& p
     table.Write(row, kUnitGlass, keep ? props.glass : "");
     table.Write(row, kUnitColor, keep ? props.color : "");
     table.Write(row, kUnitNote, keep ? props.note : "");
-    // Only the columns this feature added go back, and only when nothing else was put there.
+    const bool panels = keep && !(props.panels.empty() && props.panelU.empty());
+    while (panels && table.ColumnCount() < kUnitPanelColumnsEnd) table.AppendColumn();
+    if (table.ColumnCount() >= kUnitPanelColumnsEnd) {
+        table.Write(row, kUnitPanels, panels ? props.panels : "");
+        table.Write(row, kUnitPanelU, panels ? props.panelU : "");
+    }
+    // Only the columns these features added go back, and only when nothing else was put there:
+    // the panels', the empty kept-series column before them, then the seven properties'.
+    if (table.ColumnCount() == kUnitPanelColumnsEnd &&
+        !AnyCell(table, kUnitPanels, kUnitPanelColumnsEnd))
+        table.table().SetColumnCount(kUnitPanels);
+    if (table.ColumnCount() == kUnitPanels &&
+        !AnyCell(table, kUnitPropertyColumnsEnd, kUnitPanels))
+        table.table().SetColumnCount(kUnitPropertyColumnsEnd);
     if (!AnyPropertyCell(table) && table.ColumnCount() == kUnitPropertyColumnsEnd)
         table.table().SetColumnCount(kEntityColumns);
     return true;

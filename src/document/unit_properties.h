@@ -1,5 +1,6 @@
-// The shop properties of a door/window unit (编号, 名称, 系列, 樘数, 玻璃, 颜色, 备注), kept in
-// columns after the eleven drawn ones on the unit's first frame row. The columns exist only
+// The shop properties of a door/window unit (编号, 名称, 系列, 樘数, 玻璃, 颜色, 备注, and the
+// panes that are opaque panels with their Up), kept in columns after the eleven drawn ones on
+// the unit's first frame row. The columns exist only
 // while some unit has properties, so a drawing without them keeps its eleven columns and its
 // bytes; any reader of the table sees them as plain text cells.
 #pragma once
@@ -22,12 +23,17 @@ enum UnitPropertyColumn : int {
     kUnitColor,                  // 颜色
     kUnitNote,                   // 备注
     kUnitPropertyColumnsEnd,
+    // The column between holds the kept series (shop/kept_series.h).
+    kUnitPanels = kUnitPropertyColumnsEnd + 1,  // 不透明板: pane numbers, "2,3"
+    kUnitPanelU,                                // their Up, W/(m²·K)
+    kUnitPanelColumnsEnd,
 };
 
 struct UnitProperties {
     std::string code, name, series;
     int count = 1;
     std::string glass, color, note;
+    std::string panels, panelU;  // 不透明板 (格 numbers) and their Up
     // All texts empty and one window: nothing worth storing.
     bool Empty() const;
     bool operator==(const UnitProperties&) const = default;
@@ -48,8 +54,14 @@ int SelectedUnit(const EntityTable& table, const std::vector<int>& selectionMark
 
 UnitProperties ReadUnitProperties(const EntityTable& table, int unitNo);
 
+// The pane numbers (格N, from 1) of a 不透明板 text such as "2,3", ascending; nullopt when the
+// text is not such a list.
+std::optional<std::vector<int>> PanelPanes(const std::string& panels);
+// "2,3" for those panes; empty for none.
+std::string PanelText(const std::vector<int>& panes);
+
 // Why the properties cannot be stored (an empty or duplicate 编号 among units that have
-// properties, a count below 1), or nothing when they can.
+// properties, a count below 1, panels without a sound Up), or nothing when they can.
 std::optional<std::string> CheckUnitProperties(const EntityTable& table, int unitNo,
                                                const UnitProperties& props);
 

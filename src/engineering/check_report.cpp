@@ -136,16 +136,29 @@ void AddWindSections(CheckReport& r, const CheckedUnit& unit, const WindCheck& c
     Problems(r, c.problems);
 }
 
+std::string ThermalFormula(bool panels) {
+    return panels ? "Uw = (Σ Ag·Ug + Σ Ap·Up + Σ Af·Uf + Σ lg·Ψg) / (Σ Ag + Σ Ap + Σ Af)"
+                  : "Uw = (Σ Ag·Ug + Σ Af·Uf + Σ lg·Ψg) / (Σ Ag + Σ Af)";
+}
+
+std::vector<std::vector<std::string>> FieldRows(const ThermalCheck& c) {
+    std::vector<std::vector<std::string>> rows{
+        {"分格", "开启", "填充", "可视宽 (mm)", "可视高 (mm)", "面积 (m²)", "lg (m)"}};
+    for (const GlazedField& g : c.fields)
+        rows.push_back({g.name, g.opening, g.panel ? "不透明板" : "玻璃", F(g.width, 1),
+                        F(g.height, 1), F(g.area, 4), F(g.edge, 3)});
+    return rows;
+}
+
 void AddThermalSections(CheckReport& r, const CheckedUnit& unit, const ThermalCheck& c) {
     Heading(r, "热工计算：" + unit.label);
-    Text(r, "Uw = (Σ Ag·Ug + Σ Af·Uf + Σ lg·Ψg) / (Σ Ag + Σ Af)（ISO 10077-1；GB 50176 附录 C）");
-    Text(r, "可视玻璃：分格扣除外框可视面宽、梃可视面宽的一半；开启扇每扇再扣扇料可视面宽。"
-            "Af = 门窗面积 − Σ Ag，按型材分部位计 Uf。");
-    Rows fields{{"分格", "开启", "可视宽 (mm)", "可视高 (mm)", "Ag (m²)", "lg (m)"}};
-    for (const GlazedField& g : c.fields)
-        fields.push_back({g.name, g.opening, F(g.width, 1), F(g.height, 1), F(g.area, 4),
-                          F(g.edge, 3)});
-    AddTable(r, fields);
+    const bool panels = !c.input.panels.empty();
+    Text(r, ThermalFormula(panels) + "（ISO 10077-1；GB 50176 附录 C）");
+    Text(r, panels ? "可视玻璃和板面：分格扣除外框可视面宽、梃可视面宽的一半；开启扇每扇再扣扇料可视"
+                     "面宽。Af = 门窗面积 − Σ Ag − Σ Ap，按型材分部位计 Uf；板边不计线传热。"
+                   : "可视玻璃：分格扣除外框可视面宽、梃可视面宽的一半；开启扇每扇再扣扇料可视面宽。"
+                     "Af = 门窗面积 − Σ Ag，按型材分部位计 Uf。");
+    AddTable(r, FieldRows(c));
     Rows parts{{"部位", "型材", "可视面宽 (mm)", "Af (m²)", "Uf (W/(m²·K))"}};
     for (const FramePart& f : c.frameParts)
         parts.push_back({f.name, f.profile, F(f.sight, 1), F(f.area, 4), F(f.uf, 2)});
@@ -158,8 +171,12 @@ void AddThermalSections(CheckReport& r, const CheckedUnit& unit, const ThermalCh
               {"Σ lg", F(t.edgeLength, 3), "m"},
               {"Ug（" + c.glass + "）", F(c.ug, 2), "W/(m²·K)"},
               {"Ψg（" + (c.spacer.empty() ? std::string("无间隔条") : c.spacer) + "）", F(c.psi, 3),
-               "W/(m·K)"},
-              {"Uw", F(c.uw, 3), "W/(m²·K)"}};
+               "W/(m·K)"}};
+    if (panels) {
+        sums.insert(sums.begin() + 3, {"Σ Ap", F(t.panelArea, 4), "m²"});
+        sums.push_back({"Up（不透明板）", F(c.up, 2), "W/(m²·K)"});
+    }
+    sums.push_back({"Uw", F(c.uw, 3), "W/(m²·K)"});
     if (c.input.targetU) sums.push_back({"目标 U", F(*c.input.targetU, 2), "W/(m²·K)"});
     AddTable(r, sums);
     Heading(r, "结论");

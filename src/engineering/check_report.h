@@ -32,6 +32,11 @@ QByteArray UnitElevationPng(const EntityTable& table, double viewScale, int unit
 void AddWindSections(CheckReport& report, const CheckedUnit& unit, const WindCheck& check);
 void AddThermalSections(CheckReport& report, const CheckedUnit& unit, const ThermalCheck& check);
 
+// The U-value formula as printed, with the panel terms when the unit has panels.
+std::string ThermalFormula(bool panels);
+// The field table of a thermal check (glass and panels), header first; report and window.
+std::vector<std::vector<std::string>> FieldRows(const ThermalCheck& check);
+
 // A report headed by the drawing's and the unit's names and the elevation.
 CheckReport StartCheckReport(const std::string& title, const std::string& drawingName,
                              const CheckedUnit& unit, const QByteArray& elevation);

@@ -17,8 +17,8 @@ struct Face {
 }  // namespace
 
 double WindowUValue(const UValueTerms& t) {
-    const double area = t.glassArea + t.frameArea;
-    return area > 0 ? (t.glassLoss + t.frameLoss + t.edgeLoss) / area : 0;
+    const double area = t.glassArea + t.panelArea + t.frameArea;
+    return area > 0 ? (t.glassLoss + t.panelLoss + t.frameLoss + t.edgeLoss) / area : 0;
 }
 
 ThermalCheck CheckThermal(const UnitShape& unit, const ProfileSeries* series,
@@ -32,8 +32,20 @@ ThermalCheck CheckThermal(const UnitShape& unit, const ProfileSeries* series,
         return out;
     }
     out.series = series->name;
+    auto isPanel = [&](std::size_t paneIndex) {
+        return std::find(input.panels.begin(), input.panels.end(),
+                         static_cast<int>(paneIndex) + 1) != input.panels.end();
+    };
+    bool anyGlass = false;
+    for (std::size_t i = 0; i < unit.panes.size(); ++i) anyGlass = anyGlass || !isPanel(i);
+    for (int pane : input.panels)
+        if (pane < 1 || pane > static_cast<int>(unit.panes.size()))
+            out.problems.push_back("不透明板 格" + FormatInt(pane) + " 不在这樘门窗中");
+    out.up = input.up;
+    if (!input.panels.empty() && !(input.up > 0))
+        out.problems.push_back("不透明板没有传热系数 Up（门窗特性）");
     const GlassBuildUp* glass = values.FindGlass(out.glass);
-    if (!glass) out.problems.push_back("玻璃“" + out.glass + "”不在型材库的玻璃表中");
+    if (!glass && anyGlass) out.problems.push_back("玻璃“" + out.glass + "”不在型材库的玻璃表中");
     out.ug = glass ? glass->ug : 0;
     out.spacer = !input.spacer.empty() ? input.spacer : glass ? glass->spacer : "";
     if (!out.spacer.empty()) {
@@ -86,6 +98,7 @@ ThermalCheck CheckThermal(const UnitShape& unit, const ProfileSeries* series,
         const double right = p.right - inset(pane.edges[unit_shape::kRight]);
         const double top = p.top + inset(pane.edges[unit_shape::kTop]);
         const double bottom = p.bottom - inset(pane.edges[unit_shape::kBottom]);
+        const bool panel = isPanel(static_cast<std::size_t>(n));
         const std::string name = "格" + FormatInt(++n);
         Opening o = OpeningOfSymbol(pane.symbol);
         const bool fixed = o.kind.empty();
@@ -96,12 +109,14 @@ ThermalCheck CheckThermal(const UnitShape& unit, const ProfileSeries* series,
         for (int k = 0; k < leaves; ++k) {
             GlazedField g{leaves > 1 ? name + "-" + FormatInt(k + 1) : name, o.kind,
                           leafWidth - 2 * s, height - 2 * s};
+            g.panel = panel;
             if (!(g.width > 0) || !(g.height > 0)) {
-                out.problems.push_back(g.name + " 扣除型材面宽后没有可视玻璃");
+                out.problems.push_back(g.name + (panel ? " 扣除型材面宽后没有可视板面"
+                                                       : " 扣除型材面宽后没有可视玻璃"));
                 continue;
             }
             g.area = g.width * g.height * 1e-6;
-            g.edge = 2 * (g.width + g.height) * 1e-3;
+            g.edge = panel ? 0 : 2 * (g.width + g.height) * 1e-3;
             if (!fixed) sashArea += leafWidth * height * 1e-6 - g.area;
             out.fields.push_back(g);
         }
@@ -123,16 +138,18 @@ ThermalCheck CheckThermal(const UnitShape& unit, const ProfileSeries* series,
                                   sashArea, sash.uf});
 
     for (const GlazedField& g : out.fields) {
-        out.terms.glassArea += g.area;
+        (g.panel ? out.terms.panelArea : out.terms.glassArea) += g.area;
         out.terms.edgeLength += g.edge;
     }
-    const double frameArea = out.unitArea - out.terms.glassArea - barArea - sashArea;
+    const double frameArea =
+        out.unitArea - out.terms.glassArea - out.terms.panelArea - barArea - sashArea;
     if (frameArea < -1e-9) out.problems.push_back("外框面积为负：型材面宽与门窗尺寸不符");
     out.frameParts.insert(out.frameParts.begin(),
                           {"外框", frame.profile ? frame.profile->code : "", frame.sight,
                            std::max(frameArea, 0.0), frame.uf});
     out.terms.glassLoss = out.terms.glassArea * out.ug;
     out.terms.edgeLoss = out.terms.edgeLength * out.psi;
+    out.terms.panelLoss = out.terms.panelArea * out.up;
     for (const FramePart& f : out.frameParts) {
         out.terms.frameArea += f.area;
         out.terms.frameLoss += f.area * f.uf;

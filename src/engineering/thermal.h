@@ -1,6 +1,7 @@
 // 热工计算: the thermal transmittance of a window (ISO 10077-1; the same terms as GB 50176
-// appendix C) from its drawn panes and the series' visible face widths:
-// Uw = (Σ Ag·Ug + Σ Af·Uf + Σ lg·Ψg) / (Σ Ag + Σ Af). Areas in m², lengths in m.
+// appendix C) from its drawn panes and the series' visible face widths, opaque panels with
+// their Up: Uw = (Σ Ag·Ug + Σ Ap·Up + Σ Af·Uf + Σ lg·Ψg) / (Σ Ag + Σ Ap + Σ Af). Areas in m²,
+// lengths in m.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,7 @@ struct UValueTerms {
     double glassArea = 0, glassLoss = 0;  // Σ Ag, Σ Ag·Ug
     double frameArea = 0, frameLoss = 0;  // Σ Af, Σ Af·Uf
     double edgeLength = 0, edgeLoss = 0;  // Σ lg, Σ lg·Ψg
+    double panelArea = 0, panelLoss = 0;  // Σ Ap, Σ Ap·Up
 };
 // W/(m²·K); 0 for no area.
 double WindowUValue(const UValueTerms& terms);
@@ -25,13 +27,17 @@ struct ThermalInput {
     std::optional<double> targetU;  // W/(m²·K)
     std::string glass;   // a build-up instead of the unit's 玻璃
     std::string spacer;  // a spacer instead of the build-up's
+    // From the unit's 门窗特性: the panes (格N, from 1) filled with an opaque panel, and its Up.
+    std::vector<int> panels;
+    double up = 0;
 };
 
 struct GlazedField {
     std::string name;      // 格1, 格2 … (a leaf of a pane: 格2-1)
     std::string opening;   // 固定, 平开 …
     double width = 0, height = 0;  // visible glass, mm
-    double area = 0, edge = 0;     // m², m
+    double area = 0, edge = 0;     // m², m (a panel has no glass edge)
+    bool panel = false;            // an opaque panel (Ap) rather than glass
 };
 
 struct FramePart {
@@ -45,14 +51,15 @@ struct FramePart {
 struct ThermalCheck {
     ThermalInput input;
     std::string series, glass, spacer;
-    double ug = 0, psi = 0;
+    double ug = 0, psi = 0, up = 0;
     double unitArea = 0;  // m²
     std::vector<GlazedField> fields;
     std::vector<FramePart> frameParts;
     UValueTerms terms;
     double uw = 0;
     std::vector<std::string> problems;
-    // Has a result worth stating: a series, a known glass, no field without glass.
+    // Has a result worth stating: a series, a known glass (unless every field is a panel), an
+    // Up for panels, no field without an infill.
     bool Complete() const { return problems.empty(); }
     bool Passes() const { return Complete() && (!input.targetU || uw <= *input.targetU); }
 };

@@ -80,17 +80,14 @@ void ThermalWindow::Recompute() {
     result_ = CheckUnitThermal(bench_.table, ViewScale(), unit_.unit, lookup_, values_, Input());
     const ThermalCheck& c = result_;
     const UValueTerms& t = c.terms;
+    const bool panels = !c.input.panels.empty();
     summary_->setText(QString::fromStdString(
-        "A = " + F(c.unitArea, 4) + " m²　Σ Ag = " + F(t.glassArea, 4) + " m²　Σ Af = " +
+        "A = " + F(c.unitArea, 4) + " m²　Σ Ag = " + F(t.glassArea, 4) + " m²" +
+        (panels ? "　Σ Ap = " + F(t.panelArea, 4) + " m²" : "") + "　Σ Af = " +
         F(t.frameArea, 4) + " m²　Σ lg = " + F(t.edgeLength, 3) + " m　Ug = " + F(c.ug, 2) +
-        "　Ψg = " + F(c.psi, 3) + "\nUw = (Σ Ag·Ug + Σ Af·Uf + Σ lg·Ψg) / (Σ Ag + Σ Af) = " +
-        F(c.uw, 3) + " W/(m²·K)"));
-    std::vector<std::vector<std::string>> fields{
-        {"分格", "开启", "可视宽 (mm)", "可视高 (mm)", "Ag (m²)", "lg (m)"}};
-    for (const GlazedField& g : c.fields)
-        fields.push_back({g.name, g.opening, F(g.width, 1), F(g.height, 1), F(g.area, 4),
-                          F(g.edge, 3)});
-    Fill(fields_, fields);
+        (panels ? "　Up = " + F(c.up, 2) : "") + "　Ψg = " + F(c.psi, 3) + "\n" +
+        ThermalFormula(panels) + " = " + F(c.uw, 3) + " W/(m²·K)"));
+    Fill(fields_, FieldRows(c));
     std::vector<std::vector<std::string>> parts{
         {"部位", "型材", "可视面宽 (mm)", "Af (m²)", "Uf (W/(m²·K))"}};
     for (const FramePart& f : c.frameParts)

@@ -1,5 +1,7 @@
 #include "engineering/unit_checks.h"
 
+#include <charconv>
+
 #include "document/number_text.h"
 #include "document/unit_properties.h"
 #include "shop/kept_series.h"
@@ -53,9 +55,21 @@ ThermalCheck CheckUnitThermal(const EntityTable& table, double viewScale, int un
     const CheckedUnit u = DescribeUnit(table, unit);
     std::vector<std::string> problems;
     const std::optional<ProfileSeries> series = SeriesOf(table, u, lookup, problems);
+    // Which panes are panels belongs to the drawing, not to the window's inputs.
+    ThermalInput withPanels = input;
+    const UnitProperties props = ReadUnitProperties(table, unit);
+    const std::optional<std::vector<int>> panels = PanelPanes(props.panels);
+    if (!panels) problems.push_back("不透明板“" + props.panels + "”无法读取（门窗特性）");
+    withPanels.panels = panels.value_or(std::vector<int>{});
+    withPanels.up = 0;
+    const std::string& up = props.panelU;
+    std::from_chars(up.data(), up.data() + up.size(), withPanels.up);
     ThermalCheck c = CheckThermal(Shape(table, viewScale, unit),
-                                  series ? &*series : nullptr, u.glass, values, input);
-    if (!series) c.problems = problems;
+                                  series ? &*series : nullptr, u.glass, values, withPanels);
+    if (!series)
+        c.problems = problems;
+    else
+        c.problems.insert(c.problems.begin(), problems.begin(), problems.end());
     return c;
 }
 

@@ -1,15 +1,19 @@
 #include "shop/unit_properties_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "commands/workbench.h"
 #include "document/number_text.h"
 #include "shop/kept_series.h"
+#include "shop/unit_geometry.h"
 
 namespace kandrel {
 
@@ -46,6 +50,22 @@ UnitPropertiesWindow::UnitPropertiesWindow(Workbench& bench, int unitNo,
         field->setObjectName(QString::fromUtf8(label));
         form->addRow(QString::fromUtf8(label), field);
     }
+    // Panes as the take-off and the thermal check number them; the scale does not change them.
+    const std::size_t panes =
+        ReadUnitShape(bench.table, UnitRows(bench.table, unitNo), 1.0).panes.size();
+    auto* panelRow = new QHBoxLayout;
+    for (std::size_t i = 1; i <= panes; ++i) {
+        auto* box = new QCheckBox(QStringLiteral("格%1").arg(i), this);
+        box->setObjectName(QStringLiteral("不透明板-格%1").arg(i));
+        panels_.push_back(box);
+        panelRow->addWidget(box);
+    }
+    panelRow->addStretch();
+    form->addRow(QStringLiteral("不透明板"), panelRow);
+    panelU_ = new QLineEdit(this);
+    panelU_->setObjectName(QStringLiteral("板Up"));
+    panelU_->setPlaceholderText(QStringLiteral("W/(m²·K)，如 0.8"));
+    form->addRow(QStringLiteral("板 Up"), panelU_);
     auto* buttons = new QDialogButtonBox(this);
     if (library_) {
         QPushButton* update =
@@ -65,8 +85,12 @@ UnitPropertiesWindow::UnitPropertiesWindow(Workbench& bench, int unitNo,
 }
 
 UnitProperties UnitPropertiesWindow::Entered() const {
+    std::vector<int> panes;
+    for (std::size_t i = 0; i < panels_.size(); ++i)
+        if (panels_[i]->isChecked()) panes.push_back(static_cast<int>(i) + 1);
     return {S(code_->text()),  S(name_->text()),  S(series_->currentText()), count_->value(),
-            S(glass_->text()), S(color_->text()), S(note_->text())};
+            S(glass_->text()), S(color_->text()), S(note_->text()), PanelText(panes),
+            panes.empty() ? std::string() : S(panelU_->text())};
 }
 
 void UnitPropertiesWindow::SetEntered(const UnitProperties& p) {
@@ -77,6 +101,11 @@ void UnitPropertiesWindow::SetEntered(const UnitProperties& p) {
     glass_->setText(Q(p.glass));
     color_->setText(Q(p.color));
     note_->setText(Q(p.note));
+    const std::vector<int> panes = PanelPanes(p.panels).value_or(std::vector<int>{});
+    for (std::size_t i = 0; i < panels_.size(); ++i)
+        panels_[i]->setChecked(std::find(panes.begin(), panes.end(), static_cast<int>(i) + 1) !=
+                               panes.end());
+    panelU_->setText(Q(p.panelU));
 }
 
 bool UnitPropertiesWindow::Apply() {

@@ -1,5 +1,5 @@
-// "门窗特性": the shop properties of one unit. 确定 checks them (a unique 编号) and stores them
-// on the drawing; a refused value keeps the window open with a message.
+// "门窗特性": the shop properties of one unit. 确定 checks them (a unique 编号, an Up for
+// panels) and stores them on the drawing; a refused value keeps the window open with a message.
 #pragma once
 
 #include <QDialog>
@@ -9,6 +9,7 @@
 #include "document/unit_properties.h"
 #include "shop/takeoff.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
@@ -45,6 +46,9 @@ class UnitPropertiesWindow : public QDialog {
     QLineEdit* glass_;
     QLineEdit* color_;
     QLineEdit* note_;
+    // One box per pane (格1, 格2 … in reading order): checked when it is an opaque panel.
+    std::vector<QCheckBox*> panels_;
+    QLineEdit* panelU_;
 };
 
 }  // namespace kandrel

@@ -63,6 +63,56 @@ TEST(UnitProperties, SavedReopenedAndSavedAgainIsByteIdentical) {
     EXPECT_EQ(reopened.Read(5, kUnitNo), "说明");
 }
 
+// Opaque panels sit after the kept-series cell; their columns come and go with them, and a
+// drawing that never had them keeps its bytes.
+TEST(UnitProperties, PanelColumnsComeAndGoWithThePanels) {
+    EntityTable t = TwoUnits();
+    const std::string before = TableToBytes(t.table());
+    UnitProperties withPanels = Casement();
+    withPanels.panels = "2";
+    withPanels.panelU = "0.8";
+    ASSERT_TRUE(WriteUnitProperties(t, 1, withPanels));
+    EXPECT_EQ(t.ColumnCount(), kUnitPanelColumnsEnd);
+    EXPECT_EQ(t.Read(1, kUnitPropertyColumnsEnd), "");  // the kept series' place stays free
+    EntityTable reopened;
+    ASSERT_EQ(LoadTableFromBytes(reopened.table(), TableToBytes(t.table())), 1);
+    reopened.PadColumnsAfterOpen();
+    EXPECT_EQ(ReadUnitProperties(reopened, 1), withPanels);
+    // A kept series' cell in between stays when the panels go, and goes after them.
+    t.Write(1, kUnitPropertyColumnsEnd, "{}");
+    ASSERT_TRUE(WriteUnitProperties(t, 1, Casement()));
+    EXPECT_EQ(t.ColumnCount(), kUnitPanels);
+    t.Write(1, kUnitPropertyColumnsEnd, "");
+    ASSERT_TRUE(WriteUnitProperties(t, 1, withPanels));
+    ASSERT_TRUE(WriteUnitProperties(t, 1, UnitProperties{}));
+    EXPECT_EQ(TableToBytes(t.table()), before);
+}
+
+TEST(UnitProperties, ReadsPanelPanesAndChecksTheirUp) {
+    const std::pair<const char*, std::optional<std::vector<int>>> texts[] = {
+        {"", std::vector<int>{}},      {"2", std::vector<int>{2}},
+        {"3, 1,3", std::vector<int>{1, 3}}, {"1,,2", std::nullopt},
+        {"0", std::nullopt},          {"2a", std::nullopt},
+        {"-1", std::nullopt},         {"99999", std::nullopt},
+    };
+    for (const auto& [text, panes] : texts) EXPECT_EQ(PanelPanes(text), panes) << text;
+    EXPECT_EQ(PanelText({1, 3}), "1,3");
+
+    EntityTable t = TwoUnits();
+    auto check = [&t](const char* panels, const char* up) {
+        UnitProperties p = Casement();
+        p.panels = panels;
+        p.panelU = up;
+        return CheckUnitProperties(t, 1, p);
+    };
+    EXPECT_FALSE(check("2", "0.8"));
+    EXPECT_FALSE(check("", ""));
+    for (const char* up : {"", "0", "-1", "abc", "11", "nan"})
+        EXPECT_EQ(check("2", up), "请填写不透明板的传热系数 Up（W/(m²·K)，大于 0 且不大于 10）。")
+            << up;
+    EXPECT_EQ(check("x", "0.8"), "不透明板应写格号，用逗号分开，如 2,3。");
+}
+
 TEST(UnitProperties, PropertiesSitOnTheUnitsFirstFrameRowOnly) {
     EntityTable t = TwoUnits();
     // A splice adds a second frame to unit 1; the first frame keeps the properties.

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawn_unit.h"
+#include "engineering/check_report.h"
 #include "engineering/unit_checks.h"
 
 namespace kandrel {
@@ -64,6 +66,66 @@ TEST(Thermal, WorkedValuesFromDrawnUnits) {
             d.table, d.state.viewScale, 1, [&](const std::string&) { return series; }, v, {});
         EXPECT_TRUE(t.Complete()) << k.what << ": " << t.problems.front();
         EXPECT_NEAR_REL(t.uw, k.uw);
+    }
+}
+
+// The same unit with its right pane an opaque panel (Up 0.5): that field's area moves from
+// Ag to Ap and its glass edge goes; by hand (0.897·1.8 + 0.897·0.5 + 0.456·3.0 +
+// 4.06·0.08) / 2.25.
+TEST(Thermal, OpaquePanelsCountWithTheirUp) {
+    DrawnUnit d;
+    ExampleLibrary lib;
+    d.Frame(1500, 1500);
+    d.Mullion(750, 750);
+    UnitProperties props{"C1", "", "示例60平开窗", 1, "5+12A+5 Low-E", "", "", "2", "0.5"};
+    WriteUnitProperties(d.table, 1, props);
+    const ThermalCheck t =
+        CheckUnitThermal(d.table, d.state.viewScale, 1, lib.Lookup(), lib.values, {});
+    ASSERT_TRUE(t.Complete()) << t.problems.front();
+    ASSERT_EQ(t.fields.size(), 2u);
+    EXPECT_FALSE(t.fields[0].panel);
+    EXPECT_TRUE(t.fields[1].panel);
+    EXPECT_NEAR_REL(t.terms.glassArea, 0.897);
+    EXPECT_NEAR_REL(t.terms.panelArea, 0.897);
+    EXPECT_NEAR_REL(t.terms.frameArea, 0.456);
+    EXPECT_NEAR_REL(t.terms.edgeLength, 4.06);
+    const double byHand = (0.897 * 1.8 + 0.897 * 0.5 + 0.456 * 3.0 + 4.06 * 0.08) / 2.25;
+    EXPECT_NEAR_REL(t.uw, byHand);
+
+    // The report states the panel terms.
+    CheckReport report{"t", {}};
+    AddThermalSections(report, DescribeUnit(d.table, 1), t);
+    std::vector<std::string> texts;
+    for (const ReportBlock& b : report.blocks) {
+        texts.push_back(b.text);
+        for (const auto& row : b.rows) texts.push_back(row[0] + "|" + row[row.size() > 2 ? 2 : 1]);
+    }
+    auto has = [&texts](const std::string& t) {
+        return std::find(texts.begin(), texts.end(), t) != texts.end();
+    };
+    EXPECT_TRUE(has("Uw = (Σ Ag·Ug + Σ Ap·Up + Σ Af·Uf + Σ lg·Ψg) / (Σ Ag + Σ Ap + Σ Af)"
+                    "（ISO 10077-1；GB 50176 附录 C）"));
+    EXPECT_TRUE(has("格2|不透明板"));
+    EXPECT_TRUE(has("Σ Ap|m²"));
+
+    // Every pane a panel needs no glass; a panel without Up, or a pane the unit lacks, leaves
+    // the value undetermined.
+    struct Case {
+        const char *panels, *up, *glass;
+        bool complete;
+    } cases[] = {{"1,2", "0.5", "", true},
+                 {"2", "", "5+12A+5 Low-E", false},
+                 {"3", "0.5", "5+12A+5 Low-E", false},
+                 {"1", "0.5", "", false}};
+    for (const Case& c : cases) {
+        props.panels = c.panels;
+        props.panelU = c.up;
+        props.glass = c.glass;
+        WriteUnitProperties(d.table, 1, props);
+        EXPECT_EQ(CheckUnitThermal(d.table, d.state.viewScale, 1, lib.Lookup(), lib.values, {})
+                      .Complete(),
+                  c.complete)
+            << c.panels << " " << c.up;
     }
 }
 

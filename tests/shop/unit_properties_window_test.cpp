@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -48,6 +49,33 @@ TEST(UnitPropertiesWindow, StoresWhatWasTypedAndRefusesADuplicateCode) {
     UnitPropertiesWindow again(f.bench, 1, {});
     EXPECT_EQ(again.Entered().count, 2);
     EXPECT_EQ(again.Entered().series, "示例60平开");
+}
+
+// Each pane of the unit has its box; checked panes are stored as panels with their Up, and
+// panels without an Up are refused.
+TEST(UnitPropertiesWindow, MarksPanesAsOpaquePanels) {
+    TwoUnits f;
+    f.table.AppendEntity(EntityType::Mullion, 200, 50, 200, 200, 1);
+    UnitPropertiesWindow w(f.bench, 1, {});
+    ASSERT_EQ(w.findChildren<QCheckBox*>().size(), 2);
+    w.findChild<QLineEdit*>(QStringLiteral("编号"))->setText(QStringLiteral("C1"));
+    w.findChild<QCheckBox*>(QStringLiteral("不透明板-格2"))->setChecked(true);
+    EXPECT_FALSE(w.Apply());
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_NE(f.messages.shown[0].text.find("Up"), std::string::npos);
+    EXPECT_EQ(ReadUnitProperties(f.table, 1).panels, "");
+    w.findChild<QLineEdit*>(QStringLiteral("板Up"))->setText(QStringLiteral("0.8"));
+    ASSERT_TRUE(w.Apply());
+    EXPECT_EQ(ReadUnitProperties(f.table, 1).panels, "2");
+    EXPECT_EQ(ReadUnitProperties(f.table, 1).panelU, "0.8");
+
+    UnitPropertiesWindow again(f.bench, 1, {});
+    EXPECT_FALSE(again.findChild<QCheckBox*>(QStringLiteral("不透明板-格1"))->isChecked());
+    EXPECT_TRUE(again.findChild<QCheckBox*>(QStringLiteral("不透明板-格2"))->isChecked());
+    // Unchecking the last panel drops its Up too.
+    again.findChild<QCheckBox*>(QStringLiteral("不透明板-格2"))->setChecked(false);
+    ASSERT_TRUE(again.Apply());
+    EXPECT_EQ(ReadUnitProperties(f.table, 1).panelU, "");
 }
 
 }  // namespace
