@@ -1,5 +1,7 @@
 #include "app/check_windows.h"
 
+#include <QSettings>
+
 #include "commands/workbench.h"
 #include "engineering/thermal_window.h"
 #include "engineering/wind_load_window.h"
@@ -14,7 +16,9 @@ void OpenCheck(Workbench& b, QWidget* window, const char* title) {
     const std::optional<int> unit = ChooseUnitToCheck(window, b, title);
     if (!unit) return;
     std::unique_ptr<ProfileLibrary> library = OpenProfileLibrary(b.ports.messages);
-    Window dialog(b, *library, *unit, window);
+    // In the user's config folder, beside the cutting window's settings.
+    QSettings settings(QStringLiteral("Kandrel"), QStringLiteral("KandrelCAD"));
+    Window dialog(b, *library, *unit, window, &settings);
     dialog.exec();
 }
 

@@ -1,5 +1,8 @@
 #include "engineering/check_window.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -8,6 +11,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -152,6 +156,67 @@ void CheckWindow::EditLibraryValues() {
     window.exec();
     values_ = LoadEngineeringValues(library_);
     Recompute();
+}
+
+}  // namespace kandrel
+
+namespace kandrel {
+
+std::vector<CheckWindow::InputRow> CheckWindow::InputRows() const {
+    std::vector<InputRow> rows;
+    for (int r = 0; r < inputs_->rowCount(); ++r) {
+        QLayoutItem* label = inputs_->itemAt(r, QFormLayout::LabelRole);
+        QLayoutItem* field = inputs_->itemAt(r, QFormLayout::FieldRole);
+        if (!label || !field || !field->widget()) continue;
+        if (field->widget()->property("remembered") == QVariant(false)) continue;
+        InputRow row{{}, field->widget(), qobject_cast<QCheckBox*>(label->widget())};
+        if (row.toggle)
+            row.key = row.toggle->text();
+        else if (auto* text = qobject_cast<QLabel*>(label->widget()))
+            row.key = text->text();
+        // A slash would open a settings group.
+        row.key.replace(QLatin1Char('/'), QLatin1Char('_'));
+        if (!row.key.isEmpty()) rows.push_back(row);
+    }
+    return rows;
+}
+
+void CheckWindow::RememberInputs(QSettings* settings) {
+    settings_ = settings;
+    if (!settings_) return;
+    settings_->beginGroup(Q("check/" + title_));
+    for (const InputRow& row : InputRows()) {
+        const QVariant value = settings_->value(row.key);
+        if (value.isValid()) {
+            if (auto* spin = qobject_cast<QDoubleSpinBox*>(row.field)) {
+                bool number = false;
+                const double v = value.toDouble(&number);
+                if (number) spin->setValue(v);  // the box keeps it within its range
+            } else if (auto* combo = qobject_cast<QComboBox*>(row.field)) {
+                if (const int i = combo->findText(value.toString()); i >= 0)
+                    combo->setCurrentIndex(i);
+            }
+        }
+        if (row.toggle && settings_->contains(row.key + "_on"))
+            row.toggle->setChecked(settings_->value(row.key + "_on").toBool());
+    }
+    settings_->endGroup();
+}
+
+void CheckWindow::done(int result) {
+    if (settings_) {
+        settings_->beginGroup(Q("check/" + title_));
+        for (const InputRow& row : InputRows()) {
+            if (auto* spin = qobject_cast<QDoubleSpinBox*>(row.field))
+                settings_->setValue(row.key, spin->value());
+            else if (auto* combo = qobject_cast<QComboBox*>(row.field))
+                settings_->setValue(row.key, combo->currentText());
+            if (row.toggle) settings_->setValue(row.key + "_on", row.toggle->isChecked());
+        }
+        settings_->endGroup();
+        settings_->sync();
+    }
+    QDialog::done(result);
 }
 
 }  // namespace kandrel

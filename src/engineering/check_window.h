@@ -9,8 +9,10 @@
 #include "engineering/unit_checks.h"
 #include "shop/profile_library.h"
 
+class QCheckBox;
 class QFormLayout;
 class QLabel;
+class QSettings;
 class QTableWidget;
 class QVBoxLayout;
 
@@ -41,6 +43,11 @@ class CheckWindow : public QDialog {
     virtual void Recompute() = 0;
 
   protected:
+    // With settings, the inputs' rows take the values of the last use and keep theirs when the
+    // window closes; a field with the property "remembered" set false is left out. Called by the
+    // subclass once its inputs are in place.
+    void RememberInputs(QSettings* settings);
+    void done(int result) override;
     // The subclass's inputs go here, its tables into Results().
     QFormLayout* Inputs() const { return inputs_; }
     QVBoxLayout* Results() const { return results_; }
@@ -61,7 +68,16 @@ class CheckWindow : public QDialog {
     void AskAndExport(bool pdf);
     void EditLibraryValues();
 
+    // The input rows by key (the row's label), with the box that turns the row on, if any.
+    struct InputRow {
+        QString key;
+        QWidget* field = nullptr;
+        QCheckBox* toggle = nullptr;
+    };
+    std::vector<InputRow> InputRows() const;
+
     std::string title_;
+    QSettings* settings_ = nullptr;
     QFormLayout* inputs_ = nullptr;
     QVBoxLayout* results_ = nullptr;
     QLabel* verdict_ = nullptr;

@@ -21,7 +21,8 @@ const QString kFromUnit = QStringLiteral("（按门窗特性）");
 const QString kFromGlass = QStringLiteral("（按玻璃）");
 }  // namespace
 
-ThermalWindow::ThermalWindow(Workbench& bench, ProfileLibrary& library, int unit, QWidget* parent)
+ThermalWindow::ThermalWindow(Workbench& bench, ProfileLibrary& library, int unit, QWidget* parent,
+                             QSettings* settings)
     : CheckWindow(bench, library, unit, "热工计算", parent) {
     glass = new QComboBox(this);
     spacer = new QComboBox(this);
@@ -35,6 +36,9 @@ ThermalWindow::ThermalWindow(Workbench& bench, ProfileLibrary& library, int unit
     Inputs()->addRow(QStringLiteral("间隔条"), spacer);
     Inputs()->addRow(useTarget, target);
     FillChoices();
+    // Another glass or spacer is a choice for this unit, not a habit to carry to the next one.
+    glass->setProperty("remembered", false);
+    spacer->setProperty("remembered", false);
 
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("传热系数"));
@@ -50,6 +54,7 @@ ThermalWindow::ThermalWindow(Workbench& bench, ProfileLibrary& library, int unit
         connect(c, &QComboBox::currentIndexChanged, this, &ThermalWindow::Recompute);
     connect(useTarget, &QCheckBox::toggled, this, &ThermalWindow::Recompute);
     connect(target, &QDoubleSpinBox::valueChanged, this, &ThermalWindow::Recompute);
+    RememberInputs(settings);
     Recompute();
 }
 

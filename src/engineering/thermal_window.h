@@ -15,7 +15,9 @@ namespace kandrel {
 class ThermalWindow : public CheckWindow {
     Q_OBJECT
   public:
-    ThermalWindow(Workbench& bench, ProfileLibrary& library, int unit, QWidget* parent = nullptr);
+    // With settings the inputs are remembered between uses (CheckWindow::RememberInputs).
+    ThermalWindow(Workbench& bench, ProfileLibrary& library, int unit, QWidget* parent = nullptr,
+          QSettings* settings = nullptr);
 
     ThermalInput Input() const;
     const ThermalCheck& Result() const { return result_; }

@@ -30,7 +30,7 @@ std::string F(double v, int digits) { return FormatFixed(v, digits); }
 }  // namespace
 
 WindLoadWindow::WindLoadWindow(Workbench& bench, ProfileLibrary& library, int unit,
-                               QWidget* parent)
+                               QWidget* parent, QSettings* settings)
     : CheckWindow(bench, library, unit, "风压计算", parent) {
     const WindInput d;
     QFormLayout* form = Inputs();
@@ -74,6 +74,7 @@ WindLoadWindow::WindLoadWindow(Workbench& bench, ProfileLibrary& library, int un
     connect(terrain, &QComboBox::currentIndexChanged, this, &WindLoadWindow::Recompute);
     for (QCheckBox* c : {typeWk, typeStrength})
         connect(c, &QCheckBox::toggled, this, &WindLoadWindow::Recompute);
+    RememberInputs(settings);
     Recompute();
 }
 

@@ -15,7 +15,9 @@ namespace kandrel {
 class WindLoadWindow : public CheckWindow {
     Q_OBJECT
   public:
-    WindLoadWindow(Workbench& bench, ProfileLibrary& library, int unit, QWidget* parent = nullptr);
+    // With settings the inputs are remembered between uses (CheckWindow::RememberInputs).
+    WindLoadWindow(Workbench& bench, ProfileLibrary& library, int unit, QWidget* parent = nullptr,
+          QSettings* settings = nullptr);
 
     WindInput Input() const;
     // The last result; nullopt when the inputs give no pressure.

@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +68,49 @@ TEST(CheckWindows, WindWindowFollowsItsInputsAndExportsTheReport) {
     EXPECT_FALSE(w.ExportTo(out.filePath(QStringLiteral("无/此/目录.docx")).toStdString()));
     ASSERT_EQ(f.messages.shown.size(), 1u);
     EXPECT_NE(f.messages.shown[0].text.find("无法写入"), std::string::npos);
+}
+
+// The inputs of the last use come back the next time; a glass chosen for one unit does not.
+TEST(CheckWindows, InputsAreRememberedBetweenUses) {
+    Windows f;
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("kandrel.ini")), QSettings::IniFormat);
+    {
+        WindLoadWindow w(f.bench, f.lib.library, 1, nullptr, &settings);
+        w.w0->setValue(0.55);
+        w.terrain->setCurrentText(QStringLiteral("B"));
+        w.height->setValue(45);
+        w.single->setValue(120);
+        w.typeWk->setChecked(true);
+        w.wk->setValue(1.5);
+        w.reject();
+    }
+    {
+        WindLoadWindow w(f.bench, f.lib.library, 1, nullptr, &settings);
+        EXPECT_DOUBLE_EQ(w.w0->value(), 0.55);
+        EXPECT_EQ(w.terrain->currentText(), QStringLiteral("B"));
+        EXPECT_DOUBLE_EQ(w.height->value(), 45);
+        EXPECT_DOUBLE_EQ(w.single->value(), 120);
+        EXPECT_TRUE(w.typeWk->isChecked());
+        ASSERT_TRUE(w.Result());
+        EXPECT_DOUBLE_EQ(w.Result()->pressure.wk, 1.5);  // the result follows what came back
+    }
+    {
+        ThermalWindow w(f.bench, f.lib.library, 1, nullptr, &settings);
+        w.glass->setCurrentText(QStringLiteral("5+12A+5 Low-E"));
+        w.useTarget->setChecked(true);
+        w.target->setValue(1.8);
+        w.accept();
+    }
+    ThermalWindow w(f.bench, f.lib.library, 1, nullptr, &settings);
+    EXPECT_TRUE(w.useTarget->isChecked());
+    EXPECT_DOUBLE_EQ(w.target->value(), 1.8);
+    EXPECT_EQ(w.glass->currentIndex(), 0);
+    ASSERT_TRUE(w.Result().input.targetU);
+    EXPECT_DOUBLE_EQ(*w.Result().input.targetU, 1.8);
+    // Without settings nothing is read or kept.
+    WindLoadWindow plain(f.bench, f.lib.library, 1);
+    EXPECT_DOUBLE_EQ(plain.w0->value(), WindInput{}.w0);
 }
 
 TEST(CheckWindows, ThermalWindowTakesTheUnitsGlassOrAnotherAndATarget) {
