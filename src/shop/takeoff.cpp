@@ -177,6 +177,8 @@ Takeoff ComputeTakeoff(const EntityTable& t, double viewScale, const std::vector
                      {{"L", std::max(s.Width(), s.Height())}, {"W", s.Width()}, {"H", s.Height()}}, "");
 
         std::vector<std::string> kinds;  // opening kinds present, for per-unit hardware
+        // A pane marked as an opaque panel is filled by the panel, cut to the glass size.
+        const std::vector<int> panels = PanelPanes(props.panels).value_or(std::vector<int>{});
         int paneNo = 0;
         for (const Pane& pane : shape.panes) {
             ++paneNo;
@@ -213,7 +215,10 @@ Takeoff ComputeTakeoff(const EntityTable& t, double viewScale, const std::vector
                                        "”没有" + opening.kind + "玻璃的尺寸规则");
             }
             if (gw && gh) {
-                out.glass.push_back({label, props.glass, *gw, *gh, n * u.count,
+                const bool panel =
+                    std::find(panels.begin(), panels.end(), paneNo) != panels.end();
+                out.glass.push_back({label, panel ? std::string(kPanelInfill) : props.glass,
+                                     *gw, *gh, n * u.count,
                                      n > 1 ? (place.empty() ? "" : place + " ") + FormatInt(n) + "扇" : place});
                 FormulaValues bead = values;
                 bead["玻宽"] = *gw;

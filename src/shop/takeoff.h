@@ -30,6 +30,9 @@ struct CutPiece {
     std::string Mark() const;
 };
 
+// What the glass list names as a pane's infill when 门窗特性 marks it as an opaque panel.
+inline constexpr const char* kPanelInfill = "不透明板";
+
 struct GlassPane {
     std::string unit;
     std::string spec;  // the unit's 玻璃, e.g. 5+12A+5

@@ -133,6 +133,20 @@ TEST(Takeoff, AMarkOverAnOpeningPaneLeavesItOpening) {
     EXPECT_EQ(out.hardware.front().item, "执手");
 }
 
+// A pane marked as an opaque panel is listed as the panel, at the size its glass would have.
+TEST(Takeoff, APanelPaneIsListedAsThePanelNotAsGlass) {
+    EntityTable t = SampleJob();
+    UnitProperties c1 = ReadUnitProperties(t, 1);
+    ASSERT_EQ(c1.code, "C1");
+    c1.panels = "1";
+    c1.panelU = "0.8";
+    WriteUnitProperties(t, 1, c1);
+    const Takeoff out = ComputeTakeoff(t, 1.0, {}, Examples());
+    ASSERT_GE(out.glass.size(), 2u);
+    EXPECT_EQ(out.glass[0], (GlassPane{"C1", "不透明板", 1370, 390, 2, "格1"}));
+    EXPECT_EQ(out.glass[1].spec, "5+12A+5");
+}
+
 TEST(Takeoff, SizesFollowTheViewScaleAsTheDimensionsDo) {
     // Zoomed in twice: the same drawing at half a unit per pixel has twice the pixels.
     EntityTable zoomed;
