@@ -44,9 +44,10 @@ constexpr long long kPatternMoves = 3 * kRepackMoves;
 // The pricing table holds one byte per (split item, capacity unit).
 constexpr long long kMaxPricingCells = 64LL * 1024 * 1024;
 // Work units (about one pricing cell each) the search may spend per second of the time limit:
-// a quiet machine spends them in some 40 % of the limit, so that one twice as busy still ends
-// on the work budget, with the same plan, before the clock.
-constexpr double kWorkPerSecond = 1.2e8;
+// a quiet machine spends them in under a fifth of the limit (a list of several sizes, whose
+// one-size starts have budgets of their own, in under two fifths), so that one twice as busy
+// still ends on the work budget, with the same plan, before the clock.
+constexpr double kWorkPerSecond = 3e8;
 
 std::string Millimetres(long long tenths) {
     return FormatReal(static_cast<double>(tenths) / kTenthsPerMillimetre);
@@ -100,7 +101,9 @@ class Optimiser {
     // Column generation.
     void BuildMaster();
     void AddColumn(const Bar& column);
-    void SetResidual(const std::vector<int>& demand, const std::vector<int>& available);
+    // barsLeft: the number of bars the rest is cut from, or -1 for as many as it takes.
+    void SetResidual(const std::vector<int>& demand, const std::vector<int>& available,
+                     long long barsLeft = -1);
     // Solves the master to LP optimality with fresh columns; false when stopped or infeasible.
     // Stops early once the master's value rounds up to no more than known: the bound this
     // LP gives cannot rise above it then.
@@ -117,6 +120,8 @@ class Optimiser {
         return [this] { return ClockStopped(kMergeShare); };
     }
     void SolveRoot();
+    // With several stock lengths, the bound for each number of bars a better plan could have.
+    void BoundByBarCount();
     void SolveIntegerMaster(double seconds);
     // The best plan on each unlimited size alone: a mix of sizes is then never worse.
     void StartFromOneSize();
@@ -154,6 +159,13 @@ class Optimiser {
 
     ClpSimplex master_;
     std::vector<int> sizeRow_;  // master row of a limited size, or -1
+    int countRow_ = -1;         // master row counting bars, where stock length is the objective
+    // Once every number of bars is bounded: those a better plan may have, with the least it
+    // costs, most promising first; a dive may keep to one.
+    std::optional<std::vector<std::pair<double, long long>>> openCounts_;
+    long long countTarget_ = -1;
+    // The bound over the numbers of bars still open below the best plan.
+    void BoundOverOpenCounts();
     std::vector<Bar> columns_;  // master columns after the artificial ones
     int artificials_ = 0;
 };
@@ -259,6 +271,7 @@ void Optimiser::BuildMaster() {
         sizeRow_.push_back(available >= 0 ? rows : -1);
         if (available >= 0) ++rows;
     }
+    if (objective_ == CuttingObjective::StockLength) countRow_ = rows++;
     master_.resize(rows, 0);
     master_.setOptimizationDirection(1);
     // Artificial columns keep every master feasible; using one means the stock ran out.
@@ -294,12 +307,21 @@ void Optimiser::AddColumn(const Bar& column) {
         rows.push_back(sizeRow_[column.size]);
         values.push_back(1);
     }
+    if (countRow_ >= 0) {
+        rows.push_back(countRow_);
+        values.push_back(1);
+    }
     master_.addColumn(static_cast<int>(rows.size()), rows.data(), values.data(), 0, COIN_DBL_MAX,
                       p_.cost[column.size]);
     columns_.push_back(column);
 }
 
-void Optimiser::SetResidual(const std::vector<int>& demand, const std::vector<int>& available) {
+void Optimiser::SetResidual(const std::vector<int>& demand, const std::vector<int>& available,
+                            long long barsLeft) {
+    if (countRow_ >= 0) {
+        master_.setRowLower(countRow_, barsLeft >= 0 ? static_cast<double>(barsLeft) : -COIN_DBL_MAX);
+        master_.setRowUpper(countRow_, barsLeft >= 0 ? static_cast<double>(barsLeft) : COIN_DBL_MAX);
+    }
     for (size_t i = 0; i < demand.size(); ++i) {
         master_.setRowLower(static_cast<int>(i), demand[i]);
         master_.setRowUpper(static_cast<int>(i), COIN_DBL_MAX);
@@ -338,10 +360,15 @@ bool Optimiser::SolveByColumnGeneration(const std::vector<int>& demand, double* 
         if (RoundUp(z) <= known + kEps) return true;
         bool added = false;
         double bestValue = 0;
+        std::vector<int> sizes(p_.capacity.size());
+        std::iota(sizes.begin(), sizes.end(), 0);
+        std::vector<double> values;
+        std::vector<std::optional<Bar>> priced = PriceBars(p_, sizes, duals, demand, &values, work_);
         for (size_t s = 0; s < p_.capacity.size(); ++s) {
-            double value = 0;
-            std::optional<Bar> column = PriceBar(p_, static_cast<int>(s), duals, demand, &value, work_);
-            double sigma = sizeRow_[s] >= 0 ? duals[sizeRow_[s]] : 0.0;
+            const double value = values[s];
+            const std::optional<Bar>& column = priced[s];
+            double sigma = (sizeRow_[s] >= 0 ? duals[sizeRow_[s]] : 0.0) +
+                           (countRow_ >= 0 ? duals[countRow_] : 0.0);
             bestValue = std::max(bestValue, value);
             if (column && p_.cost[s] - value - sigma < -kEps) {
                 AddColumn(*column);
@@ -379,6 +406,59 @@ void Optimiser::SolveRoot() {
     Report();
 }
 
+void Optimiser::BoundByBarCount() {
+    if (countRow_ < 0 || !best_ || Proven()) return;
+    double cheapest = 1e100, dearest = 0;
+    for (size_t s = 0; s < p_.cost.size(); ++s)
+        if (p_.available[s] != 0) {
+            cheapest = std::min(cheapest, p_.cost[s]);
+            dearest = std::max(dearest, p_.cost[s]);
+        }
+    // A better plan costs at least the bound and less than the best: so many bars, no fewer
+    // or more.
+    auto first = static_cast<long long>(std::ceil(bound_ / dearest - kEps));
+    // Fewer bars than hold the pieces' length need no LP to be ruled out.
+    long long weightSum = 0;
+    for (size_t i = 0; i < p_.weight.size(); ++i) weightSum += p_.weight[i] * p_.demand[i];
+    std::vector<int> bySize(p_.capacity.size());
+    std::iota(bySize.begin(), bySize.end(), 0);
+    std::sort(bySize.begin(), bySize.end(),
+              [&](int a, int b) { return p_.capacity[a] > p_.capacity[b]; });
+    long long room = 0, bars = 0;
+    for (int s : bySize) {
+        if (p_.available[s] == 0) continue;
+        const long long need = (weightSum - room + p_.capacity[s] - 1) / p_.capacity[s];
+        const long long take = p_.available[s] < 0 ? need : std::min<long long>(need, p_.available[s]);
+        room += take * p_.capacity[s];
+        bars += take;
+        if (room >= weightSum) break;
+    }
+    first = std::max(first, bars);
+    const auto last = static_cast<long long>(std::ceil(bestCost_ / cheapest - kEps)) - 1;
+    std::vector<std::pair<double, long long>> open;
+    for (long long bars = first; bars <= last; ++bars) {
+        if (Stopped()) return;
+        SetResidual(p_.demand, p_.available, bars);
+        double z = 0;
+        if (!SolveByColumnGeneration(p_.demand, &z)) return;
+        const long long total = totals_->AtLeastWithBars(
+            static_cast<long long>(std::ceil(z * kTenthsPerMillimetre - 1e-3)), bars);
+        if (total < 0) continue;  // no plan of this many bars
+        const double least = static_cast<double>(total) / kTenthsPerMillimetre;
+        if (least < bestCost_ - kEps) open.push_back({least, bars});
+    }
+    std::sort(open.begin(), open.end());
+    openCounts_ = std::move(open);
+    BoundOverOpenCounts();
+}
+
+void Optimiser::BoundOverOpenCounts() {
+    if (!openCounts_) return;
+    std::erase_if(*openCounts_, [&](const auto& open) { return open.first >= bestCost_ - kEps; });
+    bound_ = std::max(bound_, openCounts_->empty() ? bestCost_ : openCounts_->front().first);
+    Report();
+}
+
 void Optimiser::Dive(unsigned variant) {
     std::mt19937 random(variant);
     std::vector<int> demand = p_.demand;
@@ -386,11 +466,12 @@ void Optimiser::Dive(unsigned variant) {
     std::vector<Bar> fixed;
     double fixedCost = 0;
     for (int step = 0; !Stopped(); ++step) {
-        SetResidual(demand, available);
+        SetResidual(demand, available,
+                    countTarget_ >= 0 ? countTarget_ - static_cast<long long>(fixed.size()) : -1);
         double farley = 0;
         if (!SolveByColumnGeneration(demand, &farley)) return;
         if (UsesArtificials(master_, artificials_)) return;
-        if (step == 0) {
+        if (step == 0 && countTarget_ < 0) {
             bound_ = std::max(bound_, RoundUp(farley));
             Report();
         }
@@ -685,8 +766,19 @@ CuttingPlan Optimiser::Run() {
     if (canPrice_ && !Proven() && !Stopped()) {
         BuildMaster();
         SolveRoot();
+        BoundByBarCount();
         Repack(kRepackMoves / 2, 2);
         Dive(0);
+        // A dive kept to each number of bars that a better plan may have, most promising first.
+        if (openCounts_)
+            for (auto [least, bars] : std::vector(*openCounts_)) {
+                if (Proven() || Stopped()) break;
+                if (least >= bestCost_ - kEps) continue;
+                countTarget_ = bars;
+                Dive(0);
+                countTarget_ = -1;
+                BoundOverOpenCounts();
+            }
         if (!Proven() && !Stopped())
             if (std::optional<std::vector<Bar>> bars =
                     FillBestFirst(p_, p_.demand, p_.available, SearchStopped(), work_))
@@ -697,7 +789,12 @@ CuttingPlan Optimiser::Run() {
         // for the rest of the time.
         double repacked = bestCost_;
         for (unsigned variant = 1; !Proven() && !Stopped() && variant <= 30; ++variant) {
+            // Every other dive keeps to a number of bars that a better plan may have.
+            if (openCounts_ && !openCounts_->empty() && variant % 2 == 1)
+                countTarget_ = (*openCounts_)[(variant / 2) % openCounts_->size()].second;
             Dive(variant);
+            countTarget_ = -1;
+            BoundOverOpenCounts();
             // A plan that re-packing has failed to shorten is taken up again only now and then.
             if (bestCost_ < repacked - kEps || variant % 4 == 0) {
                 repacked = bestCost_;

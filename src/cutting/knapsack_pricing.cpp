@@ -10,9 +10,14 @@ constexpr double kEps = 1e-6;
 }  // namespace
 
 // Bounded knapsack by dynamic programming over the bar's room, items split in powers of two.
-std::optional<PackedBar> PriceBar(const PackingProblem& problem, int size, const double* duals,
-                                  const std::vector<int>& demand, double* value, long long& work) {
-    const long long room = problem.capacity[size] / problem.unit;
+// The table holds the best worth within every room up to the widest, so a narrower size reads
+// its bar from the same table.
+std::vector<std::optional<PackedBar>> PriceBars(const PackingProblem& problem,
+                                                const std::vector<int>& sizes, const double* duals,
+                                                const std::vector<int>& demand,
+                                                std::vector<double>* values, long long& work) {
+    long long room = 0;
+    for (int size : sizes) room = std::max(room, problem.capacity[size] / problem.unit);
     struct Split {
         int item, count;
         long long weight;
@@ -43,16 +48,29 @@ std::optional<PackedBar> PriceBar(const PackingProblem& problem, int size, const
             }
         }
     }
-    *value = best[room];
-    if (splits.empty()) return std::nullopt;
-    PackedBar column{size, {}};
-    long long c = room;
-    for (size_t k = splits.size(); k-- > 0;)
-        if (took[k * (room + 1) + c]) {
-            column.Add(splits[k].item, splits[k].count);
-            c -= splits[k].weight;
-        }
-    return column;
+    values->assign(sizes.size(), 0.0);
+    std::vector<std::optional<PackedBar>> bars(sizes.size());
+    for (size_t k = 0; k < sizes.size(); ++k) {
+        long long c = problem.capacity[sizes[k]] / problem.unit;
+        (*values)[k] = best[c];
+        if (splits.empty()) continue;
+        PackedBar column{sizes[k], {}};
+        for (size_t j = splits.size(); j-- > 0;)
+            if (took[j * (room + 1) + c]) {
+                column.Add(splits[j].item, splits[j].count);
+                c -= splits[j].weight;
+            }
+        bars[k] = std::move(column);
+    }
+    return bars;
+}
+
+std::optional<PackedBar> PriceBar(const PackingProblem& problem, int size, const double* duals,
+                                  const std::vector<int>& demand, double* value, long long& work) {
+    std::vector<double> values;
+    std::optional<PackedBar> bar = std::move(PriceBars(problem, {size}, duals, demand, &values, work)[0]);
+    *value = values[0];
+    return bar;
 }
 
 }  // namespace kandrel

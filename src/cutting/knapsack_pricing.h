@@ -14,4 +14,11 @@ namespace kandrel {
 std::optional<PackedBar> PriceBar(const PackingProblem& problem, int size, const double* duals,
                                   const std::vector<int>& demand, double* value, long long& work);
 
+// The best bar of each of these sizes from one table over the widest room; (*values)[k] is the
+// worth of sizes[k]'s bar.
+std::vector<std::optional<PackedBar>> PriceBars(const PackingProblem& problem,
+                                                const std::vector<int>& sizes, const double* duals,
+                                                const std::vector<int>& demand,
+                                                std::vector<double>* values, long long& work);
+
 }  // namespace kandrel

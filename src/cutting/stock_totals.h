@@ -14,8 +14,14 @@ class StockTotals {
     // The smallest total not below value; past the table, value rounded up to the step that
     // every total is a multiple of.
     long long AtLeast(long long value) const;
+    // The smallest total of exactly this many bars not below value, -1 when there is none.
+    // Exact for two sizes; with more, totals between the fewest and the most those bars reach
+    // in steps of the sizes' differences stand in for the reachable ones.
+    long long AtLeastWithBars(long long value, long long bars) const;
 
   private:
+    std::vector<long long> lengths_;  // of the sizes on hand, shortest first
+    std::vector<int> available_;
     long long step_ = 1;
     std::vector<char> reached_;  // per multiple of step_
 };

@@ -176,6 +176,14 @@ TEST(BarOptimiser, ProvesMixesOfStockSizes) {
         // The LP needs 5.5 bars of 6000, but 33,000 is no sum of 6000s and 6500s; the least
         // that is, 36,000, is the optimum.
         {"bound between totals", Request({{3000, 11}}, {{6000}, {6500}}), 36000},
+        // Dives over all numbers of bars ended at 129,500; 20 bars need at least 18 of the
+        // 6500s and 21 bars at least 6, and a dive kept to either finds 129,000.
+        {"bound per number of bars",
+         {{{12093, 7}, {11754, 5}, {21150, 5}, {24189, 6}, {17722, 5}, {4721, 6}, {12771, 8},
+           {7000, 1}, {13064, 5}, {26193, 6}, {8135, 1}, {21115, 5}, {4753, 1}, {20929, 1},
+           {6332, 8}, {18309, 5}, {16837, 4}, {5494, 5}, {10593, 3}, {15619, 2}},
+          {{60000}, {65000, 20}}, 4 * mm, 10 * mm, 500 * mm},
+         129000},
     };
     for (const Case& c : cases) {
         CuttingPlan plan = Solve(c.request);

@@ -116,6 +116,27 @@ TEST(KnapsackPricing, MostValuableBarWithinDemand) {
     }
 }
 
+TEST(KnapsackPricing, EverySizeFromOneTable) {
+    // Weights 6, 4, 3 on bars of 10, 7 and 5: three 3s, two 3s, one 3.
+    PackingProblem p = Problem({6, 4, 3}, {9, 9, 9}, {10, 7, 5}, {1, 1, 1}, {-1, -1, -1});
+    const std::vector<double> values = {1, 1, 1.1};
+    const std::vector<double> best = {3.3, 2.2, 1.1};
+    const std::vector<std::vector<std::pair<int, int>>> items = {{{2, 3}}, {{2, 2}}, {{2, 1}}};
+    std::vector<double> worth;
+    long long work = 0;
+    const auto bars = PriceBars(p, {0, 1, 2}, values.data(), p.demand, &worth, work);
+    ASSERT_EQ(bars.size(), 3u);
+    for (int s = 0; s < 3; ++s) {
+        ASSERT_TRUE(bars[s]) << s;
+        EXPECT_EQ(bars[s]->size, s);
+        EXPECT_NEAR(worth[s], best[s], 1e-9) << s;
+        EXPECT_EQ(bars[s]->items, items[s]) << s;
+        // The same bar as a table of that size's own room gives.
+        double alone = 0;
+        EXPECT_EQ(PriceBar(p, s, values.data(), p.demand, &alone, work)->items, items[s]) << s;
+    }
+}
+
 TEST(Repacking, ExactFillsAndOneBarFewer) {
     struct Case {
         std::vector<long long> weights;
