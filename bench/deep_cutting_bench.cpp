@@ -19,10 +19,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
-#include "batch/cut_command.h"
 #include "cutting/bar_optimiser.h"
 #include "cutting/greedy_packing.h"
 #include "cutting/knapsack_pricing.h"
@@ -263,7 +263,7 @@ void RunMixedStockLists() {
 
 // kandrel-cut's whole run (reading, planning, writing) on a huge order in a child process, for
 // its wall time against the limit and its peak memory.
-void RunHugeOrder(int rows, int sizes, double limit) {
+void RunHugeOrder(int rows, int sizes, double limit, const std::string& format = "json") {
     std::mt19937 random(rows);
     const std::string input = "/tmp/kandrel-huge-" + std::to_string(rows) + ".csv";
     {
@@ -273,29 +273,33 @@ void RunHugeOrder(int rows, int sizes, double limit) {
             file << FormatReal(std::uniform_int_distribution<int>(600, 6000)(random) / 2.0)
                  << ",1\n";
     }
-    const std::string output = input + ".json";
-    std::string error;
-    std::vector<std::string> arguments{input, "--stock", sizes == 1 ? "6000" : "6000,6500x20",
-                                       "--kerf", "4", "--time", FormatReal(limit), "-o",
-                                       output};
-    CutCommand parsed;
-    if (!ParseCutArguments(arguments, &parsed, &error)) {
-        std::printf("huge order: %s\n", error.c_str());
-        return;
-    }
+    const std::string output = input + "." + format;
+    // The program itself, which sets up Qt as it does for a user: the report draws pictures.
+    const std::string program =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "kandrel-cut";
+    std::vector<std::string> arguments{program, input, "--stock",
+                                       sizes == 1 ? "6000" : "6000,6500x20", "--kerf", "4",
+                                       "--time", FormatReal(limit), "-o", output};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     auto t0 = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        std::string log;
-        _exit(RunCutCommand(parsed, &log));
+        freopen("/dev/null", "w", stdout);
+        execv(program.c_str(), argv.data());
+        _exit(127);
     }
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    std::printf("huge order %6d rows, %d size(s), limit %.0f s: wall %.2f s (%.2f of the limit), "
-                "peak %.0f MB, exit %d\n",
-                rows, sizes, limit, wall, wall / limit, usage.ru_maxrss / 1024.0,
+    std::printf("huge order %6d rows, %d size(s), limit %.0f s, .%s: wall %.2f s (%.2f of the "
+                "limit), cpu %.2f s, peak %.0f MB, exit %d\n",
+                rows, sizes, limit, format.c_str(), wall, wall / limit,
+                usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                    usage.ru_stime.tv_usec / 1e6,
+                usage.ru_maxrss / 1024.0,
                 WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     std::fflush(stdout);
     std::remove(input.c_str());
@@ -454,6 +458,7 @@ int main(int argc, char** argv) {
     if (std::string("huge").starts_with(only)) {
         RunHugeOrder(10000, 1, 10);
         RunHugeOrder(10000, 2, 10);
+        RunHugeOrder(10000, 2, 10, "docx");
         if (!quick) RunHugeOrder(100000, 2, 10);
     }
     std::printf(

@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "cutting/cut_list_file.h"
 #include "cutting/cutting_diagram.h"
 #include "cutting/plan_output.h"
@@ -19,6 +23,9 @@ namespace {
 
 constexpr int kPictureWidth = 1200;  // pixels; printed 15 cm wide
 constexpr double kPictureCm = 15.5;
+// Qt's PNG quality 80 is zlib's fastest level: a report's pictures come out about a quarter
+// larger than at the default level, packed in a fraction of the time.
+constexpr int kPngQuality = 80;
 
 // The lines above the table, each with its font size and alignment.
 struct Line {
@@ -85,15 +92,30 @@ void WriteDeepReport(DocxReport& document, const DeepReportHeader& header,
     }
     document.AddTable(PatternTable(plan));
     const PieceMarks marks = MarksByTenths(header.marks);
-    for (size_t first = 0; first < plan.patterns.size(); first += kPatternsPerPicture) {
-        const size_t last = std::min(plan.patterns.size(), first + kPatternsPerPicture);
-        QImage image = CuttingDiagramImage(request, plan, marks, kPictureWidth, first, last,
-                                           last == plan.patterns.size());
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        document.AddPicture(png, image.width(), image.height(), kPictureCm);
+    const size_t count = (plan.patterns.size() + kPatternsPerPicture - 1) / kPatternsPerPicture;
+    std::vector<QByteArray> pngs(count);
+    std::vector<QSize> sizes(count);
+    // Packing a picture costs far more than drawing it, and each stands alone: on every core.
+    std::atomic<size_t> next{0};
+    auto draw = [&] {
+        for (size_t k; (k = next++) < count;) {
+            const size_t first = k * kPatternsPerPicture;
+            const size_t last = std::min(plan.patterns.size(), first + kPatternsPerPicture);
+            QImage image = CuttingDiagramImage(request, plan, marks, kPictureWidth, first, last,
+                                               last == plan.patterns.size());
+            QBuffer buffer(&pngs[k]);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG", kPngQuality);
+            sizes[k] = image.size();
+        }
+    };
+    std::vector<std::thread> helpers;
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    for (size_t t = 1; t < std::min(threads, count); ++t) helpers.emplace_back(draw);
+    draw();
+    for (std::thread& helper : helpers) helper.join();
+    for (size_t k = 0; k < count; ++k) {
+        document.AddPicture(pngs[k], sizes[k].width(), sizes[k].height(), kPictureCm);
         document.NewParagraph();
     }
     document.SetFontSize(11);

@@ -115,12 +115,13 @@ QByteArray ContentTypes(bool pictures) {
 
 }  // namespace
 
-bool AddDocxEntry(QuaZip& zip, const QString& name, const QByteArray& bytes) {
+bool AddDocxEntry(QuaZip& zip, const QString& name, const QByteArray& bytes, bool compressed) {
     QuaZipFile file(&zip);
     QuaZipNewInfo info(name);
     // Without this the entries carry mode 000 and unzip makes files nobody can read.
     info.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (!file.open(QIODevice::WriteOnly, info)) return false;
+    if (!file.open(QIODevice::WriteOnly, info, nullptr, 0, compressed ? 0 : Z_DEFLATED))
+        return false;
     bool written = file.write(bytes) == bytes.size();
     file.close();
     return written && file.getZipError() == UNZ_OK;
@@ -363,7 +364,7 @@ bool DocxReport::Save(const std::string& path, std::string* reason) const {
             AddDocxEntry(zip, "word/document.xml", document);
         for (size_t i = 0; complete && i < pictures_.size(); ++i)
             complete = AddDocxEntry(zip, QStringLiteral("word/media/picture%1.png").arg(i + 1),
-                                pictures_[i].png);
+                                pictures_[i].png, true);
         zip.close();
         if (!complete || zip.getZipError() != UNZ_OK) return fail("无法生成 Word 文档。");
     }

@@ -16,7 +16,9 @@ class QuaZip;
 namespace kandrel {
 
 // One file of a .docx package, readable by all (0644) when unpacked.
-bool AddDocxEntry(QuaZip& zip, const QString& name, const QByteArray& bytes);
+// compressed: the bytes are deflated already (pictures), so the entry stores them as they are.
+bool AddDocxEntry(QuaZip& zip, const QString& name, const QByteArray& bytes,
+                  bool compressed = false);
 
 // Opens a saved report for the user; false when nothing could.
 using ReportOpener = std::function<bool(const std::string& path)>;
