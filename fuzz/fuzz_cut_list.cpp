@@ -1,4 +1,5 @@
-// Fuzz target for what kandrel-cut reads from outside: the cut list file and its arguments. Any
+// Fuzz target for what kandrel-cut reads from outside: the cut list file (its own layout or
+// kandrel-shop's) and its arguments. Any
 // bytes give rows whose pieces are within the optimiser's limits or one error naming a line;
 // any arguments are taken or refused with the usage.
 #include <cstddef>
@@ -21,7 +22,17 @@ void CheckList(std::string_view bytes) {
     std::string error;
     const std::string text = kandrel::DecodeTextFile(bytes, &error);
     if (!error.empty()) return;
-    const kandrel::CutListRows rows = kandrel::ParseCutListText(text);
+    // kandrel-shop's list goes through its own reader, with its only profile or the first named.
+    kandrel::CutListRows rows;
+    if (kandrel::IsShopCutList(text)) {
+        rows = kandrel::ShopCutListRows(text, "", &error);
+        if (!error.empty()) {
+            Check(rows.empty());
+            return;
+        }
+    } else {
+        rows = kandrel::ParseCutListText(text);
+    }
     int line = 0;
     for (const kandrel::CutListFileRow& row : rows) {
         Check(row.line > line);
