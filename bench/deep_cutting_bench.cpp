@@ -261,6 +261,50 @@ void RunMixedStockLists() {
     std::fflush(stdout);
 }
 
+// Lists whose LP bound, an integer, is one bar below the optimum: found among random small
+// lists (capacity 10..60, 2..5 lengths, 1..5 of each) by solving the LP over every pattern and
+// the optimum exhaustively.
+void RunNonIrupLists() {
+    struct List {
+        long long capacity;
+        std::vector<PieceDemand> pieces;
+        int optimum;
+    };
+    const List lists[] = {
+        {56, {{18, 4}, {28, 3}, {11, 3}, {30, 4}}, 7},
+        {57, {{28, 3}, {13, 5}, {17, 3}, {30, 4}}, 7},
+        {27, {{15, 3}, {9, 5}, {13, 5}, {6, 5}}, 8},
+        {34, {{7, 2}, {17, 3}, {6, 5}, {13, 3}, {22, 3}}, 7},
+        {42, {{23, 1}, {24, 1}, {14, 5}, {21, 5}, {9, 3}}, 7},
+        {49, {{31, 2}, {11, 3}, {19, 5}, {23, 5}, {9, 3}}, 8},
+    };
+    int proven = 0, atOptimum = 0, invalid = 0;
+    double seconds = 0, worst = 0;
+    for (const List& list : lists) {
+        CuttingRequest request;
+        request.stock = {{list.capacity * 100 * kTenthsPerMillimetre}};
+        for (PieceDemand piece : list.pieces) {
+            piece.length *= 100 * kTenthsPerMillimetre;
+            request.pieces.push_back(piece);
+        }
+        CuttingOptions options;
+        options.timeLimitSeconds = 10;
+        auto t0 = Clock::now();
+        const CuttingPlan plan = OptimiseCutting(request, options);
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        seconds += s;
+        worst = std::max(worst, s);
+        invalid += !ValidateCuttingPlan(request, plan).empty();
+        atOptimum += plan.bars == list.optimum;
+        proven += plan.provenOptimal && plan.bars == list.optimum;
+    }
+    const int n = static_cast<int>(std::size(lists));
+    std::printf("non-IRUP lists: %d lists, %d at the optimum, %d proven, mean %.2f s, worst %.2f s, "
+                "%d invalid\n",
+                n, atOptimum, proven, seconds / n, worst, invalid);
+    std::fflush(stdout);
+}
+
 // kandrel-cut's whole run (reading, planning, writing) on a huge order in a child process, for
 // its wall time against the limit and its peak memory.
 void RunHugeOrder(int rows, int sizes, double limit, const std::string& format = "json") {
@@ -454,11 +498,13 @@ int main(int argc, char** argv) {
     if (std::string("stages").starts_with(only)) RunStages();
     if (std::string("two sizes").starts_with(only)) RunTwoSizeShop(quick ? 5 : 30);
     if (std::string("mixed stock").starts_with(only)) RunMixedStockLists();
+    if (std::string("non-IRUP").starts_with(only)) RunNonIrupLists();
     if (std::string("repeat").starts_with(only)) RunRepeatUnderLoad();
     if (std::string("huge").starts_with(only)) {
         RunHugeOrder(10000, 1, 10);
         RunHugeOrder(10000, 2, 10);
         RunHugeOrder(10000, 2, 10, "docx");
+        RunHugeOrder(10000, 2, 10, "pdf");
         if (!quick) RunHugeOrder(100000, 2, 10);
     }
     std::printf(

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <thread>
+#include <unordered_map>
 
 #include "cutting/cut_list_file.h"
 #include "cutting/cutting_diagram.h"
@@ -51,6 +53,50 @@ std::vector<Line> HeaderLines(const DeepReportHeader& header) {
             {job + "  端头切除：" + header.trim, 14, false},
             {std::string(71, '-'), 10, false},
             {"切割方式如下：", 14, false}};
+}
+
+// The picture with a table of its 256 most frequent colours, which PNG packs unfiltered and
+// at a byte a pixel: a third of the bytes, several times faster. A picture of more colours
+// has them only in the soft edges of its text, which take the nearest colour of the table.
+QImage WithColourTable(const QImage& image) {
+    // Runs of one colour are long: counted a run at a time.
+    std::unordered_map<QRgb, long long> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0, end; x < image.width(); x = end) {
+            for (end = x + 1; end < image.width() && in[end] == in[x];) ++end;
+            counts[in[x]] += end - x;
+        }
+    }
+    std::vector<std::pair<long long, QRgb>> byCount;
+    for (auto [colour, count] : counts) byCount.push_back({-count, colour});
+    std::sort(byCount.begin(), byCount.end());
+    QList<QRgb> table;
+    for (size_t k = 0; k < std::min<size_t>(256, byCount.size()); ++k) table.push_back(byCount[k].second);
+    std::unordered_map<QRgb, uchar> index;
+    for (auto [count, colour] : byCount) {
+        int nearest = 0, distance = INT_MAX;
+        for (int k = 0; k < table.size() && distance > 0; ++k) {
+            const int r = qRed(colour) - qRed(table[k]), g = qGreen(colour) - qGreen(table[k]),
+                      b = qBlue(colour) - qBlue(table[k]);
+            if (r * r + g * g + b * b < distance) {
+                distance = r * r + g * g + b * b;
+                nearest = k;
+            }
+        }
+        index[colour] = static_cast<uchar>(nearest);
+    }
+    QImage indexed(image.size(), QImage::Format_Indexed8);
+    indexed.setColorTable(table);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* out = indexed.scanLine(y);
+        for (int x = 0, end; x < image.width(); x = end) {
+            const uchar colour = index[in[x]];
+            for (end = x; end < image.width() && in[end] == in[x]; ++end) out[end] = colour;
+        }
+    }
+    return indexed;
 }
 
 std::string Closing(const CuttingPlan& plan) {
@@ -105,7 +151,7 @@ void WriteDeepReport(DocxReport& document, const DeepReportHeader& header,
                                                last == plan.patterns.size());
             QBuffer buffer(&pngs[k]);
             buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG", kPngQuality);
+            WithColourTable(image).save(&buffer, "PNG", kPngQuality);
             sizes[k] = image.size();
         }
     };

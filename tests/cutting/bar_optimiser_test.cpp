@@ -158,6 +158,24 @@ TEST(BarOptimiser, ChoosesAmongSeveralStockSizes) {
     EXPECT_EQ(plan.bars, 3);
 }
 
+TEST(BarOptimiser, ProvesListsWhoseLpBoundRoundsLow) {
+    // Small lists found by an exhaustive search over random ones: the LP needs exactly 6 bars,
+    // no plan has fewer than 7.
+    struct Case {
+        CuttingRequest request;
+        int bars;
+    };
+    const Case cases[] = {
+        {Request({{1800, 4}, {2800, 3}, {1100, 3}, {3000, 4}}, {{5600}}), 7},
+        {Request({{2800, 3}, {1300, 5}, {1700, 3}, {3000, 4}}, {{5700}}), 7},
+    };
+    for (const Case& c : cases) {
+        CuttingPlan plan = Solve(c.request);
+        EXPECT_EQ(plan.bars, c.bars);
+        EXPECT_TRUE(plan.provenOptimal);
+    }
+}
+
 TEST(BarOptimiser, ProvesMixesOfStockSizes) {
     struct Case {
         const char* what;

@@ -312,6 +312,34 @@ TEST_F(CutCommandRun, ShortColumnsOfTheDocxTableNeverBreakANumber) {
     EXPECT_LE(total, 8306 + 6);
 }
 
+TEST_F(CutCommandRun, EveryTwelvePatternsOfTheDocxHaveAPicture) {
+    // Pictures are drawn side by side and packed with a colour table: every one is there, at
+    // the width it was drawn, with the diagram's piece fill exact.
+    std::string list;
+    for (int i = 0; i < 40; ++i) list += std::to_string(1511 + 97 * i) + ",1\n";
+    Write("list.csv", list);
+    std::string log;
+    ASSERT_EQ(Run({Path("list.csv"), "--kerf", "5", "-o", Path("plan.docx")}, &log), 0) << log;
+    const QStringList lines = ReadPlanDocx(
+        "import docx,sys,zipfile,struct,zlib\n"
+        "d=docx.Document(sys.argv[1])\n"
+        "print(len(d.tables[0].rows)-1, len(d.inline_shapes))\n"
+        "z=zipfile.ZipFile(sys.argv[1])\n"
+        "for n in sorted((n for n in z.namelist() if n.endswith('.png')),"
+        "key=lambda n:int(n[18:-4])):\n"
+        " b=z.read(n); w,h,depth,kind=struct.unpack('>IIBB',b[16:26])\n"
+        " i=b.find(b'PLTE'); size=struct.unpack('>I',b[i-4:i])[0]; t=b[i+4:i+4+size]\n"
+        " print(n[11:], w, kind, (0xCF,0xE2,0xF3) in [tuple(t[k:k+3]) for k in range(0,size,3)])\n");
+    ASSERT_GE(lines.size(), 2);
+    const QStringList counts = lines[0].split(' ');
+    const int patterns = counts[0].toInt(), pictures = counts[1].toInt();
+    EXPECT_GT(patterns, 12);
+    EXPECT_EQ(pictures, (patterns + 11) / 12);
+    ASSERT_EQ(lines.size(), pictures + 1);
+    for (int k = 1; k <= pictures; ++k)
+        EXPECT_EQ(lines[k], QStringLiteral("picture%1.png 1200 3 True").arg(k));
+}
+
 // -o goes through the program's one safe writer: a pipe stays a pipe (its reader gets the
 // plan), a hard link stays a link, another user's file keeps its owner.
 TEST_F(CutCommandRun, WritesPipesLinksAndOtherUsersFilesAsConvertDoes) {
