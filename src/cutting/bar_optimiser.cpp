@@ -44,10 +44,18 @@ constexpr long long kPatternMoves = 3 * kRepackMoves;
 // The pricing table holds one byte per (split item, capacity unit).
 constexpr long long kMaxPricingCells = 64LL * 1024 * 1024;
 // Work units (about one pricing cell each) the search may spend per second of the time limit:
-// a quiet machine spends them in under a fifth of the limit (a list of several sizes, whose
-// one-size starts have budgets of their own, in under two fifths), so that one twice as busy
-// still ends on the work budget, with the same plan, before the clock.
-constexpr double kWorkPerSecond = 3e8;
+// a quiet machine spends them in some 40 % of the limit, so that one twice as busy still ends
+// on the work budget, with the same plan, before the clock.
+constexpr double kWorkPerSecond = 1.2e8;
+// With several stock sizes, the mixed search after the one-size starts: it bounds and dives
+// once per number of bars a better plan may have, and a quiet machine spends this in some
+// 30 % of the limit.
+constexpr double kMixedWorkPerSecond = 3e8;
+long long WorkFor(const CuttingRequest& request, const CuttingOptions& options) {
+    if (options.workLimit > 0) return options.workLimit;
+    return static_cast<long long>(options.timeLimitSeconds *
+                                  (request.stock.size() > 1 ? kMixedWorkPerSecond : kWorkPerSecond));
+}
 
 std::string Millimetres(long long tenths) {
     return FormatReal(static_cast<double>(tenths) / kTenthsPerMillimetre);
@@ -61,9 +69,7 @@ class Optimiser {
         : request_(request), options_(options), start_(Clock::now()) {
         timeLeft_ = std::max(0.0, options.timeLimitSeconds - options.secondsBefore -
                                       options.secondsAfter);
-        workLimit_ = options.workLimit > 0
-                         ? options.workLimit
-                         : static_cast<long long>(options.timeLimitSeconds * kWorkPerSecond);
+        workLimit_ = WorkFor(request, options);
     }
 
     CuttingPlan Run();
@@ -122,6 +128,8 @@ class Optimiser {
     void SolveRoot();
     // With several stock lengths, the bound for each number of bars a better plan could have.
     void BoundByBarCount();
+    // The bound over the numbers of bars still open below the best plan.
+    void BoundOverOpenCounts();
     void SolveIntegerMaster(double seconds);
     // The best plan on each unlimited size alone: a mix of sizes is then never worse.
     void StartFromOneSize();
@@ -164,8 +172,6 @@ class Optimiser {
     // costs, most promising first; a dive may keep to one.
     std::optional<std::vector<std::pair<double, long long>>> openCounts_;
     long long countTarget_ = -1;
-    // The bound over the numbers of bars still open below the best plan.
-    void BoundOverOpenCounts();
     std::vector<Bar> columns_;  // master columns after the artificial ones
     int artificials_ = 0;
 };
@@ -424,16 +430,16 @@ void Optimiser::BoundByBarCount() {
     std::iota(bySize.begin(), bySize.end(), 0);
     std::sort(bySize.begin(), bySize.end(),
               [&](int a, int b) { return p_.capacity[a] > p_.capacity[b]; });
-    long long room = 0, bars = 0;
+    long long room = 0, fewest = 0;
     for (int s : bySize) {
         if (p_.available[s] == 0) continue;
         const long long need = (weightSum - room + p_.capacity[s] - 1) / p_.capacity[s];
         const long long take = p_.available[s] < 0 ? need : std::min<long long>(need, p_.available[s]);
         room += take * p_.capacity[s];
-        bars += take;
+        fewest += take;
         if (room >= weightSum) break;
     }
-    first = std::max(first, bars);
+    first = std::max(first, fewest);
     const auto last = static_cast<long long>(std::ceil(bestCost_ / cheapest - kEps)) - 1;
     std::vector<std::pair<double, long long>> open;
     for (long long bars = first; bars <= last; ++bars) {
@@ -590,7 +596,7 @@ void Optimiser::StartFromOneSize() {
         // The work of a run on this size alone, so that its plan is the one that run gives
         // and the mix is never worse; the mixed search keeps its own budget after it.
         options.timeLimitSeconds = kSearchShare * timeLeft_ - Seconds();
-        options.workLimit = workLimit_;
+        options.workLimit = WorkFor(one, options_);
         const CuttingPlan plan = Optimiser(one, options).Run();
         if (!plan.error.empty()) continue;  // some piece is longer than this size
         std::vector<Bar> bars;
