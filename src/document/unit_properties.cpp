@@ -70,6 +70,15 @@ std::optional<std::vector<int>> PanelPanes(const std::string& panels) {
     return panes;
 }
 
+std::optional<double> PanelU(const std::string& text) {
+    double up = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), up);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(up > 0) ||
+        up > 10)
+        return std::nullopt;
+    return up;
+}
+
 std::string PanelText(const std::vector<int>& panes) {
     std::string text;
     for (int pane : panes) text += (text.empty() ? "" : ",") + FormatInt(pane);
@@ -167,14 +176,8 @@ std::optional<std::string> CheckUnitProperties(const EntityTable& table, int uni
     if (props.Empty()) return std::nullopt;
     if (props.code.empty()) return "请填写编号（如 C1、M1）。";
     if (!PanelPanes(props.panels)) return "不透明板应写格号，用逗号分开，如 2,3。";
-    if (!props.panels.empty()) {
-        double up = 0;
-        const std::string& u = props.panelU;
-        auto [end, error] = std::from_chars(u.data(), u.data() + u.size(), up);
-        if (u.empty() || error != std::errc() || end != u.data() + u.size() || !(up > 0) ||
-            up > 10)
-            return "请填写不透明板的传热系数 Up（W/(m²·K)，大于 0 且不大于 10）。";
-    }
+    if (!props.panels.empty() && !PanelU(props.panelU))
+        return "请填写不透明板的传热系数 Up（W/(m²·K)，大于 0 且不大于 10）。";
     for (int unit : UnitNumbers(table)) {
         if (unit == unitNo) continue;
         if (ReadUnitProperties(table, unit).code == props.code)

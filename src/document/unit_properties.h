@@ -59,6 +59,8 @@ UnitProperties ReadUnitProperties(const EntityTable& table, int unitNo);
 std::optional<std::vector<int>> PanelPanes(const std::string& panels);
 // "2,3" for those panes; empty for none.
 std::string PanelText(const std::vector<int>& panes);
+// The panels' Up in W/(m²·K): a number above 0 and at most 10, else nullopt.
+std::optional<double> PanelU(const std::string& text);
 
 // Why the properties cannot be stored (an empty or duplicate 编号 among units that have
 // properties, a count below 1, panels without a sound Up), or nothing when they can.

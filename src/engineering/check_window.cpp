@@ -158,10 +158,6 @@ void CheckWindow::EditLibraryValues() {
     Recompute();
 }
 
-}  // namespace kandrel
-
-namespace kandrel {
-
 std::vector<CheckWindow::InputRow> CheckWindow::InputRows() const {
     std::vector<InputRow> rows;
     for (int r = 0; r < inputs_->rowCount(); ++r) {

@@ -1,7 +1,5 @@
 #include "engineering/unit_checks.h"
 
-#include <charconv>
-
 #include "document/number_text.h"
 #include "document/unit_properties.h"
 #include "shop/kept_series.h"
@@ -61,9 +59,7 @@ ThermalCheck CheckUnitThermal(const EntityTable& table, double viewScale, int un
     const std::optional<std::vector<int>> panels = PanelPanes(props.panels);
     if (!panels) problems.push_back("不透明板“" + props.panels + "”无法读取（门窗特性）");
     withPanels.panels = panels.value_or(std::vector<int>{});
-    withPanels.up = 0;
-    const std::string& up = props.panelU;
-    std::from_chars(up.data(), up.data() + up.size(), withPanels.up);
+    withPanels.up = PanelU(props.panelU).value_or(0);
     ThermalCheck c = CheckThermal(Shape(table, viewScale, unit),
                                   series ? &*series : nullptr, u.glass, values, withPanels);
     if (!series)
