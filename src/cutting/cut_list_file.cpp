@@ -201,20 +201,19 @@ CutListRows ParseCutListText(std::string_view text) {
 
 bool IsShopCutList(std::string_view text) { return ShopHeading(text).has_value(); }
 
-CutListRows ShopCutListRows(std::string_view text, const std::string& profile,
-                            std::string* error) {
-    error->clear();
+namespace {
+
+// kandrel-shop's list read whole: each row with its profile ("series/code"), and the profiles
+// in the list's order; nullopt when the text is not such a list.
+struct ShopList {
+    std::vector<std::pair<std::string, CutListFileRow>> rows;
+    std::vector<std::string> profiles;
+};
+
+std::optional<ShopList> ReadShopList(std::string_view text) {
     const std::optional<ShopColumns> c = ShopHeading(text);
-    if (!c) {
-        *error = "不是kandrel-shop的下料单。";
-        return {};
-    }
-    struct Row {
-        std::string series, code;
-        CutListFileRow row;
-    };
-    std::vector<Row> all;
-    std::vector<std::string> names;  // "series/code" in the list's order
+    if (!c) return std::nullopt;
+    ShopList list;
     bool heading = true;
     EachLine(text, [&](int line, const std::string& content) {
         if (std::exchange(heading, false)) return;
@@ -222,11 +221,31 @@ CutListRows ShopCutListRows(std::string_view text, const std::string& profile,
         auto at = [&f](int i) { return i >= 0 && i < static_cast<int>(f.size()) ? f[i] : ""; };
         std::string mark = at(c->angle);
         if (!at(c->place).empty()) mark += (mark.empty() ? "" : " ") + at(c->place);
-        all.push_back({at(c->series), at(c->code),
-                       {line, at(c->length), at(c->quantity), mark}});
-        const std::string name = all.back().series + "/" + all.back().code;
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        const std::string name = at(c->series) + "/" + at(c->code);
+        list.rows.push_back({name, {line, at(c->length), at(c->quantity), mark}});
+        if (std::find(list.profiles.begin(), list.profiles.end(), name) == list.profiles.end())
+            list.profiles.push_back(name);
     });
+    return list;
+}
+
+}  // namespace
+
+std::vector<std::string> ShopCutListProfiles(std::string_view text) {
+    std::optional<ShopList> list = ReadShopList(text);
+    return list ? list->profiles : std::vector<std::string>{};
+}
+
+CutListRows ShopCutListRows(std::string_view text, const std::string& profile,
+                            std::string* error) {
+    error->clear();
+    const std::optional<ShopList> list = ReadShopList(text);
+    if (!list) {
+        *error = "不是kandrel-shop的下料单。";
+        return {};
+    }
+    const std::vector<std::string>& names = list->profiles;
+    if (names.empty()) return {};  // a heading alone: no pieces, as with any empty list
     auto listed = [&names] {
         std::string out;
         for (const std::string& n : names) out += (out.empty() ? "" : "、") + n;
@@ -245,8 +264,8 @@ CutListRows ShopCutListRows(std::string_view text, const std::string& profile,
         return {};
     }
     CutListRows rows;
-    for (const Row& r : all)
-        if (r.series + "/" + r.code == chosen[0]) rows.push_back(r.row);
+    for (const auto& [name, row] : list->rows)
+        if (name == chosen[0]) rows.push_back(row);
     return rows;
 }
 

@@ -41,6 +41,8 @@ bool IsShopCutList(std::string_view text);
 // choice does not name exactly one profile of the list.
 CutListRows ShopCutListRows(std::string_view text, const std::string& profile,
                             std::string* error);
+// The profiles of such a list as "series/code", in the list's order; empty for another text.
+std::vector<std::string> ShopCutListProfiles(std::string_view text);
 
 // Strict millimetre number ("1500", "1500.5", "1.2e3"): tenths of a millimetre, rounded; false
 // when the text is not a finite number or is out of range.

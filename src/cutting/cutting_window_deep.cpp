@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,7 +241,25 @@ void CuttingWindow::OpenCutList() {
     const std::string text =
         DecodeTextFile(std::string_view(bytes.constData(), bytes.size()), &error);
     if (!error.empty()) return refuse("“" + *path + "”：" + error);
-    const CutListRows rows = ParseCutListText(text);
+    // kandrel-shop's list holds every profile of a job: the user picks the one to cut.
+    CutListRows rows;
+    if (IsShopCutList(text)) {
+        const std::vector<std::string> profiles = ShopCutListProfiles(text);
+        std::string profile;
+        if (profiles.size() > 1) {
+            QStringList items;
+            for (const std::string& p : profiles) items << Q(p);
+            bool ok = false;
+            const QString chosen = QInputDialog::getItem(
+                this, QStringLiteral("打开下料单"), QStringLiteral("型材："), items, 0, false, &ok);
+            if (!ok) return;
+            profile = chosen.toStdString();
+        }
+        rows = ShopCutListRows(text, profile, &error);
+        if (!error.empty()) return refuse("“" + *path + "”：" + error);
+    } else {
+        rows = ParseCutListText(text);
+    }
     marks_.clear();
     for (const CutListFileRow& row : rows)
         if (!row.mark.empty()) marks_[row.length] = row.mark;

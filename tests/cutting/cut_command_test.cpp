@@ -124,6 +124,10 @@ TEST(CutListFile, ReadsOneProfileOfTheShopsCutList) {
         {"", "下料单中有多种型材（甲/K60、甲/T60、乙/K60），请用 --profile 选一种（型材代号，或 系列/代号）。", {}},
         {"Z1", "下料单中没有型材“Z1”；有：甲/K60、甲/T60、乙/K60。", {}},
     };
+    EXPECT_EQ(ShopCutListProfiles(shop), (std::vector<std::string>{"甲/K60", "甲/T60", "乙/K60"}));
+    std::string none;
+    EXPECT_TRUE(ShopCutListRows("系列,型材,名称,长度(mm),角度,支数,位置\r\n", "", &none).empty());
+    EXPECT_EQ(none, "");
     for (const Case& c : cases) {
         std::string error;
         const CutListRows rows = ShopCutListRows(shop, c.profile, &error);

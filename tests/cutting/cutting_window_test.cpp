@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "batch/cut_command.h"
 #include "cutting/cutting_diagram.h"
@@ -271,6 +273,49 @@ TEST_F(CuttingWindowTest, ImportedMarksReachTheDiagramAndTheQuickReport) {
     const QImage marked = CuttingDiagramImage({}, plan, marks, 600, 0, plan.patterns.size(), true);
     const QImage plain = CuttingDiagramImage({}, plan, {}, 600, 0, plan.patterns.size(), true);
     EXPECT_NE(marked.copy(plain.rect()), plain);
+}
+
+// kandrel-shop's list opens one profile at a time: asked for when the list holds several,
+// taken as it is when it holds one; its angles and places come along.
+TEST_F(CuttingWindowTest, OpensOneProfileOfAShopList) {
+    QTemporaryDir folder;
+    auto write = [&folder](const char* name, const char* text) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBF");
+        file.write(text);
+        return folder.filePath(QString::fromUtf8(name)).toStdString();
+    };
+    const char* heading = "系列,型材,名称,长度(mm，斜角为长尖),角度,支数,位置\r\n";
+    const std::string two = write("two.csv", (std::string(heading) +
+                                              "甲,K60,框,1500,45°/45°,4,C1 上下框\r\n"
+                                              "甲,T60,梃,1380,90°/90°,1,C1 竖梃\r\n"
+                                              "甲,T60,梃,900,90°/90°,2,C1 竖梃2\r\n")
+                                                 .c_str());
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        offered = dialog->comboBoxItems();
+        dialog->setTextValue(QStringLiteral("甲/T60"));
+        dialog->accept();
+    });
+    files.answers = {two};
+    Click("打开下料单");
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(offered, (QStringList{"甲/K60", "甲/T60"}));
+    EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{{"1", "1380", "1"}, {"2", "900", "2"}}));
+    const std::string saved = folder.filePath("saved.csv").toStdString();
+    files.answers = {saved};
+    Click("保存下料单");
+    QFile back(QString::fromStdString(saved));
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll().toStdString(),
+              "\xEF\xBB\xBF尺寸,数量,角度及位置\r\n1380,1,90°/90° C1 竖梃\r\n900,2,90°/90° C1 竖梃2\r\n");
+
+    files.answers = {write("one.csv", (std::string(heading) + "甲,K60,框,1500,45°/45°,4,C1\r\n").c_str())};
+    Click("打开下料单");
+    EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{{"1", "1500", "4"}}));
 }
 
 TEST_F(CuttingWindowTest, DeletesRowsAndKeepsTheListInAFile) {
