@@ -23,7 +23,7 @@ EntityTable MakeDrawing(int drawingCase) {
     } else {
         bench::AppendUnit(t, 1, 100, 100);
         bench::AppendUnit(t, 2, 300, 100);
-        if (drawingCase == 2) t.AppendText(500, 300, "100000", 0, 10);
+        if (drawingCase == 2) t.AppendText(5000, 3000, "100000", 0, 10);
     }
     return t;
 }
@@ -35,10 +35,10 @@ class CountingCanvas : public Canvas {
     int Width() const override { return kWidth; }
     int Height() const override { return kHeight; }
     void Clear() override {}
-    void DrawLine(int, int, int, int) override { ++lines; }
-    void DrawRectangle(int, int, int, int) override { lines += 4; }
+    void DrawLine(double, double, double, double) override { ++lines; }
+    void DrawRectangle(double, double, double, double) override { lines += 4; }
     void InvertRectangle(int, int, int, int) override {}
-    void SetWritePosition(int, int) override {}
+    void SetWritePosition(double, double) override {}
     void WriteText(const std::string&) override { ++lines; }
     void SetPenStyle(PenStyle) override {}
     PenStyle CurrentPenStyle() const override { return PenStyle::Solid; }
@@ -85,7 +85,7 @@ void BM_RepaintWithDimensions(benchmark::State& s) {
 // The dimension pass alone, without drawing: what grouping the units costs.
 void BM_ComputeDimensions(benchmark::State& s) {
     EntityTable t = MakeDrawing(static_cast<int>(s.range(0)));
-    for (auto _ : s) benchmark::DoNotOptimize(ComputeDimensions(t, 1.0, false));
+    for (auto _ : s) benchmark::DoNotOptimize(ComputeDimensions(t, ViewTransform{}, false));
 }
 
 // Argument: 0 = 1,000 units, 1 = two units, 2 = two units and a Text row "100000".

@@ -33,7 +33,7 @@ inline EntityTable UnitDrawing(int units) {
 // Frames, mullions, sliding symbols and Chinese texts in turn, as the file benchmarks store.
 inline EntityTable MixedDrawing(int rows) {
     EntityTable e;
-    e.FillReferenceRowIfEmpty(100, 700);
+    e.FillReferenceRowIfEmpty(1000, 7000);
     for (int i = 1; i < rows; ++i) {
         double x = (i % 50) * 20, y = (i / 50) * 15;
         switch (i % 4) {

@@ -12,22 +12,23 @@
 namespace kandrel {
 namespace {
 
-// Each unit: a frame split by two mullions and a transom into six panes, each with a symbol.
+// Each unit (millimetres): a frame split by two mullions and a transom into six panes, each
+// with a symbol.
 EntityTable MakeDrawing(int units) {
     EntityTable table;
     for (int u = 0; u < units; ++u) {
-        const int x = (u % 40) * 160, y = (u / 40) * 130, w = 150, h = 120;
+        const int x = (u % 40) * 1600, y = (u / 40) * 1300, w = 1500, h = 1200;
         table.AppendEntity(EntityType::Frame, x, y, x + w, y + h, u + 1);
         if (u == 0) table.FillReferenceRowIfEmpty(x, x + w);
-        table.AppendEntity(EntityType::Mullion, x + 50, y, x + 50, y + h, u + 1);
-        table.AppendEntity(EntityType::Mullion, x + 100, y, x + 100, y + h, u + 1);
-        table.AppendEntity(EntityType::Transom, x, y + 60, x + w, y + 60, u + 1);
+        table.AppendEntity(EntityType::Mullion, x + 500, y, x + 500, y + h, u + 1);
+        table.AppendEntity(EntityType::Mullion, x + 1000, y, x + 1000, y + h, u + 1);
+        table.AppendEntity(EntityType::Transom, x, y + 600, x + w, y + 600, u + 1);
         const EntityType symbols[] = {EntityType::ApexLeft,   EntityType::ApexRight,
                                       EntityType::ApexTop,    EntityType::ApexBottom,
                                       EntityType::SlidingPair, EntityType::DiagonalMark};
         for (int p = 0; p < 6; ++p) {
-            const int px = x + (p % 3) * 50, py = y + (p / 3) * 60;
-            table.AppendEntity(symbols[p], px, py, px + 50, py + 60, u + 1);
+            const int px = x + (p % 3) * 500, py = y + (p / 3) * 600;
+            table.AppendEntity(symbols[p], px, py, px + 500, py + 600, u + 1);
         }
     }
     return table;
@@ -42,24 +43,24 @@ void BM_Repaint(benchmark::State& s) {
 
 void BM_PdfFitted(benchmark::State& s) {
     const EntityTable table = MakeDrawing(static_cast<int>(s.range(0)));
-    for (auto _ : s) benchmark::DoNotOptimize(DrawingPdf({table, 1.0, false, "bench"}, {}));
+    for (auto _ : s) benchmark::DoNotOptimize(DrawingPdf({table, false, "bench"}, {}));
 }
 
 void BM_PdfAtScale(benchmark::State& s) {
     const EntityTable table = MakeDrawing(static_cast<int>(s.range(0)));
     ExportOptions options;
     options.scale = 50;
-    for (auto _ : s) benchmark::DoNotOptimize(DrawingPdf({table, 1.0, false, "bench"}, options));
+    for (auto _ : s) benchmark::DoNotOptimize(DrawingPdf({table, false, "bench"}, options));
 }
 
 void BM_Dxf(benchmark::State& s) {
     const EntityTable table = MakeDrawing(static_cast<int>(s.range(0)));
-    for (auto _ : s) benchmark::DoNotOptimize(DrawingDxf({table, 1.0, false, "bench"}));
+    for (auto _ : s) benchmark::DoNotOptimize(DrawingDxf({table, false, "bench"}));
 }
 
 void BM_Png(benchmark::State& s) {
     const EntityTable table = MakeDrawing(static_cast<int>(s.range(0)));
-    for (auto _ : s) benchmark::DoNotOptimize(DrawingPng({table, 1.0, false, "bench"}, {}));
+    for (auto _ : s) benchmark::DoNotOptimize(DrawingPng({table, false, "bench"}, {}));
 }
 
 BENCHMARK(BM_Repaint)->Arg(1000)->Unit(benchmark::kMillisecond);

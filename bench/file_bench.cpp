@@ -1,5 +1,6 @@
 // Saving and opening a 10,000-row drawing against writing and reading the same bytes as a plain
-// file in the same run.
+// file in the same run. The drawing is saved as a zoomed and panned view shows it, so every
+// coordinate goes through the view both ways.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,6 +8,7 @@
 
 #include "bench/drawings.h"
 #include "bench/ratio_reporter.h"
+#include "document/drawing_file.h"
 #include "document/entity_table.h"
 #include "document/kdb_file.h"
 
@@ -14,10 +16,14 @@ namespace {
 
 constexpr int kRows = 10000;
 
-const kandrel::Table& Drawing() {
+const kandrel::EntityTable& Drawing() {
     static const kandrel::EntityTable drawing = kandrel::bench::MixedDrawing(kRows);
-    return drawing.table();
+    return drawing;
 }
+
+const kandrel::ViewTransform kView{7.5, 13.25, -41};
+
+std::string Bytes() { return kandrel::DrawingToBytes(Drawing(), kView); }
 
 std::string Path(const char* name) {
     static QTemporaryDir dir;
@@ -25,14 +31,14 @@ std::string Path(const char* name) {
 }
 
 void FileSave(benchmark::State& state) {
-    const kandrel::Table& table = Drawing();
     const std::string path = Path("save.kdb");
-    for (auto _ : state) benchmark::DoNotOptimize(kandrel::SaveTable(table, path));
-    state.SetBytesProcessed(state.iterations() * kandrel::TableToBytes(table).size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kandrel::WriteDrawingFile(Drawing(), kView, path).written);
+    state.SetBytesProcessed(state.iterations() * Bytes().size());
 }
 
 void RawSave(benchmark::State& state) {
-    const std::string bytes = kandrel::TableToBytes(Drawing());
+    const std::string bytes = Bytes();
     const QString path = QString::fromStdString(Path("raw.kdb"));
     for (auto _ : state) {
         QFile f(path);
@@ -44,21 +50,22 @@ void RawSave(benchmark::State& state) {
 
 void FileLoad(benchmark::State& state) {
     const std::string path = Path("load.kdb");
-    kandrel::SaveTable(Drawing(), path);
-    kandrel::Table table = Drawing();  // opening replaces a drawing already open
-    for (auto _ : state) benchmark::DoNotOptimize(kandrel::LoadTable(table, path));
-    state.SetBytesProcessed(state.iterations() * kandrel::TableToBytes(table).size());
+    kandrel::WriteDrawingFile(Drawing(), kView, path);
+    kandrel::EntityTable table = Drawing();  // opening replaces a drawing already open
+    kandrel::ViewTransform view;
+    for (auto _ : state) benchmark::DoNotOptimize(kandrel::LoadDrawing(table, view, path));
+    state.SetBytesProcessed(state.iterations() * Bytes().size());
 }
 
 void RawLoad(benchmark::State& state) {
     const std::string path = Path("load.kdb");
-    kandrel::SaveTable(Drawing(), path);
+    kandrel::WriteDrawingFile(Drawing(), kView, path);
     for (auto _ : state) {
         QFile f(QString::fromStdString(path));
         f.open(QIODevice::ReadOnly);
         benchmark::DoNotOptimize(f.readAll());
     }
-    state.SetBytesProcessed(state.iterations() * kandrel::TableToBytes(Drawing()).size());
+    state.SetBytesProcessed(state.iterations() * Bytes().size());
 }
 
 }  // namespace

@@ -20,9 +20,11 @@ struct Scene {
     ImageCanvas canvas{1400, 1400};
     ImageCanvas picture{24, 24};
     explicit Scene(int side) {
-        table.AppendEntity(EntityType::Frame, 50, 50, 50 + side, 50 + side, 1);
-        table.FillReferenceRowIfEmpty(50, 50 + side);
-        table.AppendEntity(EntityType::Mullion, 50 + side / 2, 50, 50 + side / 2, 50 + side, 1);
+        // Millimetres that the scale-1 view shows `side` pixels across from (50, 50).
+        const double a = 500, b = 500 + 10.0 * side, m = 500 + 5.0 * side;
+        table.AppendEntity(EntityType::Frame, a, a, b, b, 1);
+        table.FillReferenceRowIfEmpty(a, b);
+        table.AppendEntity(EntityType::Mullion, m, a, m, b, 1);
         Repaint(table, state, canvas);
     }
     QRect Cut(int side) const { return QRect(44, 44, side + 100, side + 90); }
@@ -37,7 +39,8 @@ void BM_ImageCopy(benchmark::State& s) {
 void BM_RenderDrawingPicture(benchmark::State& s) {
     Scene scene(static_cast<int>(s.range(0)));
     for (auto _ : s)
-        benchmark::DoNotOptimize(RenderDrawingPicture(scene.table, scene.canvas, scene.picture));
+        benchmark::DoNotOptimize(RenderDrawingPicture(scene.table, scene.state.view, scene.canvas,
+                                                      scene.picture));
 }
 
 void BM_TurnedImage(benchmark::State& s) {

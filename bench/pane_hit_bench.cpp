@@ -36,7 +36,11 @@ struct Scene {
     EntityTable table;
     DrawingState state;
     ImageCanvas canvas{kWidth, kHeight};
-    explicit Scene(int rows) : table(MakeDrawing(rows)) { Repaint(table, state, canvas); }
+    // The drawing's numbers are laid out as pixels: shown at a millimetre a pixel.
+    explicit Scene(int rows) : table(MakeDrawing(rows)) {
+        state.view.mmPerPixel = 1;
+        Repaint(table, state, canvas);
+    }
     // Inside the right pane of a unit in the middle of the grid.
     QPoint Hit() const {
         const int u = (table.RowCount() - 1) / 10;
@@ -50,15 +54,16 @@ void BM_Repaint(benchmark::State& s) {
     for (auto _ : s) Repaint(scene.table, scene.state, scene.canvas);
 }
 
-template <PaneRect (*Test)(const EntityTable&, const Canvas&, int, int)>
+template <PaneRect (*Test)(const EntityTable&, const ViewTransform&, const Canvas&, int, int)>
 void HitTest(benchmark::State& s, bool hit) {
     Scene scene(static_cast<int>(s.range(0)));
     const QPoint p = hit ? scene.Hit() : Scene::Miss();
-    if (Test(scene.table, scene.canvas, p.x(), p.y()).found != hit) {
+    const ViewTransform& view = scene.state.view;
+    if (Test(scene.table, view, scene.canvas, p.x(), p.y()).found != hit) {
         s.SkipWithError("the drawing does not give the intended hit or miss");
         return;
     }
-    for (auto _ : s) benchmark::DoNotOptimize(Test(scene.table, scene.canvas, p.x(), p.y()));
+    for (auto _ : s) benchmark::DoNotOptimize(Test(scene.table, view, scene.canvas, p.x(), p.y()));
 }
 
 void BM_PaneHitTestHit(benchmark::State& s) { HitTest<PaneHitTest>(s, true); }

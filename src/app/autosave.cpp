@@ -18,7 +18,7 @@
 
 #include "commands/file_commands.h"
 #include "commands/replace_drawing.h"
-#include "document/kdb_file.h"
+#include "document/drawing_file.h"
 #include "document/safe_write.h"
 
 namespace kandrel {
@@ -163,7 +163,7 @@ void Autosave::WriteNow() {
          QLatin1Char('\n'))
             .toStdString();
     if (!WriteFileSafely(InfoFileOf(target).toStdString(), info).written) return;
-    if (SaveTable(bench_.table.table(), target.toStdString()) != 1) {
+    if (!WriteDrawingFile(bench_.table, bench_.state.view, target.toStdString()).written) {
         if (target != written_) QFile::remove(InfoFileOf(target));
         return;
     }

@@ -335,12 +335,9 @@ void MainWindow::OpenRecentFile(const QString& path) {
     AfterCommand();
 }
 
-// The pointer as the user types coordinates: millimetres, by the labels' conversion.
 void MainWindow::ShowPointerMillimetres() {
-    auto mm = [this](int v) {
-        return QString::fromStdString(FormatReal(CanvasMillimetres(v, state_.viewScale)));
-    };
-    pointerPane_->setText(QStringLiteral("毫米 X:%1  Y:%2").arg(mm(state_.pointerX), mm(state_.pointerY)));
+    pointerPane_->setText(QString::fromStdString(
+        PointerMillimetresText(state_.view, state_.pointerX, state_.pointerY)));
 }
 
 void MainWindow::RegisterOwnActions() {
@@ -392,7 +389,7 @@ void MainWindow::BuildToolbars() {
 
 // The creation sequence, in the order the program has always run it.
 void MainWindow::Start(const std::string& drawingPath, const ShellSteps& shell) {
-    state_.viewScale = 1.0;
+    state_.view = ViewTransform{};
     state_.pendingCommand = pending::kIdle;
     state_.drawingPath = drawingPath;
     middleButtonWatch_ = new MiddleButtonWatch(*bench_, this);

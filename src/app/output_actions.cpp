@@ -71,7 +71,7 @@ void OutputActions::Register() {
 
 void OutputActions::OpenPrintLayout() {
     const std::optional<QByteArray> picture =
-        RenderDrawingPicture(bench_.table, bench_.canvas, pictureCanvas_);
+        RenderDrawingPicture(bench_.table, bench_.state.view, bench_.canvas, pictureCanvas_);
     if (!picture) {
         bench_.ports.messages.Show("", kPictureTooLarge, MessageButtons::Ok,
                                    MessageIcon::Warning);

@@ -5,12 +5,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "document/kdb_file.h"
+#include "document/drawing_file.h"
 #include "document/number_text.h"
 #include "document/unit_properties.h"
 #include "engineering/check_report.h"
 #include "engineering/unit_checks.h"
-#include "render/drawing_renderer.h"
 #include "shop/profile_library.h"
 
 namespace kandrel {
@@ -122,12 +121,11 @@ std::variant<CheckRequest, std::string> ParseCheckArguments(const std::vector<st
 
 int RunCheck(const CheckRequest& request, std::string& log) {
     EntityTable table;
-    if (LoadTable(table.table(), request.input) != 1) {
+    if (LoadDrawing(table, request.input) != 1) {
         log = "无法读取图形文件（不存在或已损坏）: " + request.input;
         return kCheckBadInput;
     }
     table.PadColumnsAfterOpen();
-    const double viewScale = TableViewScale(table, 1.0);
 
     std::vector<int> units;
     for (int unit : UnitNumbers(table)) {
@@ -172,11 +170,11 @@ int RunCheck(const CheckRequest& request, std::string& log) {
     for (int unit : units) {
         const CheckedUnit u = DescribeUnit(table, unit);
         const CheckReport head = StartCheckReport(title, drawingName, u,
-                                                  UnitElevationPng(table, viewScale, unit));
+                                                  UnitElevationPng(table, unit));
         report.blocks.insert(report.blocks.end(), head.blocks.begin(), head.blocks.end());
         if (request.wind) {
             const WindCheck w =
-                CheckUnitWind(table, viewScale, unit, lookup, values, *request.wind, *pressure);
+                CheckUnitWind(table, unit, lookup, values, *request.wind, *pressure);
             AddWindSections(report, u, w);
             const bool ok = w.Passes();
             passed = passed && ok;
@@ -186,7 +184,7 @@ int RunCheck(const CheckRequest& request, std::string& log) {
         }
         if (request.thermal) {
             const ThermalCheck t =
-                CheckUnitThermal(table, viewScale, unit, lookup, values, *request.thermal);
+                CheckUnitThermal(table, unit, lookup, values, *request.thermal);
             AddThermalSections(report, u, t);
             passed = passed && t.Passes();
             log += u.label + " 热工：" +

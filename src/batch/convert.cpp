@@ -5,9 +5,8 @@
 #include <charconv>
 
 #include "document/entity_table.h"
-#include "document/kdb_file.h"
+#include "document/drawing_file.h"
 #include "output/drawing_dxf.h"
-#include "render/drawing_renderer.h"
 
 namespace kandrel {
 
@@ -84,12 +83,12 @@ std::variant<ConvertRequest, std::string> ParseConvertArguments(
 
 int RunConvert(const ConvertRequest& request, std::string& error) {
     EntityTable table;
-    if (LoadTable(table.table(), request.input) != 1) {
+    if (LoadDrawing(table, request.input) != 1) {
         error = "无法读取图形文件（不存在或已损坏）: " + request.input;
         return kConvertBadDrawing;
     }
     table.PadColumnsAfterOpen();
-    const DrawingToExport drawing{table, TableViewScale(table, 1.0), false,
+    const DrawingToExport drawing{table, false,
                                   QFileInfo(QString::fromStdString(request.input))
                                       .completeBaseName()
                                       .toStdString()};

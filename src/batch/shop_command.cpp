@@ -5,9 +5,8 @@
 #include <map>
 
 #include "document/entity_table.h"
-#include "document/kdb_file.h"
+#include "document/drawing_file.h"
 #include "document/safe_write.h"
-#include "render/drawing_renderer.h"
 #include "shop/material_sheet.h"
 #include "shop/profile_library.h"
 
@@ -54,7 +53,7 @@ bool ParseShopArguments(const std::vector<std::string>& arguments, ShopRequest* 
 
 int RunShop(const ShopRequest& request, std::string* log) {
     EntityTable table;
-    if (LoadTable(table.table(), request.drawing) != 1) {
+    if (LoadDrawing(table, request.drawing) != 1) {
         *log = "无法读取图形文件“" + request.drawing + "”。";
         return kShopBadInput;
     }
@@ -88,7 +87,7 @@ int RunShop(const ShopRequest& request, std::string* log) {
         auto it = files.find(name);
         return it == files.end() ? std::nullopt : std::optional<ProfileSeries>(it->second);
     };
-    const Takeoff takeoff = ComputeTakeoff(table, TableViewScale(table, 1.0), {}, lookup);
+    const Takeoff takeoff = ComputeTakeoff(table, {}, lookup);
     // A library that broke while being read would give lists with pieces missing.
     if (library && !library->Ok()) {
         *log = library->LastError();

@@ -49,23 +49,23 @@ struct CanvasTool {
 // --- presses ---------------------------------------------------------------------------------
 
 void PlaceMullion(Workbench& b, int, int) {
-    const int px = b.state.pointerX;
-    PaneRect pane = PaneHitTest(b.table, b.canvas, px, b.state.pointerY);
+    const double x = b.state.view.ModelX(b.state.pointerX);
+    PaneRect pane = PaneHitTest(b.table, b.state.view, b.canvas, b.state.pointerX, b.state.pointerY);
     if (pane.found) b.Edit("竖梃", [&] {
-        b.table.AppendEntity(EntityType::Mullion, px, pane.top, px, pane.bottom, pane.unitNo);
+        b.table.AppendEntity(EntityType::Mullion, x, pane.top, x, pane.bottom, pane.unitNo);
     });
 }
 
 void PlaceTransom(Workbench& b, int, int) {
-    const int py = b.state.pointerY;
-    PaneRect pane = PaneHitTest(b.table, b.canvas, b.state.pointerX, py);
+    const double y = b.state.view.ModelY(b.state.pointerY);
+    PaneRect pane = PaneHitTest(b.table, b.state.view, b.canvas, b.state.pointerX, b.state.pointerY);
     if (pane.found) b.Edit("横梃", [&] {
-        b.table.AppendEntity(EntityType::Transom, pane.left, py, pane.right, py, pane.unitNo);
+        b.table.AppendEntity(EntityType::Transom, pane.left, y, pane.right, y, pane.unitNo);
     });
 }
 
 void PlaceSymbol(Workbench& b, int x, int y) {
-    PaneRect pane = PaneHitTest(b.table, b.canvas, x, y);
+    PaneRect pane = PaneHitTest(b.table, b.state.view, b.canvas, x, y);
     if (pane.found) b.Edit("开启符号", [&] {
         b.table.AppendEntity(static_cast<EntityType>(b.state.pendingCommand), pane.left, pane.top,
                              pane.right, pane.bottom, pane.unitNo);
@@ -117,16 +117,18 @@ void ArmDragTimer(Workbench& b, int, int) { b.ports.dragTimer.SetPeriod(kDragSte
 
 // --- releases --------------------------------------------------------------------------------
 
-void AddFreeLine(Workbench& b, int x, int y) {
-    b.Edit("直线", [&] {
-        b.table.AppendFreeShape(EntityType::FreeLine, b.state.pressX, b.state.pressY, x, y);
+void AddFreeShape(Workbench& b, EntityType type, const char* label, int x, int y) {
+    const ViewTransform& v = b.state.view;
+    b.Edit(label, [&] {
+        b.table.AppendFreeShape(type, v.ModelX(b.state.pressX), v.ModelY(b.state.pressY),
+                                v.ModelX(x), v.ModelY(y));
     });
 }
 
+void AddFreeLine(Workbench& b, int x, int y) { AddFreeShape(b, EntityType::FreeLine, "直线", x, y); }
+
 void AddFreeRectangle(Workbench& b, int x, int y) {
-    b.Edit("矩形", [&] {
-        b.table.AppendFreeShape(EntityType::FreeRectangle, b.state.pressX, b.state.pressY, x, y);
-    });
+    AddFreeShape(b, EntityType::FreeRectangle, "矩形", x, y);
 }
 
 // The ticks of the drag opened one edit; the release closes it.
@@ -159,7 +161,8 @@ void SelectForDeletion(Workbench& b, int x, int y) {
 }
 
 void AddDraggedFrame(Workbench& b, int x, int y) {
-    AddOuterFrame(b, b.state.pressX, b.state.pressY, x, y);
+    const ViewTransform& v = b.state.view;
+    AddOuterFrame(b, v.ModelX(b.state.pressX), v.ModelY(b.state.pressY), v.ModelX(x), v.ModelY(y));
 }
 
 const CanvasTool& ToolFor(int pendingCommand) {
@@ -214,6 +217,11 @@ std::string PointerStatusText(int x, int y) {
     return " X:" + FormatInt(x) + "  Y:" + FormatInt(y);
 }
 
+std::string PointerMillimetresText(const ViewTransform& view, int x, int y) {
+    return "毫米 X:" + FormatReal(MeasuredMillimetres(view.ModelX(x))) +
+           "  Y:" + FormatReal(MeasuredMillimetres(view.ModelY(y)));
+}
+
 void CanvasLeftPress(Workbench& b, int x, int y) {
     DrawingState& s = b.state;
     s.leftButtonDown = 1;
@@ -221,12 +229,12 @@ void CanvasLeftPress(Workbench& b, int x, int y) {
     s.pressX = x;
     s.pressY = y;
 
-    // The other corner is tested first, so one click never answers both.
-    if (LineIs(b, kOtherCornerQuestion))
-        AnswerWithPoint(b, s.pointerX * s.viewScale * 10, s.pointerY * s.viewScale * 10);
-    if (LineIs(b, kFirstCornerQuestion))
-        AnswerWithPoint(b, s.pointerX * s.viewScale * 10, s.pointerY * s.viewScale * 10);
-    if (LineIs(b, kTextAnchorQuestion)) AnswerWithPoint(b, s.pointerX * 10.0, s.pointerY * 10.0);
+    // The other corner is tested first, so one click never answers both. A click answers with
+    // the millimetres of the point under the pointer, as typed points count them.
+    const double mmX = s.view.ModelX(s.pointerX), mmY = s.view.ModelY(s.pointerY);
+    if (LineIs(b, kOtherCornerQuestion)) AnswerWithPoint(b, mmX, mmY);
+    if (LineIs(b, kFirstCornerQuestion)) AnswerWithPoint(b, mmX, mmY);
+    if (LineIs(b, kTextAnchorQuestion)) AnswerWithPoint(b, mmX, mmY);
 
     if (auto press = ToolFor(s.pendingCommand).press) press(b, x, y);
 
@@ -304,11 +312,12 @@ void BoxSelect(Workbench& b, int ax, int ay, int bx, int by) {
     int found = 0;
     if (style == PenStyle::Solid || style == PenStyle::DashDot) {
         const EntityTable& t = b.table;
+        const ViewTransform& v = b.state.view;
         for (int r = 1; r < t.RowCount(); ++r) {
-            const bool in = inside(t.ReadReal(r, kX1), minX, maxX) &&
-                            inside(t.ReadReal(r, kX2), minX, maxX) &&
-                            inside(t.ReadReal(r, kY1), minY, maxY) &&
-                            inside(t.ReadReal(r, kY2), minY, maxY);
+            const bool in = inside(v.ScreenX(t.ReadReal(r, kX1)), minX, maxX) &&
+                            inside(v.ScreenX(t.ReadReal(r, kX2)), minX, maxX) &&
+                            inside(v.ScreenY(t.ReadReal(r, kY1)), minY, maxY) &&
+                            inside(v.ScreenY(t.ReadReal(r, kY2)), minY, maxY);
             marks.push_back(in ? 1 : 0);
             found += in ? 1 : 0;
         }

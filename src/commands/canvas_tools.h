@@ -21,5 +21,8 @@ void BoxSelect(Workbench& bench, int ax, int ay, int bx, int by);
 
 // " X:120  Y:45"
 std::string PointerStatusText(int x, int y);
+// The pointer as typed points count: millimetres from the drawing's origin, rounded as labels
+// are ("毫米 X:1500  Y:-20").
+std::string PointerMillimetresText(const ViewTransform& view, int x, int y);
 
 }  // namespace kandrel

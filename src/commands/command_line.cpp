@@ -175,6 +175,11 @@ bool RefuseUnusablePoint(Workbench& bench, const std::string& answer, const Type
     return true;
 }
 
+// Typed points are millimetres from the drawing's origin, whatever the view shows.
+TypedPoint TypedModelPoint(const std::string& x, const std::string& y) {
+    return {ReadReal(x), ReadReal(y)};
+}
+
 bool AnswerTextAnchor(Workbench& bench, const std::string& line,
                       const std::vector<std::string>& parts) {
     auto values = TwoValues(parts[1]);
@@ -183,8 +188,7 @@ bool AnswerTextAnchor(Workbench& bench, const std::string& line,
         Echo(bench, line, "\r\n");
         return false;
     }
-    // Text anchors are not divided by the view scale, unlike frame corners.
-    const TypedPoint anchor{ReadReal(values->first) / 10, ReadReal(values->second) / 10};
+    const TypedPoint anchor = TypedModelPoint(values->first, values->second);
     Echo(bench, line, "\r\n");
     if (RefuseUnusablePoint(bench, parts[1], anchor)) {
         SetLine(bench, kTextAnchorQuestion);
@@ -219,17 +223,13 @@ bool AnswerDeleteConfirmation(Workbench& bench, const std::string& line,
     return true;
 }
 
-TypedPoint TypedFramePoint(const Workbench& bench, const std::string& x, const std::string& y) {
-    const double scale = bench.state.viewScale;
-    return {ReadReal(x) / 10 / scale, ReadReal(y) / 10 / scale};
-}
 
 bool AnswerFirstCorner(Workbench& bench, const std::string& line,
                        const std::vector<std::string>& parts) {
     Echo(bench, line, "\r\n");
     auto values = TwoValues(parts[1]);
     if (!values) return false;
-    const TypedPoint corner = TypedFramePoint(bench, values->first, values->second);
+    const TypedPoint corner = TypedModelPoint(values->first, values->second);
     if (RefuseUnusablePoint(bench, parts[1], corner)) {
         SetLine(bench, kFirstCornerQuestion);
         return true;
@@ -251,10 +251,10 @@ bool AnswerOtherCorner(Workbench& bench, const std::string& line,
     if (relative) {
         std::erase(x, '@');
         std::erase(y, '@');
-        TypedPoint offset = TypedFramePoint(bench, x, y);
+        TypedPoint offset = TypedModelPoint(x, y);
         corner = {state.typedCorner1.x + offset.x, state.typedCorner1.y + offset.y};
     } else {
-        corner = TypedFramePoint(bench, x, y);
+        corner = TypedModelPoint(x, y);
     }
     if (RefuseUnusablePoint(bench, parts[1], corner)) {
         SetLine(bench, kOtherCornerQuestion);

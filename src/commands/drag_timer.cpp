@@ -4,8 +4,10 @@
 
 namespace kandrel {
 
-void MoveStep(Workbench& bench, int dx, int dy) {
+void MoveStep(Workbench& bench, int pixelsX, int pixelsY) {
     EntityTable& t = bench.table;
+    const double dx = bench.state.view.ModelLength(pixelsX);
+    const double dy = bench.state.view.ModelLength(pixelsY);
     // One move is one step however many ticks it takes; its release closes the edit.
     if (!bench.History().Open()) bench.History().Begin("移动");
     const std::vector<int>& marks = bench.state.selectionMarks;

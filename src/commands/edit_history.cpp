@@ -27,28 +27,6 @@ private:
     bool pushed_ = false;
 };
 
-// Rewrites rows [first, first + count) recorded under placement `from` as the view `to` shows
-// them: what the zoom, pan and centring since then would have done to them.
-void MoveIntoView(EntityTable& table, int first, int count, const ViewPlacement& from,
-                  const ViewPlacement& to) {
-    if (from == to) return;
-    const double k = to.scale / from.scale;
-    auto map = [&](double v, double fromShift, double toShift) {
-        return (v - fromShift) * k + toShift;
-    };
-    for (int row = first; row < first + count && row < table.RowCount(); ++row) {
-        if (row == 0) {
-            for (int column : {kRefX1, kRefX2})
-                table.WriteReal(0, column, map(table.ReadReal(0, column), from.refX, to.refX));
-            continue;
-        }
-        for (int column : {kX1, kX2})
-            table.WriteReal(row, column, map(table.ReadReal(row, column), from.x, to.x));
-        for (int column : {kY1, kY2})
-            table.WriteReal(row, column, map(table.ReadReal(row, column), from.y, to.y));
-    }
-}
-
 }  // namespace
 
 EditHistory::EditHistory(Workbench& bench)
@@ -65,7 +43,6 @@ void EditHistory::Begin(const std::string& label) {
     if (depth_++ > 0) return;
     label_ = label;
     before_ = bench_.table.table();
-    beforeView_ = bench_.state.placement;
 }
 
 void EditHistory::End() {
@@ -73,8 +50,6 @@ void EditHistory::End() {
     const Table& a = *before_;
     const Table& b = bench_.table.table();
     TableChange change;
-    change.beforeView = beforeView_;
-    change.afterView = bench_.state.placement;
     if (!a.SameFrame(b)) {
         change.wholeBefore = std::make_shared<const Table>(std::move(*before_));
         change.wholeAfter = std::make_shared<const Table>(b);
@@ -104,19 +79,13 @@ void EditHistory::Apply(const TableChange& change, bool after) {
     for (size_t i = 0; i < state.selectionMarks.size(); ++i)
         if (state.selectionMarks[i] == 1) marked.insert(table.RowSerial(static_cast<int>(i) + 1));
 
-    const ViewPlacement& recorded = after ? change.afterView : change.beforeView;
-    int first = 0, count = 0;
     if (change.wholeBefore) {
         table = after ? *change.wholeAfter : *change.wholeBefore;
-        count = table.RowCount();
     } else {
         const auto& rows = after ? change.after : change.before;
         const auto& replaced = after ? change.before : change.after;
         table.ReplaceRows(change.first, static_cast<int>(replaced.size()), rows);
-        first = change.first;
-        count = static_cast<int>(rows.size());
     }
-    MoveIntoView(bench_.table, first, count, recorded, state.placement);
 
     if (!state.selectionMarks.empty()) {
         state.selectionMarks.assign(std::max(table.RowCount() - 1, 0), 0);

@@ -18,13 +18,12 @@ namespace kandrel {
 class Workbench;
 
 // The rows one edit changed: [first, first + before.size()) became
-// [first, first + after.size()), each recorded under the view placement of its time. When the
-// edit touched more than rows (settings, columns) the whole tables are kept instead.
+// [first, first + after.size()), in millimetres, which no view change touches. When the edit
+// touched more than rows (settings, columns) the whole tables are kept instead.
 struct TableChange {
     int first = 0;
     std::vector<Table::RowCopy> before, after;
     std::shared_ptr<const Table> wholeBefore, wholeAfter;
-    ViewPlacement beforeView, afterView;
 };
 
 class EditHistory {
@@ -75,7 +74,6 @@ private:
     int depth_ = 0;
     std::string label_;
     std::optional<Table> before_;
-    ViewPlacement beforeView_;
     std::vector<std::function<void()>> listeners_;
 };
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "document/kdb_file.h"
+#include "document/drawing_file.h"
 #include "document/number_text.h"
 
 namespace kandrel {
@@ -33,14 +33,6 @@ std::string TypeWord(std::string_view typeCode) {
     };
     auto it = words.find(typeCode);
     return it != words.end() ? it->second : "开启符号";
-}
-
-// Millimetres per stored unit from a reference row, or 0 when it sets no scale.
-double MillimetresPerUnit(const EntityTable& t) {
-    const double span = t.ReadReal(0, kRefX2) - t.ReadReal(0, kRefX1);
-    const double scale = t.ReadReal(0, kRefWidth) / span;
-    if (t.Read(0, kRefWidth).empty() || !std::isfinite(scale) || scale <= 0) return 0;
-    return scale * 10;
 }
 
 QClipboard* SystemClipboard() {
@@ -68,18 +60,21 @@ std::vector<int> RowsToCopy(const EntityTable& table, const std::vector<int>& ma
     return {rows.begin(), rows.end()};
 }
 
-std::string ElementPayload(const EntityTable& table, const std::vector<int>& rows) {
+// The rows as a drawing file of their own, so that any run of the program (or an older one)
+// reads them in its own millimetres.
+std::string ElementPayload(const EntityTable& table, const ViewTransform& view,
+                           const std::vector<int>& rows) {
     const Table& source = table.table();
-    Table out = source.EmptyCopy();
-    out.SetColumnCount(source.ColumnCount());
+    EntityTable out;
+    out.table() = source.EmptyCopy();
+    out.table().SetColumnCount(source.ColumnCount());
     std::vector<Table::RowCopy> copies = source.CopyRows(0, 1);
     for (int row : rows) copies.push_back(source.CopyRows(row, 1).front());
-    out.ReplaceRows(0, 0, copies);
-    return TableToBytes(out);
+    out.table().ReplaceRows(0, 0, copies);
+    return DrawingToBytes(out, view);
 }
 
 std::string ElementSummary(const EntityTable& table, const std::vector<int>& rows) {
-    const double mm = MillimetresPerUnit(table);
     std::string text = "Kandrel_CAD 图元 " + FormatInt(static_cast<int>(rows.size())) + " 个\n";
     for (int row : rows) {
         const std::string_view code = table.Read(row, kTypeCode);
@@ -87,10 +82,10 @@ std::string ElementSummary(const EntityTable& table, const std::vector<int>& row
         if (code == "17") {
             text += " ";
             text += table.Read(row, kUnitNo);
-        } else if (mm > 0) {
+        } else {
             auto size = [&](int a, int b) {
-                return FormatReal(RoundHalfAway(
-                    std::abs(table.ReadReal(row, b) - table.ReadReal(row, a)) * mm, 0));
+                return FormatReal(
+                    RoundHalfAway(std::abs(table.ReadReal(row, b) - table.ReadReal(row, a)), 0));
             };
             text += " " + size(kX1, kX2) + "×" + size(kY1, kY2) + "毫米";
         }
@@ -100,10 +95,11 @@ std::string ElementSummary(const EntityTable& table, const std::vector<int>& row
 }
 
 int PastePayload(Workbench& bench, const std::string& payload) {
-    Table source;
-    if (LoadTableFromBytes(source, payload) != 1 || source.ColumnCount() <= kUnitNo) return 0;
     EntityTable incoming;
-    incoming.table() = std::move(source);
+    ViewTransform sourceView = bench.state.view;
+    if (LoadDrawingFromBytes(incoming, sourceView, payload) != 1 ||
+        incoming.ColumnCount() <= kUnitNo)
+        return 0;
     std::vector<Table::RowCopy> rows;
     for (int row = 1; row < incoming.RowCount(); ++row)
         if (IsKnownType(incoming.Read(row, kTypeCode)))
@@ -111,10 +107,6 @@ int PastePayload(Workbench& bench, const std::string& payload) {
     if (rows.empty()) return 0;
 
     EntityTable& table = bench.table;
-    const double from = MillimetresPerUnit(incoming);
-    const double to = MillimetresPerUnit(table);
-    // Sizes stay true in millimetres whatever either view's zoom.
-    const double factor = from > 0 && to > 0 ? from / to : 1;
     double left = HUGE_VAL, top = HUGE_VAL;
     for (int row = 1; row < incoming.RowCount(); ++row) {
         if (!IsKnownType(incoming.Read(row, kTypeCode))) continue;
@@ -122,11 +114,12 @@ int PastePayload(Workbench& bench, const std::string& payload) {
         top = std::min({top, incoming.ReadReal(row, kY1), incoming.ReadReal(row, kY2)});
     }
     const DrawingState& s = bench.state;
-    const double toLeft = s.pointerOnCanvas ? s.pointerX : left + kPasteOffset;
-    const double toTop = s.pointerOnCanvas ? s.pointerY : top + kPasteOffset;
+    const ViewTransform& v = s.view;
+    const double toLeft = s.pointerOnCanvas ? v.ModelX(s.pointerX) : left + v.ModelLength(kPasteOffset);
+    const double toTop = s.pointerOnCanvas ? v.ModelY(s.pointerY) : top + v.ModelLength(kPasteOffset);
 
     bench.Edit("粘贴", [&] {
-        if (table.Read(0, kRefWidth).empty() && from > 0)
+        if (table.Read(0, kRefWidth).empty() && !incoming.Read(0, kRefWidth).empty())
             for (int column : {kRefWidth, kRefX1, kRefX2})
                 table.Write(0, column, incoming.Read(0, column));
         std::map<std::string, int> units;
@@ -136,9 +129,9 @@ int PastePayload(Workbench& bench, const std::string& payload) {
         table.table().ReplaceRows(first, 0, rows);
         for (int row = first; row < table.RowCount(); ++row) {
             for (int column : {kX1, kX2})
-                table.WriteReal(row, column, toLeft + (table.ReadReal(row, column) - left) * factor);
+                table.WriteReal(row, column, toLeft + (table.ReadReal(row, column) - left));
             for (int column : {kY1, kY2})
-                table.WriteReal(row, column, toTop + (table.ReadReal(row, column) - top) * factor);
+                table.WriteReal(row, column, toTop + (table.ReadReal(row, column) - top));
             if (!table.Read(row, kElementId).empty()) table.WriteReal(row, kElementId, row);
             if (IsUnitPart(table.Read(row, kTypeCode))) {
                 const std::string unit(table.Read(row, kUnitNo));
@@ -163,7 +156,7 @@ void CopyElements(Workbench& bench) {
         return;
     }
     auto* data = new QMimeData;
-    const std::string payload = ElementPayload(bench.table, rows);
+    const std::string payload = ElementPayload(bench.table, bench.state.view, rows);
     data->setData(QString::fromLatin1(kElementMimeType),
                   QByteArray(payload.data(), static_cast<qsizetype>(payload.size())));
     data->setText(QString::fromStdString(ElementSummary(bench.table, rows)));

@@ -14,7 +14,8 @@ inline constexpr const char* kElementMimeType = "application/x-kandrel-elements"
 // The rows a copy takes: the selected ones, and with a selected frame every row of its unit.
 std::vector<int> RowsToCopy(const EntityTable& table, const std::vector<int>& selectionMarks);
 // The clipboard's payload for those rows: row 0 (the scale they were drawn at), then the rows.
-std::string ElementPayload(const EntityTable& table, const std::vector<int>& rows);
+std::string ElementPayload(const EntityTable& table, const ViewTransform& view,
+                           const std::vector<int>& rows);
 // One line per element, for programs that only take text.
 std::string ElementSummary(const EntityTable& table, const std::vector<int>& rows);
 

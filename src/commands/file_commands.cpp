@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "commands/replace_drawing.h"
-#include "document/kdb_file.h"
+#include "document/drawing_file.h"
 #include "document/safe_write.h"
 
 namespace kandrel {
@@ -37,7 +37,7 @@ namespace {
 
 bool SaveTo(const EntityTable& table, DrawingState& state, const std::string& path,
             MessagePort* messages) {
-    const WriteOutcome outcome = WriteTableFile(table.table(), path);
+    const WriteOutcome outcome = WriteDrawingFile(table, state.view, path);
     if (!outcome.written) {
         if (messages)
             messages->Show("Kandrel_CAD", "无法保存图形文件：\r\n" + path + "\r\n" + outcome.reason,

@@ -21,14 +21,14 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
 
 // The box a text covers: its anchor is the top-left corner; CJK characters are as wide as the
 // font is high, others half that.
-bool InTextBox(const EntityTable& t, int row, double viewScale, double x, double y) {
-    const double points = t.ReadReal(row, kTextSize) / (viewScale > 0 ? viewScale : 1);
+bool InTextBox(const EntityTable& t, int row, const ViewTransform& view, double x, double y) {
+    const double points = t.ReadReal(row, kTextSize) / view.ViewScale();
     const double height = std::max(points * 96 / 72, 4.0);
     double width = 0;
     for (unsigned char c : t.Read(row, kUnitNo))
         if (c < 0x80) width += height / 2;
         else if ((c & 0xC0) != 0x80) width += height;
-    const double left = t.ReadReal(row, kX1), top = t.ReadReal(row, kY1);
+    const double left = view.ScreenX(t.ReadReal(row, kX1)), top = view.ScreenY(t.ReadReal(row, kY1));
     return x >= left - kPickTolerance && x <= left + width + kPickTolerance &&
            y >= top - kPickTolerance && y <= top + height + kPickTolerance;
 }
@@ -45,14 +45,14 @@ void Say(Workbench& bench, const char* line) {
 
 }  // namespace
 
-int PickElement(const EntityTable& t, double viewScale, int x, int y) {
+int PickElement(const EntityTable& t, const ViewTransform& view, int x, int y) {
     for (int row = t.RowCount() - 1; row >= 1; --row) {
         const std::string_view code = t.Read(row, kTypeCode);
-        const double x1 = t.ReadReal(row, kX1), y1 = t.ReadReal(row, kY1);
-        const double x2 = t.ReadReal(row, kX2), y2 = t.ReadReal(row, kY2);
+        const double x1 = view.ScreenX(t.ReadReal(row, kX1)), y1 = view.ScreenY(t.ReadReal(row, kY1));
+        const double x2 = view.ScreenX(t.ReadReal(row, kX2)), y2 = view.ScreenY(t.ReadReal(row, kY2));
         bool hit = false;
         if (code == "17") {
-            hit = InTextBox(t, row, viewScale, x, y);
+            hit = InTextBox(t, row, view, x, y);
         } else if (code == "0" || code == "34") {
             hit = std::min({SegmentDistance(x, y, x1, y1, x2, y1), SegmentDistance(x, y, x2, y1, x2, y2),
                             SegmentDistance(x, y, x2, y2, x1, y2),
@@ -74,7 +74,7 @@ void StartMatch(Workbench& bench) {
 
 void MatchClick(Workbench& bench, int x, int y) {
     EntityTable& t = bench.table;
-    const int row = PickElement(t, bench.state.viewScale, x, y);
+    const int row = PickElement(t, bench.state.view, x, y);
     if (row < 0) return;
     const int source = t.RowOfSerial(bench.state.matchSource);
     if (source < 0) {

@@ -7,7 +7,7 @@
 namespace kandrel {
 
 // The topmost element drawn within a few pixels of (x, y), or -1.
-int PickElement(const EntityTable& table, double viewScale, int x, int y);
+int PickElement(const EntityTable& table, const ViewTransform& view, int x, int y);
 
 void StartMatch(Workbench& bench);
 // A left press while 匹配 is pending.

@@ -63,13 +63,16 @@ struct Walk {
     }
 };
 
-int IntegerPart(const EntityTable& table, int row, int column) {
-    return TruncToInt(table.ReadReal(row, column));
+// The pixel the view draws a row's coordinate on.
+int ViewPixel(const EntityTable& table, const ViewTransform& view, int row, int column) {
+    const double mm = table.ReadReal(row, column);
+    return PixelOf(column == kX1 || column == kX2 ? view.ScreenX(mm) : view.ScreenY(mm));
 }
 
 }  // namespace
 
-PaneRect PaneHitTest(const EntityTable& table, const Canvas& canvas, int x, int y) {
+PaneRect PaneHitTest(const EntityTable& table, const ViewTransform& view, const Canvas& canvas,
+                     int x, int y) {
     const int width = canvas.Width(), height = canvas.Height();
 
     auto [left, leftStopped] = Scan(canvas, x, y, -1, 0, width);
@@ -80,10 +83,10 @@ PaneRect PaneHitTest(const EntityTable& table, const Canvas& canvas, int x, int 
     RowsOnLine byX1, byY1, byX2, byY2;
     for (int r = 1; r < table.RowCount(); ++r) {
         if (table.ReadInt(r, kTypeCode) >= 3) continue;
-        byX1.Add(IntegerPart(table, r, kX1), r);
-        byY1.Add(IntegerPart(table, r, kY1), r);
-        byX2.Add(IntegerPart(table, r, kX2), r);
-        byY2.Add(IntegerPart(table, r, kY2), r);
+        byX1.Add(ViewPixel(table, view, r, kX1), r);
+        byY1.Add(ViewPixel(table, view, r, kY1), r);
+        byX2.Add(ViewPixel(table, view, r, kX2), r);
+        byY2.Add(ViewPixel(table, view, r, kY2), r);
     }
     for (RowsOnLine* rows : {&byX1, &byY1, &byX2, &byY2}) rows->Sort();
 
@@ -135,26 +138,28 @@ std::vector<int> WholeFramesOf(const EntityTable& table, const PaneRect& pane) {
 
 void SpliceHorizontal(Workbench& bench, int x, int y) {
     EntityTable& t = bench.table;
-    const PaneRect pane = PaneHitTest(t, bench.canvas, x, y);
+    const PaneRect pane = PaneHitTest(t, bench.state.view, bench.canvas, x, y);
+    const double at = bench.state.view.ModelY(y), seam = at - kSpliceJointMm / 2;
     bench.Edit("水平拼接", [&] {
         for (int r : WholeFramesOf(t, pane)) {
             const int unit = t.ReadInt(r, kUnitNo);
-            t.WriteReal(r, kY2, y - 6);
-            t.AppendEntity(EntityType::Frame, pane.left, y, pane.right, pane.bottom, unit);
-            t.AppendEntity(EntityType::HorizontalSeam, pane.left, y - 3, pane.right, y - 3, unit);
+            t.WriteReal(r, kY2, at - kSpliceJointMm);
+            t.AppendEntity(EntityType::Frame, pane.left, at, pane.right, pane.bottom, unit);
+            t.AppendEntity(EntityType::HorizontalSeam, pane.left, seam, pane.right, seam, unit);
         }
     });
 }
 
 void SpliceVertical(Workbench& bench, int x, int y) {
     EntityTable& t = bench.table;
-    const PaneRect pane = PaneHitTest(t, bench.canvas, x, y);
+    const PaneRect pane = PaneHitTest(t, bench.state.view, bench.canvas, x, y);
+    const double at = bench.state.view.ModelX(x), seam = at - kSpliceJointMm / 2;
     bench.Edit("垂直拼接", [&] {
         for (int r : WholeFramesOf(t, pane)) {
             const int unit = t.ReadInt(r, kUnitNo);
-            t.WriteReal(r, kX2, x - 6);
-            t.AppendEntity(EntityType::Frame, x, pane.top, pane.right, pane.bottom, unit);
-            t.AppendEntity(EntityType::VerticalSeam, x - 3, pane.top, x - 3, pane.bottom, unit);
+            t.WriteReal(r, kX2, at - kSpliceJointMm);
+            t.AppendEntity(EntityType::Frame, at, pane.top, pane.right, pane.bottom, unit);
+            t.AppendEntity(EntityType::VerticalSeam, seam, pane.top, seam, pane.bottom, unit);
         }
     });
 }

@@ -6,6 +6,10 @@
 
 namespace kandrel {
 
+// The width of a splice's joint between the two frames it makes.
+inline constexpr double kSpliceJointMm = 60;
+
+// A pane in millimetres.
 struct PaneRect {
     bool found = false;
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -13,10 +17,12 @@ struct PaneRect {
 };
 
 // Scans the canvas pixels outward from (x, y) to the nearest drawn lines, then walks outward
-// from those lines to the bar rows (type below 3) whose coordinates lie on them.
-PaneRect PaneHitTest(const EntityTable& table, const Canvas& canvas, int x, int y);
+// from those lines to the bar rows (type below 3) that `view` draws on them.
+PaneRect PaneHitTest(const EntityTable& table, const ViewTransform& view, const Canvas& canvas,
+                     int x, int y);
 
-// Cuts the undivided frame under (x, y) into an upper and a lower frame joined at y.
+// Cuts the undivided frame under (x, y) into an upper and a lower frame joined at y (pixels),
+// kSpliceJointMm apart.
 void SpliceHorizontal(Workbench& bench, int x, int y);
 // Cuts it into a left and a right frame joined at x.
 void SpliceVertical(Workbench& bench, int x, int y);

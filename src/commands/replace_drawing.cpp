@@ -1,7 +1,7 @@
 #include "commands/replace_drawing.h"
 
 #include "commands/file_commands.h"
-#include "document/kdb_file.h"
+#include "document/drawing_file.h"
 
 namespace kandrel {
 
@@ -23,15 +23,15 @@ void Settle(Workbench& bench, const std::string& drawingPath) {
 }  // namespace
 
 bool ReplaceDrawing(Workbench& bench, const std::string& file, const std::string& drawingPath) {
-    if (LoadTable(bench.table.table(), file) != 1) return false;
+    if (LoadDrawing(bench.table, bench.state.view, file) != 1) return false;
     Settle(bench, drawingPath);
     return true;
 }
 
 void ReplaceWithNewDrawing(Workbench& bench) {
     bench.table.Reset();
-    // Typed millimetres come out as typed again.
-    bench.state.viewScale = DrawingState{}.viewScale;
+    // A drawing begins at scale 1 with its origin in the canvas's corner.
+    bench.state.view = ViewTransform{};
     Settle(bench, {});
 }
 

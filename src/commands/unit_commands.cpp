@@ -18,7 +18,7 @@ void StartUnitProperties(Workbench& b) {
 }
 
 void PickUnitAt(Workbench& b, int x, int y) {
-    const int unit = UnitAtPoint(b.table, x, y);
+    const int unit = UnitAtPoint(b.table, b.state.view.ModelX(x), b.state.view.ModelY(y));
     if (!unit) {
         b.ports.commandLog.Append(kNoUnitHereText);
         return;

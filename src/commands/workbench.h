@@ -47,8 +47,7 @@ public:
     // A change spread over several events (a drag over many timer ticks) holds the edit open:
     //     bench.History().Begin("移动");  ...ticks...  bench.History().End();
     // Edits nest (the outermost makes the step); one that changes nothing makes none.
-    // Zoom, pan and centring are no edits: they keep state.placement, from which undo puts
-    // older rows where the current view shows them.
+    // Zoom, pan and centring are no edits: they change only state.view.
     // Opening, a new drawing and a drop call History().Clear(); a save calls
     // History().MarkSaved(). History().Changed() is the drawing's changed-mark and
     // History().Watch(fn) is told whenever it or the undo/redo availability may change.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/safe_write.h"
+#include "document/view_transform.h"
 
 namespace kandrel {
 
@@ -33,26 +34,17 @@ constexpr int kOneShotLimit = 900;
 inline constexpr const char* kDigitDimensions = "数字标注";
 inline constexpr const char* kLetterDimensions = "字母标注";
 
-// A point typed (or clicked) into the command line, in canvas coordinates.
+// A point typed (or clicked) into the command line, in millimetres from the drawing's origin.
 struct TypedPoint {
     double x = 0, y = 0;
-};
-
-// Where zoom, pan and centring have put the drawing since the program started: a stored
-// coordinate is scale * v + (x, y) of what it would be without them, and the reference row's
-// span is scale * v + refX (panning leaves it alone). Undo uses it to put back rows recorded
-// under another view where the current view shows them.
-struct ViewPlacement {
-    double scale = 1, x = 0, y = 0, refX = 0;
-    bool operator==(const ViewPlacement&) const = default;
 };
 
 struct DrawingState {
     // One flag per entity row, element k (from 1) for row k, kept at index k - 1.
     std::vector<int> selectionMarks;
     int pendingCommand = pending::kIdle;
-    double viewScale = 1.0;
-    ViewPlacement placement;
+    // How the millimetre drawing lies on the canvas now.
+    ViewTransform view;
     std::string drawingPath;
     // The drawing file as this program last read or wrote it.
     FileStamp drawingFileStamp;

@@ -78,7 +78,8 @@ int EntityTable::AppendText(double x, double y, const std::string& text, int ink
 
 void EntityTable::FillReferenceRowIfEmpty(double x1, double x2) {
     if (!Read(0, kRefWidth).empty()) return;
-    WriteReal(0, kRefWidth, x2 - x1);
+    // The width in drawing units (10 mm), as the file has always counted it.
+    WriteReal(0, kRefWidth, (x2 - x1) / 10);
     WriteReal(0, kRefX1, x1);
     WriteReal(0, kRefX2, x2);
 }

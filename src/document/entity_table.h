@@ -22,7 +22,8 @@ enum EntityColumn : int {
     kEntityColumns = 11,
 };
 
-// Row 0 holds the reference width ViewScale is derived from.
+// Row 0 holds the first frame's width in drawing units and, in memory, its ends in millimetres
+// (a file holds the ends as pixels of its view, from which a reader takes the view scale).
 enum ReferenceColumn : int { kRefWidth = 0, kRefX1 = 2, kRefX2 = 4 };
 
 enum class EntityType : int {
@@ -83,7 +84,7 @@ public:
     // Appends a Text row anchored at (x, y).
     int AppendText(double x, double y, const std::string& text, int inkColor, double textSize);
 
-    // Fills row 0 from a new frame while RefWidth is empty.
+    // Fills row 0 from a new frame (millimetres) while RefWidth is empty.
     void FillReferenceRowIfEmpty(double x1, double x2);
 
     // After opening a file: a table with fewer than 10 columns is widened to 11; appended

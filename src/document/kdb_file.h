@@ -10,12 +10,21 @@
 
 namespace kandrel {
 
+// Lets a writer store some cells other than memory holds them: true with `out` filled replaces
+// the cell's text (empty cells are asked too).
+class CellTextOverride {
+public:
+    virtual ~CellTextOverride() = default;
+    virtual bool Override(int row, int column, std::string_view text, std::string& out) const = 0;
+};
+
 // Writes the table to `path` as version 6, safely (see WriteFileSafely: a failed save leaves
 // any previous file as it was). Cells are stored without
 // their selected state. Returns 1 when the whole file was written, 0 otherwise.
 int SaveTable(const Table& table, const std::string& path);
 // The same, telling why a save failed in the user's words.
-WriteOutcome WriteTableFile(const Table& table, const std::string& path);
+WriteOutcome WriteTableFile(const Table& table, const std::string& path,
+                           const CellTextOverride* override = nullptr);
 
 // Replaces the whole table by the content of the drawing file at `path`. The file is read
 // into a new table that takes this one's place only when every section was read; on any
@@ -24,7 +33,7 @@ WriteOutcome WriteTableFile(const Table& table, const std::string& path);
 int LoadTable(Table& table, const std::string& path);
 
 // The same on bytes in memory (the file's whole content).
-std::string TableToBytes(const Table& table);
+std::string TableToBytes(const Table& table, const CellTextOverride* override = nullptr);
 int LoadTableFromBytes(Table& table, std::string_view bytes);
 
 }  // namespace kandrel

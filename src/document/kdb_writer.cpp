@@ -244,7 +244,8 @@ struct CellSections {
     ShortTextMemo memo;
 };
 
-void CollectCellSections(const Table& table, CellSections& out) {
+void CollectCellSections(const Table& table, const CellTextOverride* override,
+                         CellSections& out) {
     const TableProperties& p = table.Properties();
     const CellFont& defaultFont = table.DefaultFont();
     auto record = [&](CellSection section, int r, int c) -> ByteWriter& {
@@ -255,6 +256,7 @@ void CollectCellSections(const Table& table, CellSections& out) {
         return w;
     };
     const int rows = table.RowCount(), columns = table.ColumnCount();
+    std::string replaced;
     for (int r = 0; r < rows; ++r) {
         const Cell* row = table.CellAt(r, 0);
         for (int c = 0; c < columns; ++c) {
@@ -262,9 +264,11 @@ void CollectCellSections(const Table& table, CellSections& out) {
             // Null for nearly every cell: no colours, font, picture, check, diagonal, margin
             // or mask.
             const CellExtras* x = cell.Extras();
-            if (!cell.text.empty() || (x && (x->check != 0 || !x->picture.empty()))) {
+            std::string_view text = cell.text;
+            if (override && override->Override(r, c, text, replaced)) text = replaced;
+            if (!text.empty() || (x && (x->check != 0 || !x->picture.empty()))) {
                 ++out.counts[kText];
-                WriteTextRecord(out.file, out.memo, r, c, cell.text, cell.Check(), cell.Picture());
+                WriteTextRecord(out.file, out.memo, r, c, text, cell.Check(), cell.Picture());
             }
             if (x && !x->font.SameLook(defaultFont)) WriteFont(record(kFont, r, c), x->font);
             if (x && IsRealColor(x->background) && x->background != p.bkColor)
@@ -307,7 +311,7 @@ void WriteBlock(ByteWriter& w, const Table& table) {
     for (std::int32_t m : p.margins) w.Int(m);
 }
 
-void WriteTable(ByteWriter& w, const Table& table) {
+void WriteTable(ByteWriter& w, const Table& table, const CellTextOverride* override) {
     // Most cells of a drawing hold a short text: room for that avoids regrowing the buffer.
     const std::int64_t cells = std::int64_t{table.RowCount()} * table.ColumnCount();
     w.Reserve(static_cast<size_t>(std::min<std::int64_t>(1024 + 24 * cells, 1 << 26)));
@@ -331,7 +335,7 @@ void WriteTable(ByteWriter& w, const Table& table) {
         for (std::int32_t v : {m.masterRow, m.masterColumn, m.top, m.left, m.bottom, m.right})
             w.Int(v);
     CellSections sections(w);
-    CollectCellSections(table, sections);
+    CollectCellSections(table, override, sections);
     for (int s = 0; s < kCellSections; ++s) {
         if (s != kText) w.Raw(sections.later[s].Written());
         w.PutIntAt(kHeaderSize + block::kCellCounts + 4 * s, sections.counts[s]);
@@ -344,17 +348,18 @@ void WriteTable(ByteWriter& w, const Table& table) {
 
 }  // namespace
 
-std::string TableToBytes(const Table& table) {
+std::string TableToBytes(const Table& table, const CellTextOverride* override) {
     ByteWriter w;
-    WriteTable(w, table);
+    WriteTable(w, table, override);
     return std::string(w.Written());
 }
 
-WriteOutcome WriteTableFile(const Table& table, const std::string& path) {
+WriteOutcome WriteTableFile(const Table& table, const std::string& path,
+                           const CellTextOverride* override) {
     // Written from the writer's own buffer: a string would cost one more copy of the file.
     ByteWriter w;
     try {
-        WriteTable(w, table);
+        WriteTable(w, table, override);
     } catch (const std::bad_alloc&) {
         return {false, "内存不足。"};
     }

@@ -154,8 +154,19 @@ int TruncToInt(double value) {
     return static_cast<int>(value);
 }
 
+double MeasuredMillimetres(double mm) { return 10 * RoundHalfAway(mm / 10, 3); }
+
+double MeasuredLength(double from, double to) {
+    return MeasuredMillimetres(to) - MeasuredMillimetres(from);
+}
+
+std::string LengthText(double from, double to) { return FormatReal(MeasuredLength(from, to)); }
+
 double RoundHalfAway(double value, int places) {
-    double factor = std::pow(10.0, places);
+    // Labels and openings round every coordinate: a table instead of pow for the usual places.
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double factor =
+        places >= 0 && places < 10 ? kPowers[places] : std::pow(10.0, places);
     double scaled = value * factor;
     double rounded = std::floor(std::fabs(scaled) + 0.5);
     return std::copysign(rounded / factor, value);

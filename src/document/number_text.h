@@ -34,6 +34,9 @@ int TruncToInt(double value);
 // Reals are compared with a tolerance of 1e-7.
 constexpr double kRealTolerance = 1e-7;
 inline bool RealGreater(double a, double b) { return a - b > kRealTolerance; }
+// A view coordinate as a pixel: truncated toward zero, where a value within the tolerance
+// short of a whole pixel (the last bit of a division) counts as that pixel.
+inline int PixelOf(double v) { return TruncToInt(v + (v < 0 ? -kRealTolerance : kRealTolerance)); }
 inline bool RealLess(double a, double b) { return b - a > kRealTolerance; }
 inline bool RealEqual(double a, double b) {
     return a - b <= kRealTolerance && b - a <= kRealTolerance;
@@ -41,5 +44,12 @@ inline bool RealEqual(double a, double b) {
 
 // Rounds half away from zero to the given number of decimal places.
 double RoundHalfAway(double value, int places);
+
+// A drawing coordinate (millimetres) as every label measures it: rounded to a hundredth of a
+// millimetre (three places of the 10 mm drawing unit), whatever the view.
+double MeasuredMillimetres(double mm);
+// The length between two drawing coordinates as labels, the panel and the lists give it.
+double MeasuredLength(double from, double to);
+std::string LengthText(double from, double to);
 
 }  // namespace kandrel

@@ -44,7 +44,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-QByteArray UnitElevationPng(const EntityTable& table, double viewScale, int unit) {
+QByteArray UnitElevationPng(const EntityTable& table, int unit) {
     EntityTable alone = table;
     const std::string unitText = FormatInt(unit);
     for (int r = alone.RowCount() - 1; r >= 1; --r)
@@ -52,7 +52,7 @@ QByteArray UnitElevationPng(const EntityTable& table, double viewScale, int unit
             alone.DeleteRow(r);
     ExportOptions options;
     options.dpi = 150;
-    const ExportResult png = DrawingPng(DrawingToExport{alone, viewScale, false, ""}, options);
+    const ExportResult png = DrawingPng(DrawingToExport{alone, false, ""}, options);
     return png.bytes.value_or(QByteArray());
 }
 

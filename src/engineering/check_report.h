@@ -26,7 +26,7 @@ struct CheckReport {
 };
 
 // The unit alone with its dimensions, as PNG bytes; empty when it cannot be drawn.
-QByteArray UnitElevationPng(const EntityTable& table, double viewScale, int unit);
+QByteArray UnitElevationPng(const EntityTable& table, int unit);
 
 // The sections of each check, added after what the report already holds.
 void AddWindSections(CheckReport& report, const CheckedUnit& unit, const WindCheck& check);

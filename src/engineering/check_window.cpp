@@ -93,7 +93,6 @@ CheckWindow::CheckWindow(Workbench& bench, ProfileLibrary& library, int unit,
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-double CheckWindow::ViewScale() const { return bench_.state.viewScale; }
 
 std::string CheckWindow::DrawingName() const {
     return QFileInfo(Q(bench_.state.drawingPath)).completeBaseName().toStdString();
@@ -101,7 +100,7 @@ std::string CheckWindow::DrawingName() const {
 
 CheckReport CheckWindow::StartReport(const std::string& title) const {
     return StartCheckReport(title, DrawingName(), unit_,
-                            UnitElevationPng(bench_.table, ViewScale(), unit_.unit));
+                            UnitElevationPng(bench_.table, unit_.unit));
 }
 
 void CheckWindow::Fill(QTableWidget* grid, const std::vector<std::vector<std::string>>& rows) {

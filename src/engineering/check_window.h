@@ -53,7 +53,6 @@ class CheckWindow : public QDialog {
     QVBoxLayout* Results() const { return results_; }
     static void Fill(QTableWidget* grid, const std::vector<std::vector<std::string>>& rows);
     void ShowVerdict(bool passed, const std::string& text, const std::vector<std::string>& problems);
-    double ViewScale() const;
     // A report headed by the drawing's and the unit's names and the unit's elevation.
     CheckReport StartReport(const std::string& title) const;
 

@@ -82,7 +82,7 @@ ThermalInput ThermalWindow::Input() const {
 void ThermalWindow::Recompute() {
     FillChoices();
     target->setEnabled(useTarget->isChecked());
-    result_ = CheckUnitThermal(bench_.table, ViewScale(), unit_.unit, lookup_, values_, Input());
+    result_ = CheckUnitThermal(bench_.table, unit_.unit, lookup_, values_, Input());
     const ThermalCheck& c = result_;
     const UValueTerms& t = c.terms;
     const bool panels = !c.input.panels.empty();

@@ -27,19 +27,19 @@ std::optional<ProfileSeries> SeriesOf(const EntityTable& table, const CheckedUni
     return s;
 }
 
-UnitShape Shape(const EntityTable& table, double viewScale, int unit) {
-    return ReadUnitShape(table, UnitRows(table, unit), viewScale > 0 ? viewScale : 1.0);
+UnitShape Shape(const EntityTable& table, int unit) {
+    return ReadUnitShape(table, UnitRows(table, unit));
 }
 
 }  // namespace
 
-WindCheck CheckUnitWind(const EntityTable& table, double viewScale, int unit,
+WindCheck CheckUnitWind(const EntityTable& table, int unit,
                         const SeriesLookup& lookup, const EngineeringValues& values,
                         const WindInput& input, const WindPressure& pressure) {
     const CheckedUnit u = DescribeUnit(table, unit);
     std::vector<std::string> problems;
     const std::optional<ProfileSeries> series = SeriesOf(table, u, lookup, problems);
-    WindCheck c = CheckWindLoad(Shape(table, viewScale, unit), pressure, input,
+    WindCheck c = CheckWindLoad(Shape(table, unit), pressure, input,
                                 series ? &*series : nullptr, u.glass, values);
     c.problems.insert(c.problems.begin(), problems.begin(), problems.end());
     if (!series)
@@ -47,7 +47,7 @@ WindCheck CheckUnitWind(const EntityTable& table, double viewScale, int unit,
     return c;
 }
 
-ThermalCheck CheckUnitThermal(const EntityTable& table, double viewScale, int unit,
+ThermalCheck CheckUnitThermal(const EntityTable& table, int unit,
                               const SeriesLookup& lookup, const EngineeringValues& values,
                               const ThermalInput& input) {
     const CheckedUnit u = DescribeUnit(table, unit);
@@ -60,7 +60,7 @@ ThermalCheck CheckUnitThermal(const EntityTable& table, double viewScale, int un
     if (!panels) problems.push_back("不透明板“" + props.panels + "”无法读取（门窗特性）");
     withPanels.panels = panels.value_or(std::vector<int>{});
     withPanels.up = PanelU(props.panelU).value_or(0);
-    ThermalCheck c = CheckThermal(Shape(table, viewScale, unit),
+    ThermalCheck c = CheckThermal(Shape(table, unit),
                                   series ? &*series : nullptr, u.glass, values, withPanels);
     if (!series)
         c.problems = problems;

@@ -18,10 +18,10 @@ struct CheckedUnit {
 };
 CheckedUnit DescribeUnit(const EntityTable& table, int unit);
 
-WindCheck CheckUnitWind(const EntityTable& table, double viewScale, int unit,
+WindCheck CheckUnitWind(const EntityTable& table, int unit,
                         const SeriesLookup& series, const EngineeringValues& values,
                         const WindInput& input, const WindPressure& pressure);
-ThermalCheck CheckUnitThermal(const EntityTable& table, double viewScale, int unit,
+ThermalCheck CheckUnitThermal(const EntityTable& table, int unit,
                               const SeriesLookup& series, const EngineeringValues& values,
                               const ThermalInput& input);
 

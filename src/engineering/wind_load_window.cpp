@@ -107,7 +107,7 @@ void WindLoadWindow::Recompute() {
         ShowVerdict(false, "无法计算", {});
         return;
     }
-    result_ = CheckUnitWind(bench_.table, ViewScale(), unit_.unit, lookup_, values_, in, *p);
+    result_ = CheckUnitWind(bench_.table, unit_.unit, lookup_, values_, in, *p);
     const WindCheck& c = *result_;
     pressure_->setText(QString::fromStdString(
         p->typed ? "wk = " + F(p->wk, 4) + " kN/m²（直接输入）"

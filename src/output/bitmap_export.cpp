@@ -10,7 +10,7 @@ void ExportBitmap(Workbench& bench, ImageCanvas& pictureCanvas) {
         AskSavePath(bench.ports.fileDialog, kBitmapFilter, "bmp");
     if (!path) return;
     const std::optional<QByteArray> picture =
-        RenderDrawingPicture(bench.table, bench.canvas, pictureCanvas);
+        RenderDrawingPicture(bench.table, bench.state.view, bench.canvas, pictureCanvas);
     if (!picture) {
         bench.ports.messages.Show("", kPictureTooLarge, MessageButtons::Ok, MessageIcon::Warning);
         return;

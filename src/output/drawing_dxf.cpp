@@ -16,7 +16,6 @@
 #include "output/drawing_picture.h"
 #include "output/dxf_cad_automation.h"
 #include "render/dimensions.h"
-#include "render/drawing_renderer.h"
 #include "render/fonts.h"
 #include "render/repaint.h"
 #include "render/unit_labels.h"
@@ -25,23 +24,25 @@ namespace kandrel {
 
 namespace {
 
-// The drawing is recorded at one canvas pixel per millimetre: the symbols' pixel details
-// (the profile's 6 pixels, the 10-pixel arrows) become millimetres, the geometry stays exact.
-constexpr double kDxfViewScale = 0.1;
+// The drawing is recorded as the screen shows it at scale 1 (10 mm a pixel), so the symbols'
+// details, the arrows and the texts keep the size they have beside a unit on the screen; the
+// geometry itself is the drawing's millimetres, exact.
+constexpr double kDxfMmPerPixel = 10;
+const ViewTransform kDxfView{kDxfMmPerPixel, 0, 0};
 
 // What the symbol routines draw, kept instead of painted.
 class RecordingCanvas : public Canvas {
 public:
     struct Line {
-        int x1, y1, x2, y2;
+        double x1, y1, x2, y2;
         std::int32_t colour;
     };
     struct Rect {
-        int x1, y1, x2, y2;
+        double x1, y1, x2, y2;
         std::int32_t colour;
     };
     struct Text {
-        int x, y;
+        double x, y;
         std::string text;
         double emHeight;
         std::int32_t colour;
@@ -55,14 +56,15 @@ public:
     int Width() const override { return 1 << 30; }
     int Height() const override { return 1 << 30; }
     void Clear() override {}
-    void DrawLine(int x1, int y1, int x2, int y2) override {
+    void DrawLine(double x1, double y1, double x2, double y2) override {
         lines.push_back({x1, y1, x2, y2, penColour_});
     }
-    void DrawRectangle(int x1, int y1, int x2, int y2) override {
+    void DrawRectangle(double x1, double y1, double x2, double y2) override {
         rects.push_back({x1, y1, x2, y2, penColour_});
     }
     void InvertRectangle(int, int, int, int) override {}
-    void SetWritePosition(int x, int y) override {
+    bool MeasuresToScale() const override { return true; }
+    void SetWritePosition(double x, double y) override {
         x_ = x;
         y_ = y;
     }
@@ -71,7 +73,7 @@ public:
         QString all = QString::fromStdString(text);
         all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        int y = y_;
+        double y = y_;
         for (const QString& line : all.split(QLatin1Char('\n'))) {
             if (!line.isEmpty())
                 texts.push_back({x_, y, line.toStdString(), double(font_.pixelSize()), textColour_});
@@ -108,7 +110,7 @@ private:
     int points_ = 0;
     QFont font_;
     int lineStep_ = 0;
-    int x_ = 0, y_ = 0;
+    double x_ = 0, y_ = 0;
 };
 
 // dxflib's own writer flushes the file after every line; this one keeps the whole file in
@@ -185,11 +187,13 @@ DL_Attributes Attributes(const char* layer, std::int32_t bgr) {
     return DL_Attributes(LayerName(layer), 256, rgb, -1, "BYLAYER");
 }
 
-// Canvas pixels (1 mm, y down) to DXF millimetres (y up, lower-left corner at the origin).
+// Recorded pixels (y down) to DXF millimetres (y up, the drawing's lower-left corner at the
+// origin).
 struct Place {
     double ox = 0, oy = 0;
-    double X(double px) const { return px - ox; }
-    double Y(double py) const { return oy - py; }
+    double X(double px) const { return kDxfView.ModelX(px) - ox; }
+    double Y(double py) const { return oy - kDxfView.ModelY(py); }
+    double Length(double px) const { return kDxfView.ModelLength(px); }
 };
 
 class Writer {
@@ -203,7 +207,7 @@ public:
                            Attributes(layer, l.colour));
         for (const auto& r : rec.rects) {
             dxf_.writePolyline(dw_, DL_PolylineData(4, 0, 0, 1), Attributes(layer, r.colour));
-            const int corners[4][2] = {{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}};
+            const double corners[4][2] = {{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}};
             for (const auto& c : corners)
                 dxf_.writeVertex(dw_, DL_VertexData(at_.X(c[0]), at_.Y(c[1]), 0, 0));
             dxf_.writePolylineEnd(dw_);
@@ -212,7 +216,7 @@ public:
             // Top-left aligned as the canvas writes; the TEXT height is the capital height.
             const double x = at_.X(t.x), y = at_.Y(t.y);
             dxf_.writeText(dw_,
-                           DL_TextData(x, y, 0, x, y, 0, t.emHeight * 0.7, 1.0, 0, 0, 3,
+                           DL_TextData(x, y, 0, x, y, 0, at_.Length(t.emHeight * 0.7), 1.0, 0, 0, 3,
                                        DxfText(t.text), "Standard", 0.0),
                            Attributes(layer, t.colour));
         }
@@ -258,12 +262,11 @@ void WriteDimension(DL_WriterA& dw, const Dimension& d, const std::string& block
 }  // namespace
 
 ExportResult DrawingDxf(const DrawingToExport& drawing) {
-    const EntityTable table =
-        RescaledTable(drawing.table, drawing.viewScale, kDxfViewScale);
+    const EntityTable& table = drawing.table;
     const DrawingExtent extent = ComputeDrawingExtent(table);
     const Place place{extent.minX, extent.maxY};
     const std::vector<Dimension> dimensions =
-        table.RowCount() > 1 ? ComputeDimensions(table, kDxfViewScale, drawing.letterMode)
+        table.RowCount() > 1 ? ComputeDimensions(table, kDxfView, drawing.letterMode, true)
                              : std::vector<Dimension>{};
     // Dimensions of units without rows draw nothing, as on the screen.
     std::vector<const Dimension*> drawn;
@@ -287,9 +290,10 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
                            DL_Attributes("", l.colour, 0, "CONTINUOUS", 1.0));
         dw->tableEnd();
         WriteDxfStandardTables(dxf, *dw);
-        // Arrow 10, extension lines from 5 beyond the points, label 9 high: the screen's sizes
-        // at one pixel per millimetre.
-        dxf.writeDimStyle(*dw, 10, 0, 5, 1, 9);
+        // Arrow 10, extension lines from 5 beyond the points, label 9 high: the screen's pixel
+        // sizes at scale 1.
+        dxf.writeDimStyle(*dw, place.Length(10), 0, place.Length(5), place.Length(1),
+                          place.Length(9));
         dxf.writeBlockRecord(*dw);
         for (std::size_t i = 0; i < drawn.size(); ++i) dxf.writeBlockRecord(*dw, blockName(i));
         dw->tableEnd();
@@ -311,11 +315,11 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
         for (int i = 1; i < table.RowCount(); ++i) {
             rec.Reset();
             rec.SetPenColor(table.ReadInt(i, kElementId));
-            DrawEntityRow(table, i, kDxfViewScale, rec);
+            DrawEntityRow(table, i, kDxfView, rec);
             shapes.Shapes(rec, LayerOf(table.Read(i, kTypeCode)));
         }
         rec.Reset();
-        DrawUnitLabels(table, kDxfViewScale, rec);
+        DrawUnitLabels(table, kDxfView, rec);
         shapes.Shapes(rec, kLayerText);
         for (std::size_t i = 0; i < drawn.size(); ++i)
             WriteDimension(*dw, *drawn[i], blockName(i), drawing.letterMode, place);

@@ -22,8 +22,8 @@ namespace kandrel {
 
 namespace {
 
-// Drawing units (10 mm) per canvas pixel when one pixel is 1/96 inch on paper at 1:scale.
-double PaperViewScale(double scale) { return scale * kPaperPixelMm / 10.0; }
+// The drawing's millimetres on paper at 1:scale, in paper pixels of 1/96 inch.
+ViewTransform PaperView(double scale) { return {scale * kPaperPixelMm, 0, 0}; }
 
 // Pictures larger than this are refused rather than risk running out of memory.
 constexpr long long kMaxPicturePixelCount = 200'000'000;
@@ -81,12 +81,9 @@ void DrawTitleBlock(QPainter& painter, const DrawingToExport& drawing,
 }  // namespace
 
 PaperDrawing::PaperDrawing(const DrawingToExport& drawing, double scale)
-    : table_(RescaledTable(drawing.table, drawing.viewScale, PaperViewScale(scale))),
-      viewScale_(PaperViewScale(scale)),
-      letterMode_(drawing.letterMode),
-      scale_(scale) {
+    : table_(drawing.table), view_(PaperView(scale)), letterMode_(drawing.letterMode), scale_(scale) {
     PaperCanvas measure(nullptr, 1, 1, kPaperPixelMm);
-    RenderDrawing(table_, viewScale_, letterMode_, measure);
+    RenderDrawing(table_, view_, letterMode_, measure);
     // Room for the widest pen's half width.
     const double pen = PaperCanvas::WeightMillimetres(LineKind::Frame) / kPaperPixelMm;
     bounds_ = measure.Bounds().adjusted(-pen, -pen, pen, pen);
@@ -95,7 +92,7 @@ PaperDrawing::PaperDrawing(const DrawingToExport& drawing, double scale)
 void PaperDrawing::Draw(QPainter& painter) const {
     PaperCanvas canvas(&painter, TruncToInt(bounds_.right()) + 1,
                        TruncToInt(bounds_.bottom()) + 1, kPaperPixelMm);
-    RenderDrawing(table_, viewScale_, letterMode_, canvas);
+    RenderDrawing(table_, view_, letterMode_, canvas);
 }
 
 QSizeF PageSizeMm(const ExportOptions& options) {
@@ -115,8 +112,7 @@ int FitScale(const DrawingToExport& drawing, QSizeF areaMm) {
     // The geometry shrinks as 1/N while symbols, arrows and labels keep their paper size, so
     // the size on paper is a / N + b on each axis; two measurements give a and b.
     const DrawingExtent e = ComputeDrawingExtent(drawing.table);
-    const double realW = (e.maxX - e.minX) * drawing.viewScale * 10;
-    const double realH = (e.maxY - e.minY) * drawing.viewScale * 10;
+    const double realW = e.maxX - e.minX, realH = e.maxY - e.minY;
     double n1 = std::max({realW / areaMm.width(), realH / areaMm.height(), 1.0});
     if (!std::isfinite(n1)) return 1;
     const QSizeF s1 = PaperDrawing(drawing, n1).SizeMm();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "document/entity_table.h"
+#include "document/view_transform.h"
 
 namespace kandrel {
 
@@ -22,11 +23,9 @@ struct ExportOptions {
     int dpi = 200;  // pictures only
 };
 
-// What is exported: the table, the scale of its canvas pixels, the label mode and the name in
-// the title block.
+// What is exported: the drawing (millimetres), the label mode and the name in the title block.
 struct DrawingToExport {
     const EntityTable& table;
-    double viewScale = 1.0;
     bool letterMode = false;
     std::string name;
 };
@@ -47,12 +46,12 @@ public:
     // What the drawing covers, in its canvas pixels and in millimetres on paper.
     QRectF Bounds() const { return bounds_; }
     QSizeF SizeMm() const { return bounds_.size() * kPaperPixelMm; }
-    // Draws in canvas pixels under the painter's transform.
+    // Draws in paper pixels (kPaperPixelMm) under the painter's transform.
     void Draw(QPainter& painter) const;
 
 private:
-    EntityTable table_;
-    double viewScale_;
+    const EntityTable& table_;
+    ViewTransform view_;
     bool letterMode_;
     double scale_;
     QRectF bounds_;

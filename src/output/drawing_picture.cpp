@@ -7,11 +7,13 @@
 
 namespace kandrel {
 
-DrawingExtent ComputeDrawingExtent(const EntityTable& table) {
+DrawingExtent ComputeDrawingExtent(const EntityTable& table, const ViewTransform& view) {
     DrawingExtent e;
     for (int row = 1; row < table.RowCount(); ++row) {
-        const double x1 = table.ReadReal(row, kX1), y1 = table.ReadReal(row, kY1);
-        const double x2 = table.ReadReal(row, kX2), y2 = table.ReadReal(row, kY2);
+        const double x1 = view.ScreenX(table.ReadReal(row, kX1));
+        const double y1 = view.ScreenY(table.ReadReal(row, kY1));
+        const double x2 = view.ScreenX(table.ReadReal(row, kX2));
+        const double y2 = view.ScreenY(table.ReadReal(row, kY2));
         if (row == 1) {
             e.minX = e.maxX = x1;
             e.minY = e.maxY = y1;
@@ -47,9 +49,9 @@ std::optional<PictureCut> PictureCutFor(const DrawingExtent& extent) {
     return cut;
 }
 
-std::optional<QByteArray> RenderDrawingPicture(const EntityTable& table, const Canvas& drawing,
-                                               ImageCanvas& pictureCanvas) {
-    const std::optional<PictureCut> cut = PictureCutFor(ComputeDrawingExtent(table));
+std::optional<QByteArray> RenderDrawingPicture(const EntityTable& table, const ViewTransform& view,
+                                               const Canvas& drawing, ImageCanvas& pictureCanvas) {
+    const std::optional<PictureCut> cut = PictureCutFor(ComputeDrawingExtent(table, view));
     if (!cut) return std::nullopt;
     pictureCanvas.Resize(cut->pictureWidth, cut->pictureHeight);
     pictureCanvas.DrawPixels(

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "document/entity_table.h"
+#include "document/view_transform.h"
 #include "render/canvas.h"
 #include "render/image_canvas.h"
 
@@ -16,8 +17,10 @@ struct DrawingExtent {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
 
-// Over X1, Y1, X2, Y2 of every entity row; all 0 without entity rows.
-DrawingExtent ComputeDrawingExtent(const EntityTable& table);
+// Over X1, Y1, X2, Y2 of every entity row as `view` places them (the default: millimetres);
+// all 0 without entity rows.
+DrawingExtent ComputeDrawingExtent(const EntityTable& table,
+                                   const ViewTransform& view = {1, 0, 0});
 
 // Where the picture is cut from the drawing canvas and how large it comes out.
 struct PictureCut {
@@ -40,8 +43,8 @@ inline constexpr int kPictureCanvasInitialSize = 24;
 
 // Resizes the picture canvas, copies the drawing's area onto it and returns its picture.
 // nullopt (picture canvas untouched) when the picture would be too large.
-std::optional<QByteArray> RenderDrawingPicture(const EntityTable& table, const Canvas& drawing,
-                                               ImageCanvas& pictureCanvas);
+std::optional<QByteArray> RenderDrawingPicture(const EntityTable& table, const ViewTransform& view,
+                                               const Canvas& drawing, ImageCanvas& pictureCanvas);
 
 // A canvas's whole area as a Windows BMP file: 54 bytes of headers, 24 bits per pixel, rows
 // bottom-up, each padded to a multiple of 4 bytes.

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "document/kdb_file.h"
+#include "document/drawing_file.h"
 #include "output/drawing_dxf.h"
 #include "output/drawing_picture.h"
 #include "output/save_file.h"
@@ -36,8 +36,7 @@ bool WriteOutput(Workbench& bench, const std::string& path, const ExportResult& 
 
 DrawingToExport DrawingOf(const Workbench& bench) {
     const std::string& path = bench.state.drawingPath;
-    return {bench.table, TableViewScale(bench.table, bench.state.viewScale),
-            IsLetterMode(bench.state),
+    return {bench.table, IsLetterMode(bench.state),
             path.empty() ? std::string() : QFileInfo(Q(path)).completeBaseName().toStdString()};
 }
 
@@ -87,7 +86,7 @@ std::optional<std::string> PublishDrawing(Workbench& bench) {
     const QString base = QDir(folder).filePath(name);
     const std::string kdb = (base + ".kdb").toStdString();
     const ExportResult drawingBytes{
-        QByteArray::fromStdString(TableToBytes(bench.table.table())), {}};
+        QByteArray::fromStdString(DrawingToBytes(bench.table, bench.state.view)), {}};
     if (!WriteOutput(bench, kdb, drawingBytes) ||
         !WriteOutput(bench, (base + ".pdf").toStdString(), DrawingPdf(drawing, page)) ||
         !WriteOutput(bench, (base + ".dxf").toStdString(), DrawingDxf(drawing)) ||

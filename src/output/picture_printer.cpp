@@ -20,21 +20,21 @@ PrintContent PictureContent(const QImage& picture) {
             }};
 }
 
-PrintContent DrawingContent(const EntityTable& table, double viewScale, bool letterMode,
+PrintContent DrawingContent(const EntityTable& table, const ViewTransform& view, bool letterMode,
                             const QRectF& pictureArea) {
     auto copy = std::make_shared<const EntityTable>(table);
-    return {pictureArea, [copy, viewScale, letterMode](QPainter& painter, double mmPerPixel) {
+    return {pictureArea, [copy, view, letterMode](QPainter& painter, double mmPerPixel) {
                 PaperCanvas canvas(&painter, 1, 1, mmPerPixel);
-                RenderDrawing(*copy, viewScale, letterMode, canvas);
+                RenderDrawing(*copy, view, letterMode, canvas);
             }};
 }
 
 std::optional<PrintContent> DrawingPictureContent(const Workbench& bench) {
-    const std::optional<PictureCut> cut = PictureCutFor(ComputeDrawingExtent(bench.table));
+    const std::optional<PictureCut> cut =
+        PictureCutFor(ComputeDrawingExtent(bench.table, bench.state.view));
     if (!cut) return std::nullopt;
     return DrawingContent(
-        bench.table, TableViewScale(bench.table, bench.state.viewScale),
-        IsLetterMode(bench.state),
+        bench.table, bench.state.view, IsLetterMode(bench.state),
         QRectF(cut->sourceLeft, cut->sourceTop, cut->pictureWidth, cut->pictureHeight));
 }
 
@@ -86,7 +86,7 @@ PrintOutcome PrintOnPage(PrintDialogPort& dialog, const PrintContent& content,
 
 void PrintDrawing(Workbench& bench, ImageCanvas& pictureCanvas, PrintDialogPort& dialog) {
     const std::optional<QByteArray> bytes =
-        RenderDrawingPicture(bench.table, bench.canvas, pictureCanvas);
+        RenderDrawingPicture(bench.table, bench.state.view, bench.canvas, pictureCanvas);
     if (!bytes) {
         bench.ports.messages.Show("", kPictureTooLarge, MessageButtons::Ok, MessageIcon::Warning);
         return;

@@ -35,7 +35,7 @@ struct PrintContent {
 PrintContent PictureContent(const QImage& picture);
 // The drawing's picture area (canvas pixels, as the drawing picture cuts it) drawn from the
 // table; the content keeps its own copy of the table.
-PrintContent DrawingContent(const EntityTable& table, double viewScale, bool letterMode,
+PrintContent DrawingContent(const EntityTable& table, const ViewTransform& view, bool letterMode,
                             const QRectF& pictureArea);
 
 // The drawing of the workbench over the area its drawing picture covers; nullopt when that

@@ -135,8 +135,8 @@ void PropertyPanel::ShowEntityProperties() {
 
 void PropertyPanel::FillSheet(int row, const std::string& itemText) {
     const EntityTable& table = bench_.table;
-    const double s = bench_.state.viewScale * 10;
-    auto value = [&](int column) { return FormatReal(table.ReadReal(row, column) * s); };
+    // The drawing is in millimetres: the sheet shows them as they are, whatever the view.
+    auto value = [&](int column) { return FormatReal(table.ReadReal(row, column)); };
     grid_.clear();
     auto add = [&](const char* name, const char* kind, std::string v) {
         grid_.push_back({name, std::move(v), kind, std::string_view(kind) == kEditNone});
@@ -144,8 +144,8 @@ void PropertyPanel::FillSheet(int row, const std::string& itemText) {
     const double x1 = table.ReadReal(row, kX1), y1 = table.ReadReal(row, kY1);
     const double x2 = table.ReadReal(row, kX2), y2 = table.ReadReal(row, kY2);
     if (BeginsWith(itemText, kFrame)) {
-        add("宽", kEditNumber, FormatReal(RoundHalfAway(x2 * s - x1 * s, 3)));
-        add("高", kEditNumber, FormatReal(RoundHalfAway(y2 * s - y1 * s, 3)));
+        add("宽", kEditNumber, FormatReal(RoundHalfAway(x2 - x1, 3)));
+        add("高", kEditNumber, FormatReal(RoundHalfAway(y2 - y1, 3)));
         add("   角坐标┍", kEditNone, "");
         add("       x1=", kEditNone, value(kX1));
         add("       y1=", kEditNone, value(kY1));
@@ -155,8 +155,8 @@ void PropertyPanel::FillSheet(int row, const std::string& itemText) {
     } else if (BeginsWith(itemText, kTransom) || BeginsWith(itemText, kMullion)) {
         const int unit = table.ReadInt(row, kUnitNo);
         const double distance = BeginsWith(itemText, kTransom)
-                                    ? y2 * s - UnitTop(table, unit) * s
-                                    : x2 * s - UnitLeft(table, unit) * s;
+                                    ? y2 - UnitTop(table, unit)
+                                    : x2 - UnitLeft(table, unit);
         add("距离", kEditNumber, FormatReal(distance));
         add(" 端点坐标", kEditNone, "");
         add("       x1=", kEditNone, value(kX1));
@@ -199,8 +199,13 @@ void PropertyPanel::MarkChosenEntity(int row) {
     canvas.SetPenWidth(0);
     canvas.SetPenColor(kGripColor);
     canvas.SetBrushColor(kTransparent);
-    const int x1 = table.ReadInt(row, kX1), y1 = table.ReadInt(row, kY1);
-    const int x2 = table.ReadInt(row, kX2), y2 = table.ReadInt(row, kY2);
+    // The grips sit on the corners' pixels as the view shows them.
+    const ViewTransform& view = bench_.state.view;
+    auto px = [&](int column) {
+        const double mm = table.ReadReal(row, column);
+        return TruncToInt(column == kX1 || column == kX2 ? view.ScreenX(mm) : view.ScreenY(mm));
+    };
+    const int x1 = px(kX1), y1 = px(kY1), x2 = px(kX2), y2 = px(kY2);
     auto grip = [&](int x, int y) {
         canvas.DrawRectangle(x + kGripHalf, y + kGripHalf, x - kGripHalf, y - kGripHalf);
     };
@@ -258,10 +263,10 @@ void PropertyPanel::ApplyPropertyEdit(const std::string& editText) {
     view_->HideEditBox();
 
     EntityTable& table = bench_.table;
-    const double v = ReadReal(text) / 10 / bench_.state.viewScale;
+    const double v = ReadReal(text);
     const int row = ChosenRow();
     const std::string itemText = ChosenText();
-    // A view scale of 0 or a huge value must not write "inf" into the drawing.
+    // A value past what a double holds must not write "inf" into the drawing.
     if (row >= 0 && std::isfinite(v)) bench_.Edit(EditLabel(), [&] {
         if (BeginsWith(itemText, kFrame) && propertyRow_ == 0) {
             ResizeFrame(table, row, true, table.ReadReal(row, kX1) + v);

@@ -50,10 +50,11 @@ public:
     virtual void EndFrame() {}
 
     virtual void Clear() = 0;
-    virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
-    virtual void DrawRectangle(int x1, int y1, int x2, int y2) = 0;
+    // Coordinates are reals: a pixel canvas truncates them toward zero, paper keeps them.
+    virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
+    virtual void DrawRectangle(double x1, double y1, double x2, double y2) = 0;
     virtual void InvertRectangle(int x1, int y1, int x2, int y2) = 0;
-    virtual void SetWritePosition(int x, int y) = 0;
+    virtual void SetWritePosition(double x, double y) = 0;
     // "\r", "\n" or "\r\n" starts a new line one text height + 2 pixels lower.
     virtual void WriteText(const std::string& text) = 0;
 
@@ -68,6 +69,10 @@ public:
     // A colour or kTransparent.
     virtual void SetTextBackground(std::int32_t color) = 0;
     virtual void SetFont(const std::string& face, int points) = 0;
+
+    // True where the drawing must measure to scale (paper, vector files): symbols keep real
+    // coordinates and a frame's outer line is its true edge. The screen keeps its pixel look.
+    virtual bool MeasuresToScale() const { return false; }
 
     virtual std::int32_t ReadPixel(int x, int y) const = 0;
     virtual void SetPointerShape(PointerShape shape) = 0;

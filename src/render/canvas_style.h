@@ -16,7 +16,7 @@ struct CanvasStyle {
     std::int32_t textColor = 0;
     std::int32_t textBackground = 0xFFFFFF;
     QFont font;
-    int writeX = 0, writeY = 0;  // where Write goes on
+    double writeX = 0, writeY = 0;  // where Write goes on
 };
 
 }  // namespace kandrel

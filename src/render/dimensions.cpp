@@ -1,5 +1,8 @@
+// The chains below call a parameter `emit`: Qt must not turn that name into nothing.
+#define QT_NO_EMIT
 #include "render/dimensions.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +12,7 @@
 
 #include "document/number_text.h"
 #include "document/ordered_text_map.h"
+#include "render/fonts.h"
 
 namespace kandrel {
 
@@ -18,8 +22,8 @@ constexpr std::int32_t kDimensionPen = 0xFF0000;  // blue
 constexpr std::int32_t kLabelBackground = 0xFFFFFF;
 constexpr double kOverallOffset = 60;
 constexpr double kChainOffset = 30;
-// Half the frame profile: dimensions reach the frame symbol's outer edge.
-constexpr double kProfileHalf = 3;
+// Half the frame profile on the screen: dimensions reach the frame symbol's outer edge.
+constexpr double kScreenProfileHalf = 3;
 // A label character and line in the dimension font (宋体 9 points at 96 dots per inch).
 constexpr double kLabelCharWidth = 6;
 constexpr double kLabelHeight = 12;
@@ -68,10 +72,12 @@ Box UnitBox(const std::vector<UnitRow>& rows) {
     return b;
 }
 
-// Millimetres between two canvas coordinates, each end rounded to 3 places first.
-std::string LengthLabel(double from, double to, double scale) {
-    return FormatReal(CanvasMillimetres(to, scale) - CanvasMillimetres(from, scale));
-}
+// What a unit's dimensions need beside its rows: the view and the screen's profile reach.
+struct Layout {
+    const ViewTransform& view;
+    bool letterMode;
+    double profileHalf;
+};
 
 // The distinct coordinate texts (distinct as texts: "100" and "100.0" both count), as
 // numbers in ascending order.
@@ -84,30 +90,35 @@ std::vector<double> SortedDistinct(const OrderedTextMap& texts) {
 }
 
 // The chain between consecutive stops; its outer ends reach the frame symbol's outer edge.
-template <class Emit>
-void Chain(const std::vector<double>& stops, double scale, bool letterMode, const char* letter,
+// The chain between consecutive stops (millimetres), placed by `toView`; its outer ends reach
+// the frame symbol's outer edge.
+template <class ToView, class Emit>
+void Chain(const std::vector<double>& stops, const Layout& at, const char* letter, ToView toView,
            Emit emit) {
     const std::size_t k = stops.size();
     if (k < 3) return;
     for (std::size_t i = 0; i + 1 < k; ++i) {
-        double from = i == 0 ? stops[0] - kProfileHalf : stops[i];
-        double to = i + 2 == k ? stops[k - 1] + kProfileHalf : stops[i + 1];
+        const double a = toView(stops[i]), b = toView(stops[i + 1]);
+        const double from = i == 0 ? a - at.profileHalf : a;
+        const double to = i + 2 == k ? b + at.profileHalf : b;
         emit(from, to,
-             letterMode ? letter + FormatInt(static_cast<long long>(i) + 1)
-                        : LengthLabel(stops[i], stops[i + 1], scale),
-             stops[i], stops[i + 1]);
+             at.letterMode ? letter + FormatInt(static_cast<long long>(i) + 1)
+                           : LengthText(stops[i], stops[i + 1]),
+             a, b);
     }
 }
 
-void DimensionUnit(const EntityTable& table, const std::vector<UnitRow>& rows, double scale,
-                   bool letterMode, std::vector<Dimension>& out) {
-    const Box b = UnitBox(rows);
-    out.push_back({b.xmax, b.ymin - kProfileHalf, b.xmax, b.ymax + kProfileHalf,
-                   kOverallOffset / scale, letterMode ? "H" : LengthLabel(b.ymin, b.ymax, scale), b.ymin,
-                   b.ymax});
-    out.push_back({b.xmin - kProfileHalf, b.ymax, b.xmax + kProfileHalf, b.ymax,
-                   kOverallOffset / scale, letterMode ? "W" : LengthLabel(b.xmin, b.xmax, scale), b.xmin,
-                   b.xmax});
+void DimensionUnit(const EntityTable& table, const std::vector<UnitRow>& rows, const Layout& at,
+                   std::vector<Dimension>& out) {
+    const ViewTransform& v = at.view;
+    const Box mm = UnitBox(rows);
+    const Box b{v.ScreenX(mm.xmin), v.ScreenY(mm.ymin), v.ScreenX(mm.xmax), v.ScreenY(mm.ymax)};
+    const double half = at.profileHalf, scale = v.ViewScale();
+    const bool letters = at.letterMode;
+    out.push_back({b.xmax, b.ymin - half, b.xmax, b.ymax + half, kOverallOffset / scale,
+                   letters ? "H" : LengthText(mm.ymin, mm.ymax), b.ymin, b.ymax});
+    out.push_back({b.xmin - half, b.ymax, b.xmax + half, b.ymax, kOverallOffset / scale,
+                   letters ? "W" : LengthText(mm.xmin, mm.xmax), b.xmin, b.xmax});
 
     // Frames, bars and seams (codes below 3) divide the unit.
     OrderedTextMap ys, xs;
@@ -123,26 +134,24 @@ void DimensionUnit(const EntityTable& table, const std::vector<UnitRow>& rows, d
         }
     }
     const double chainOffset = kChainOffset / scale;
-    Chain(SortedDistinct(ys), scale, letterMode, "H", [&](double from, double to, std::string l,
-                                                             double m1, double m2) {
-        out.push_back({b.xmax, from, b.xmax, to, chainOffset, std::move(l), m1, m2});
-    });
-    Chain(SortedDistinct(xs), scale, letterMode, "W", [&](double from, double to, std::string l,
-                                                             double m1, double m2) {
-        out.push_back({from, b.ymax, to, b.ymax, chainOffset, std::move(l), m1, m2});
-    });
+    Chain(SortedDistinct(ys), at, "H", [&](double y) { return v.ScreenY(y); },
+          [&](double from, double to, std::string l, double m1, double m2) {
+              out.push_back({b.xmax, from, b.xmax, to, chainOffset, std::move(l), m1, m2});
+          });
+    Chain(SortedDistinct(xs), at, "W", [&](double x) { return v.ScreenX(x); },
+          [&](double from, double to, std::string l, double m1, double m2) {
+              out.push_back({from, b.ymax, to, b.ymax, chainOffset, std::move(l), m1, m2});
+          });
 }
 
 }  // namespace
-
-double CanvasMillimetres(double v, double scale) { return 10 * RoundHalfAway(v * scale, 3); }
 
 bool IsLetterMode(const DrawingState& state) { return state.dimensionMode != kDigitDimensions; }
 
 // Units are found by grouping the rows once rather than scanning the table for every number
 // up to the greatest one, so a stray large number costs nothing.
-std::vector<Dimension> ComputeDimensions(const EntityTable& table, double viewScale,
-                                         bool letterMode) {
+std::vector<Dimension> ComputeDimensions(const EntityTable& table, const ViewTransform& view,
+                                         bool letterMode, bool toScale) {
     std::vector<Dimension> out;
     const int n = table.RowCount();
     if (n < 2) return out;
@@ -176,7 +185,7 @@ std::vector<Dimension> ComputeDimensions(const EntityTable& table, double viewSc
             rows.push_back({r, table.ReadReal(r, kX1), table.ReadReal(r, kY1),
                             table.ReadReal(r, kX2), table.ReadReal(r, kY2)});
         }
-        DimensionUnit(table, rows, viewScale, letterMode, out);
+        DimensionUnit(table, rows, {view, letterMode, toScale ? 0 : kScreenProfileHalf}, out);
     }
     return out;
 }
@@ -194,12 +203,24 @@ void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, d
     canvas.SetPenStyle(PenStyle::Solid);
     canvas.SetFont("宋体", 9);
 
-    auto t = TruncToInt;
+    // The screen snaps to its pixels; paper keeps the true ends and measures the label in the
+    // font it prints with, which may be wider than the screen's character cells.
+    const bool paper = canvas.MeasuresToScale();
+    auto t = [paper](double v) { return paper ? v : double(PixelOf(v)); };
     // Labels are digits, signs, points and letters: one byte per character in any encoding.
-    const int w = t(2.0 * static_cast<double>(label.size()));
+    double w = t(2.0 * static_cast<double>(label.size()));
+    double labelWidth = kLabelCharWidth * static_cast<double>(label.size());
+    double labelHeight = kLabelHeight;
+    if (paper) {
+        QFont font = MakeFont("宋体", 9);
+        font.setStyleStrategy(QFont::PreferAntialias);
+        const QFontMetricsF metrics(font);
+        labelWidth = metrics.horizontalAdvance(QString::fromStdString(label));
+        labelHeight = metrics.height();
+        w = labelWidth / 2;
+    }
     // A label that would spill over its segment's ends goes just past the second end instead,
     // so the labels of a short segment and its neighbour (a splice's seam) stay apart.
-    const double labelWidth = kLabelCharWidth * static_cast<double>(label.size());
     if (std::fabs(y2 - y1) > kRealTolerance) {
         // Vertical, to the right of the points; the arrows open inwards from both ends.
         const double p = x1 + offset, q = x2 + offset;
@@ -211,7 +232,7 @@ void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, d
         canvas.DrawLine(t(q), t(y2), t(q + 3), t(y2 - 10));
         canvas.DrawLine(t(q), t(y2), t(q - 3), t(y2 - 10));
         const double top = (y1 + y2) / 2 - 2;
-        const bool fits = top >= std::min(y1, y2) && top + kLabelHeight <= std::max(y1, y2);
+        const bool fits = top >= std::min(y1, y2) && top + labelHeight <= std::max(y1, y2);
         canvas.SetWritePosition(t((p + q) / 2 - w), fits ? t(top) : t(std::max(y1, y2)) + 2);
     } else {
         // Horizontal, below the points.
@@ -232,7 +253,8 @@ void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, d
 }
 
 void AnnotateDimensions(const EntityTable& table, const DrawingState& state, Canvas& canvas) {
-    for (const Dimension& d : ComputeDimensions(table, state.viewScale, IsLetterMode(state)))
+    for (const Dimension& d : ComputeDimensions(table, state.view, IsLetterMode(state),
+                                                canvas.MeasuresToScale()))
         DrawDimension(canvas, d.x1, d.y1, d.x2, d.y2, d.offset, d.label);
 }
 

@@ -11,21 +11,18 @@
 
 namespace kandrel {
 
-// One dimension between (x1, y1) and (x2, y2), drawn `offset` pixels to the right (when the
-// y values differ) or below.
+// One dimension between (x1, y1) and (x2, y2) of the view, drawn `offset` pixels to the right
+// (when the y values differ) or below.
 struct Dimension {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     double offset = 0;
     std::string label;
-    // The two coordinates the label measures, along the dimension's axis (the drawn ends of
-    // the outer segments reach 3 pixels further, to the frame's outer edge).
+    // The two view coordinates the label measures, along the dimension's axis (on the screen
+    // the drawn ends of the outer segments reach 3 pixels further, to the frame symbol's edge).
     double measuredFrom = 0, measuredTo = 0;
     bool operator==(const Dimension&) const = default;
 };
 
-// A canvas coordinate in millimetres (ViewScale units a pixel, 10 mm a unit), rounded to three
-// places of units first, as every label measures.
-double CanvasMillimetres(double v, double scale);
 
 // Any mode text other than "数字标注" means letter labels.
 bool IsLetterMode(const DrawingState& state);
@@ -33,8 +30,10 @@ bool IsLetterMode(const DrawingState& state);
 // The dimensions of every unit in drawing order: per unit number ascending, its overall
 // height and width, then its height chain and width chain. A unit is the rows whose UnitNo
 // text is exactly the unit's decimal number.
-std::vector<Dimension> ComputeDimensions(const EntityTable& table, double viewScale,
-                                         bool letterMode);
+// `toScale`: the ends lie on the true edges (paper, vector files) instead of the screen's frame
+// symbol.
+std::vector<Dimension> ComputeDimensions(const EntityTable& table, const ViewTransform& view,
+                                         bool letterMode, bool toScale = false);
 
 // Extension lines, a dimension line with an open V arrow at each end, and the label on
 // opaque white ("宋体" 9 points, blue pen). A dimension of a unit without rows (both ends on

@@ -1,5 +1,7 @@
 #include "render/image_canvas.h"
 
+#include "document/number_text.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
@@ -129,7 +131,8 @@ void ImageCanvas::Clear() {
     Drawn();
 }
 
-void ImageCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+void ImageCanvas::DrawLine(double rx1, double ry1, double rx2, double ry2) {
+    const int x1 = PixelOf(rx1), y1 = PixelOf(ry1), x2 = PixelOf(rx2), y2 = PixelOf(ry2);
     if (DrawStamped(StampShape::Line, x1, y1, x2, y2)) return;
     QPainter& p = Painter();
     UseLinePen(p);
@@ -137,7 +140,8 @@ void ImageCanvas::DrawLine(int x1, int y1, int x2, int y2) {
     Drawn();
 }
 
-void ImageCanvas::DrawRectangle(int x1, int y1, int x2, int y2) {
+void ImageCanvas::DrawRectangle(double rx1, double ry1, double rx2, double ry2) {
+    const int x1 = PixelOf(rx1), y1 = PixelOf(ry1), x2 = PixelOf(rx2), y2 = PixelOf(ry2);
     if (IsTransparentBrush() && DrawStamped(StampShape::Outline, x1, y1, x2, y2)) return;
     QPainter& p = Painter();
     UseLinePen(p);
@@ -309,9 +313,9 @@ void ImageCanvas::InvertRectangle(int x1, int y1, int x2, int y2) {
     Drawn();
 }
 
-void ImageCanvas::SetWritePosition(int x, int y) {
-    style_.writeX = x;
-    style_.writeY = y;
+void ImageCanvas::SetWritePosition(double x, double y) {
+    style_.writeX = PixelOf(x);
+    style_.writeY = PixelOf(y);
 }
 
 void ImageCanvas::SetFont(const std::string& face, int points) {
@@ -391,22 +395,23 @@ void ImageCanvas::WriteText(const std::string& text) {
     const bool opaque = style_.textBackground != kTransparent && IsRealColorValue(style_.textBackground);
     // Wide enough for a write position at the int limits; a line that starts a whole line
     // below the image shows nothing, nor do the lines after it.
-    long long y = style_.writeY;
+    long long y = static_cast<long long>(style_.writeY);
+    const int writeX = static_cast<int>(style_.writeX);
     for (const QString& line : lines) {
         // Right of the image nothing shows, and the line's rectangle would pass the int limit.
-        if (y - lineHeight_ > image_.height() || style_.writeX >= image_.width()) break;
+        if (y - lineHeight_ > image_.height() || writeX >= image_.width()) break;
         const int top = static_cast<int>(y);
         y += lineHeight_ + 2;
         const ShapedLine& shaped = Shaped(line);
-        if (WriteStamped(shaped, style_.writeX, top, opaque)) continue;
+        if (WriteStamped(shaped, writeX, top, opaque)) continue;
         QPainter& p = Painter();
         UseFont(p);
         if (opaque)
-            p.fillRect(QRect(style_.writeX, top, shaped.advance, lineHeight_),
+            p.fillRect(QRect(writeX, top, shaped.advance, lineHeight_),
                        ToQColor(style_.textBackground));
         p.setPen(ToQColor(style_.textColor));
         painterHasLinePen_ = false;
-        const QPointF baseline(style_.writeX, top + ascent_);
+        const QPointF baseline(writeX, top + ascent_);
         if (shaped.asPaper) p.drawText(baseline, line);
         for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(baseline, run);
     }

@@ -35,10 +35,10 @@ public:
     void EndFrame() override;
 
     void Clear() override;
-    void DrawLine(int x1, int y1, int x2, int y2) override;
-    void DrawRectangle(int x1, int y1, int x2, int y2) override;
+    void DrawLine(double x1, double y1, double x2, double y2) override;
+    void DrawRectangle(double x1, double y1, double x2, double y2) override;
     void InvertRectangle(int x1, int y1, int x2, int y2) override;
-    void SetWritePosition(int x, int y) override;
+    void SetWritePosition(double x, double y) override;
     void WriteText(const std::string& text) override;
 
     void SetPenStyle(PenStyle style) override;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "document/number_text.h"
 #include "render/fonts.h"
 #include "render/image_canvas.h"
 
@@ -50,20 +51,22 @@ void PaperCanvas::Clear() {
     if (painter_) painter_->fillRect(QRect(0, 0, width_, height_), Qt::white);
 }
 
-void PaperCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+void PaperCanvas::DrawLine(double x1, double y1, double x2, double y2) {
+    if (!OnPaper()) x1 = PixelOf(x1), y1 = PixelOf(y1), x2 = PixelOf(x2), y2 = PixelOf(y2);
     Include(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
     if (!painter_) return;
     painter_->setPen(MakePen());
-    painter_->drawLine(x1, y1, x2, y2);
+    painter_->drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
-void PaperCanvas::DrawRectangle(int x1, int y1, int x2, int y2) {
+void PaperCanvas::DrawRectangle(double x1, double y1, double x2, double y2) {
+    if (!OnPaper()) x1 = PixelOf(x1), y1 = PixelOf(y1), x2 = PixelOf(x2), y2 = PixelOf(y2);
     Include(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
     if (!painter_) return;
     painter_->setPen(MakePen());
     painter_->setBrush(IsColour(style_.brushColor) ? QBrush(ImageCanvas::ToQColor(style_.brushColor))
                                              : QBrush(Qt::NoBrush));
-    const QPoint corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+    const QPointF corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
     painter_->drawPolygon(corners, 4);
 }
 
@@ -78,9 +81,9 @@ void PaperCanvas::InvertRectangle(int x1, int y1, int x2, int y2) {
     painter_->restore();
 }
 
-void PaperCanvas::SetWritePosition(int x, int y) {
-    style_.writeX = x;
-    style_.writeY = y;
+void PaperCanvas::SetWritePosition(double x, double y) {
+    style_.writeX = OnPaper() ? x : PixelOf(x);
+    style_.writeY = OnPaper() ? y : PixelOf(y);
 }
 
 void PaperCanvas::SetFont(const std::string& face, int points) {
@@ -95,15 +98,15 @@ void PaperCanvas::WriteText(const std::string& text) {
     const QStringList lines = all.split(QLatin1Char('\n'));
     const QFontMetrics metrics(style_.font);
     if (painter_) painter_->setFont(style_.font);
-    int y = style_.writeY;
+    double y = style_.writeY;
     for (const QString& line : lines) {
-        const QRect cell(style_.writeX, y, metrics.horizontalAdvance(line), metrics.height());
+        const QRectF cell(style_.writeX, y, metrics.horizontalAdvance(line), metrics.height());
         if (!line.isEmpty()) Include(cell);
         if (painter_) {
             if (IsColour(style_.textBackground))
                 painter_->fillRect(cell, ImageCanvas::ToQColor(style_.textBackground));
             painter_->setPen(ImageCanvas::ToQColor(style_.textColor));
-            painter_->drawText(style_.writeX, y + metrics.ascent(), line);
+            painter_->drawText(QPointF(style_.writeX, y + metrics.ascent()), line);
         }
         y += metrics.height() + 2;
     }

@@ -28,10 +28,10 @@ public:
 
     // Fills the canvas's area with white.
     void Clear() override;
-    void DrawLine(int x1, int y1, int x2, int y2) override;
-    void DrawRectangle(int x1, int y1, int x2, int y2) override;
+    void DrawLine(double x1, double y1, double x2, double y2) override;
+    void DrawRectangle(double x1, double y1, double x2, double y2) override;
     void InvertRectangle(int x1, int y1, int x2, int y2) override;
-    void SetWritePosition(int x, int y) override;
+    void SetWritePosition(double x, double y) override;
     void WriteText(const std::string& text) override;
 
     void SetPenStyle(PenStyle style) override { style_.penStyle = style; }
@@ -46,6 +46,7 @@ public:
     // Paper has no pixels to read back (-1, as outside a canvas) unless it is a picture.
     std::int32_t ReadPixel(int x, int y) const override;
     void SetPointerShape(PointerShape) override {}
+    bool MeasuresToScale() const override { return OnPaper(); }
 
     // The picture behind the painter, when there is one, for ReadPixel.
     void SetImage(const QImage* image) { image_ = image; }

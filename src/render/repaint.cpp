@@ -12,11 +12,16 @@ namespace kandrel {
 const char* const kCanvasNotice =
     "Kandrel_CAD 门窗立面图  单位：毫米\r\n命令行输入命令，F1 查看帮助；滚轮缩放，中键平移";
 
-void DrawEntityRow(const EntityTable& table, int row, double viewScale, Canvas& canvas) {
+void DrawEntityRow(const EntityTable& table, int row, const ViewTransform& view, Canvas& canvas) {
     const std::string_view code = table.Read(row, kTypeCode);
-    int x1 = table.ReadInt(row, kX1), y1 = table.ReadInt(row, kY1);
-    int x2 = table.ReadInt(row, kX2), y2 = table.ReadInt(row, kY2);
-    using Draw = void (*)(Canvas&, int, int, int, int);
+    // The screen draws from whole pixels, as its symbols always have.
+    const bool toScale = canvas.MeasuresToScale();
+    auto at = [toScale](double px) { return toScale ? px : static_cast<double>(PixelOf(px)); };
+    const double x1 = at(view.ScreenX(table.ReadReal(row, kX1)));
+    const double y1 = at(view.ScreenY(table.ReadReal(row, kY1)));
+    const double x2 = at(view.ScreenX(table.ReadReal(row, kX2)));
+    const double y2 = at(view.ScreenY(table.ReadReal(row, kY2)));
+    using Draw = void (*)(Canvas&, double, double, double, double);
     struct Entry {
         const char* code;
         Draw draw;
@@ -34,7 +39,8 @@ void DrawEntityRow(const EntityTable& table, int row, double viewScale, Canvas& 
     };
     if (code == "17") {
         symbols::Text(canvas, x1, y1, std::string(table.Read(row, kUnitNo)),
-                      table.ReadInt(row, kInkColor), table.ReadInt(row, kTextSize), viewScale);
+                      table.ReadInt(row, kInkColor), table.ReadInt(row, kTextSize),
+                      view.ViewScale());
         return;
     }
     for (const Entry& e : kSymbols) {
@@ -71,18 +77,11 @@ void Repaint(const EntityTable& table, DrawingState& state, Canvas& canvas) {
                 canvas.SetPenColor(table.ReadInt(i, kElementId));
             }
         }
-        DrawEntityRow(table, i, state.viewScale, canvas);
+        DrawEntityRow(table, i, state.view, canvas);
     }
     if (n > 1) {
-        double width = table.ReadReal(0, kRefWidth);
-        double span = table.ReadReal(0, kRefX2) - table.ReadReal(0, kRefX1);
-        // Without a reference frame (or with a zero span) the scale keeps its last value.
-        if (!table.Read(0, kRefWidth).empty() && span != 0.0) {
-            double scale = width / span;
-            if (std::isfinite(scale) && scale > 0.0) state.viewScale = scale;
-        }
         AnnotateDimensions(table, state, canvas);
-        DrawUnitLabels(table, state.viewScale, canvas);
+        DrawUnitLabels(table, state.view, canvas);
     }
     DrawCanvasNotice(canvas);
 }

@@ -1,5 +1,5 @@
-// The one way the drawing reaches the screen: clear, draw every entity row, refresh the view
-// scale from row 0, dimension the units, write the notice.
+// The one way the drawing reaches the screen: clear, draw every entity row through the view,
+// dimension the units, write the notice.
 #pragma once
 
 #include "document/drawing_state.h"
@@ -17,7 +17,7 @@ extern const char* const kCanvasNotice;
 void Repaint(const EntityTable& table, DrawingState& state, Canvas& canvas);
 
 // Draws one entity row with its symbol (no pen colour or selection handling).
-void DrawEntityRow(const EntityTable& table, int row, double viewScale, Canvas& canvas);
+void DrawEntityRow(const EntityTable& table, int row, const ViewTransform& view, Canvas& canvas);
 
 void DrawCanvasNotice(Canvas& canvas);
 

@@ -1,7 +1,6 @@
 #include "render/symbols.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "document/number_text.h"
 
@@ -9,19 +8,13 @@ namespace kandrel::symbols {
 
 namespace {
 
-// Stored coordinates reach the int limits when zoomed far in: the offsets a symbol adds are
-// summed in a wider type and clamped to the canvas's ints only when drawn.
-using Pixel = long long;
+// Pixel canvases truncate what they are given; the offsets a symbol adds are in the canvas's
+// pixels either way.
+using Pixel = double;
 
-int ToCanvas(Pixel v) { return static_cast<int>(std::clamp<Pixel>(v, INT_MIN, INT_MAX)); }
+void Line(Canvas& c, Pixel x1, Pixel y1, Pixel x2, Pixel y2) { c.DrawLine(x1, y1, x2, y2); }
 
-void Line(Canvas& c, Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
-    c.DrawLine(ToCanvas(x1), ToCanvas(y1), ToCanvas(x2), ToCanvas(y2));
-}
-
-void Box(Canvas& c, Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
-    c.DrawRectangle(ToCanvas(x1), ToCanvas(y1), ToCanvas(x2), ToCanvas(y2));
-}
+void Box(Canvas& c, Pixel x1, Pixel y1, Pixel x2, Pixel y2) { c.DrawRectangle(x1, y1, x2, y2); }
 
 int t(double v) { return TruncToInt(v); }
 
@@ -49,28 +42,31 @@ void LeftArrow(Canvas& c, Pixel a, Pixel b, Pixel ay) {
 
 }  // namespace
 
-void Frame(Canvas& c, int x1, int y1, int x2, int y2) {
+void Frame(Canvas& c, double x1, double y1, double x2, double y2) {
     c.SetPenWidth(1);
     const Pixel L = x1, T = y1, R = x2, B = y2;
-    Box(c, L - 3, T - 3, R + 3, B + 3);
+    // Drawn to scale the outer line is the frame's true edge; the screen draws the profile
+    // about it.
+    const Pixel out = c.MeasuresToScale() ? 0 : 3;
+    Box(c, L - out, T - out, R + out, B + out);
     Box(c, L + 3, T + 3, R - 3, B - 3);
 }
 
-void Mullion(Canvas& c, int x1, int y1, int x2, int y2) {
+void Mullion(Canvas& c, double x1, double y1, double x2, double y2) {
     c.SetPenWidth(1);
     const Pixel L = x1, T = y1, R = x2, B = y2;
     Line(c, L - 3, T + 3, R - 3, B - 3);
     Line(c, L + 3, T + 3, R + 3, B - 3);
 }
 
-void Transom(Canvas& c, int x1, int y1, int x2, int y2) {
+void Transom(Canvas& c, double x1, double y1, double x2, double y2) {
     c.SetPenWidth(1);
     const Pixel L = x1, T = y1, R = x2, B = y2;
     Line(c, L + 3, T - 3, R - 3, B - 3);
     Line(c, L + 3, T + 3, R - 3, B + 3);
 }
 
-void ApexLeft(Canvas& c, int x1, int y1, int x2, int y2) {
+void ApexLeft(Canvas& c, double x1, double y1, double x2, double y2) {
     c.SetPenWidth(1);
     Inset s(x1, y1, x2, y2, 6);
     Box(c, s.L, s.T, s.R, s.B);
@@ -78,7 +74,7 @@ void ApexLeft(Canvas& c, int x1, int y1, int x2, int y2) {
     Line(c, s.L, s.my, s.R, s.B);
 }
 
-void ApexRight(Canvas& c, int x1, int y1, int x2, int y2) {
+void ApexRight(Canvas& c, double x1, double y1, double x2, double y2) {
     c.SetPenWidth(1);
     Inset s(x1, y1, x2, y2, 6);
     Box(c, s.L, s.T, s.R, s.B);
@@ -86,7 +82,7 @@ void ApexRight(Canvas& c, int x1, int y1, int x2, int y2) {
     Line(c, s.L, s.B, s.R, s.my);
 }
 
-void DiagonalMark(Canvas& c, int x1, int y1, int x2, int y2) {
+void DiagonalMark(Canvas& c, double x1, double y1, double x2, double y2) {
     c.SetPenWidth(1);
     Inset s(x1, y1, x2, y2, 6);
     Box(c, s.L, s.T, s.R, s.B);
@@ -96,7 +92,7 @@ void DiagonalMark(Canvas& c, int x1, int y1, int x2, int y2) {
     Line(c, cx - 11, cy, cx, cy + 11);
 }
 
-void ApexBottom(Canvas& c, int x1, int y1, int x2, int y2) {
+void ApexBottom(Canvas& c, double x1, double y1, double x2, double y2) {
     c.SetPenWidth(1);
     Inset s(x1, y1, x2, y2, 6);
     Box(c, s.L, s.T, s.R, s.B);
@@ -104,7 +100,7 @@ void ApexBottom(Canvas& c, int x1, int y1, int x2, int y2) {
     Line(c, s.R, s.T, s.mx, s.B);
 }
 
-void ApexTop(Canvas& c, int x1, int y1, int x2, int y2) {
+void ApexTop(Canvas& c, double x1, double y1, double x2, double y2) {
     c.SetPenWidth(1);
     Inset s(x1, y1, x2, y2, 6);
     Box(c, s.L, s.T, s.R, s.B);
@@ -112,7 +108,7 @@ void ApexTop(Canvas& c, int x1, int y1, int x2, int y2) {
     Line(c, s.mx, s.T, s.R, s.B);
 }
 
-void SlidingPair(Canvas& c, int x1, int y1, int x2, int y2) {
+void SlidingPair(Canvas& c, double x1, double y1, double x2, double y2) {
     c.SetPenWidth(1);
     Inset s(x1, y1, x2, y2, 9);
     const Pixel ay = s.my, mp = s.mx;
@@ -124,7 +120,7 @@ void SlidingPair(Canvas& c, int x1, int y1, int x2, int y2) {
     LeftArrow(c, t(s.L + 6 * k), t(s.L + 8 * k), ay);
 }
 
-void SlidingQuad(Canvas& c, int x1, int y1, int x2, int y2) {
+void SlidingQuad(Canvas& c, double x1, double y1, double x2, double y2) {
     c.SetPenWidth(1);
     Inset s(x1, y1, x2, y2, 9);
     const Pixel L = s.L, T = s.T, R = s.R, B = s.B, ay = s.my;
@@ -148,7 +144,7 @@ void SlidingQuad(Canvas& c, int x1, int y1, int x2, int y2) {
     LeftArrow(c, t(L + 8 * W / 10), t(L + 9 * W / 10), ay);
 }
 
-void ApexBothSides(Canvas& c, int x1, int y1, int x2, int y2) {
+void ApexBothSides(Canvas& c, double x1, double y1, double x2, double y2) {
     c.SetPenWidth(1);
     Inset s(x1, y1, x2, y2, 6);
     Box(c, s.L, s.T, s.R, s.B);
@@ -162,18 +158,18 @@ void ApexBothSides(Canvas& c, int x1, int y1, int x2, int y2) {
     Line(c, s.R, s.my, s.mx, s.B);
 }
 
-void Seam(Canvas& c, int x1, int y1, int x2, int y2) {
+void Seam(Canvas& c, double x1, double y1, double x2, double y2) {
     c.SetPenWidth(1);
     Line(c, x1, y1, x2, y2);
 }
 
-void FreeLine(Canvas& c, int x1, int y1, int x2, int y2) { Line(c, x1, y1, x2, y2); }
+void FreeLine(Canvas& c, double x1, double y1, double x2, double y2) { Line(c, x1, y1, x2, y2); }
 
-void FreeRectangle(Canvas& c, int x1, int y1, int x2, int y2) {
+void FreeRectangle(Canvas& c, double x1, double y1, double x2, double y2) {
     Box(c, x1, y1, x2, y2);
 }
 
-void Text(Canvas& c, int x, int y, const std::string& text, int inkColor, int sizeAtScale1,
+void Text(Canvas& c, double x, double y, const std::string& text, int inkColor, int sizeAtScale1,
           double viewScale) {
     c.SetFont("宋体", t(sizeAtScale1 / viewScale));
     c.SetWritePosition(x, y);

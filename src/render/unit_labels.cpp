@@ -25,10 +25,9 @@ int TextWidth(std::string_view utf8) {
 }
 }  // namespace
 
-std::vector<UnitLabel> ComputeUnitLabels(const EntityTable& table, double viewScale) {
+std::vector<UnitLabel> ComputeUnitLabels(const EntityTable& table, const ViewTransform& view) {
     std::vector<UnitLabel> labels;
     if (table.ColumnCount() < kUnitPropertyColumnsEnd) return labels;
-    const double scale = viewScale > 0 ? viewScale : 1.0;
     // The frames, bars and seams of every UnitNo text in one pass, not one pass a unit.
     struct Extent {
         bool first = true;
@@ -50,14 +49,16 @@ std::vector<UnitLabel> ComputeUnitLabels(const EntityTable& table, double viewSc
         if (code.empty()) continue;
         const auto found = extents.find(FormatInt(unit));
         const Extent e = found == extents.end() ? Extent{} : found->second;
-        labels.push_back({TruncToInt((e.left + e.right) / 2 - TextWidth(code) / 2.0),
-                          TruncToInt(e.bottom + kDimensionDrop / scale + kGap), std::string(code)});
+        const double centre = view.ScreenX((e.left + e.right) / 2);
+        const double below = view.ScreenY(e.bottom) + kDimensionDrop / view.ViewScale();
+        labels.push_back({PixelOf(centre - TextWidth(code) / 2.0), PixelOf(below + kGap),
+                          std::string(code)});
     }
     return labels;
 }
 
-void DrawUnitLabels(const EntityTable& table, double viewScale, Canvas& canvas) {
-    const std::vector<UnitLabel> labels = ComputeUnitLabels(table, viewScale);
+void DrawUnitLabels(const EntityTable& table, const ViewTransform& view, Canvas& canvas) {
+    const std::vector<UnitLabel> labels = ComputeUnitLabels(table, view);
     if (labels.empty()) return;
     canvas.SetFont("宋体", kLabelPoints);
     canvas.SetTextBackground(kTransparent);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/entity_table.h"
+#include "document/view_transform.h"
 #include "render/canvas.h"
 
 namespace kandrel {
@@ -13,7 +14,7 @@ struct UnitLabel {
     bool operator==(const UnitLabel&) const = default;
 };
 
-std::vector<UnitLabel> ComputeUnitLabels(const EntityTable& table, double viewScale);
-void DrawUnitLabels(const EntityTable& table, double viewScale, Canvas& canvas);
+std::vector<UnitLabel> ComputeUnitLabels(const EntityTable& table, const ViewTransform& view);
+void DrawUnitLabels(const EntityTable& table, const ViewTransform& view, Canvas& canvas);
 
 }  // namespace kandrel

@@ -6,6 +6,7 @@
 #include "document/number_text.h"
 #include "render/dimensions.h"
 #include "render/repaint.h"
+#include "render/view.h"
 
 namespace kandrel {
 
@@ -18,8 +19,6 @@ constexpr double kLabelRoomRight = 40;
 constexpr double kLabelRoomBelow = 12;
 // The canvas notice takes the last 50 pixels of the canvas's height.
 constexpr double kNoticeRoom = 50;
-// The same bounds the wheel keeps: the coordinates are the drawing.
-constexpr double kLargestCoordinate = 1e12;
 
 struct Extent {
     double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
@@ -37,28 +36,23 @@ bool Drawn(std::string_view code) {
                        [&](const char* c) { return code == c; });
 }
 
-// The scale the next repaint will use, as it derives it from row 0.
-double CurrentScale(const EntityTable& table, const DrawingState& state) {
-    const double span = table.ReadReal(0, kRefX2) - table.ReadReal(0, kRefX1);
-    if (table.Read(0, kRefWidth).empty() || span == 0.0) return state.viewScale;
-    const double scale = table.ReadReal(0, kRefWidth) / span;
-    return std::isfinite(scale) && scale > 0.0 ? scale : state.viewScale;
-}
-
 // Entity rows and dimension lines: everything that scales with the zoom.
 Extent DrawingExtent(const EntityTable& table, const DrawingState& state) {
     Extent e;
+    const ViewTransform& v = state.view;
+    auto add = [&](int row, int x, int y) {
+        e.Add(v.ScreenX(table.ReadReal(row, x)), v.ScreenY(table.ReadReal(row, y)));
+    };
     for (int i = 1; i < table.RowCount(); ++i) {
         const std::string_view code = table.Read(i, kTypeCode);
         if (code == "17") {
-            e.Add(table.ReadReal(i, kX1), table.ReadReal(i, kY1));
+            add(i, kX1, kY1);
         } else if (Drawn(code)) {
-            e.Add(table.ReadReal(i, kX1), table.ReadReal(i, kY1));
-            e.Add(table.ReadReal(i, kX2), table.ReadReal(i, kY2));
+            add(i, kX1, kY1);
+            add(i, kX2, kY2);
         }
     }
-    for (const Dimension& d :
-         ComputeDimensions(table, CurrentScale(table, state), IsLetterMode(state))) {
+    for (const Dimension& d : ComputeDimensions(table, v, IsLetterMode(state))) {
         const bool vertical = std::fabs(d.y2 - d.y1) > kRealTolerance;
         e.Add(d.x1 + (vertical ? d.offset : 0), d.y1 + (vertical ? 0 : d.offset));
         e.Add(d.x2 + (vertical ? d.offset : 0), d.y2 + (vertical ? 0 : d.offset));
@@ -67,7 +61,7 @@ Extent DrawingExtent(const EntityTable& table, const DrawingState& state) {
 }
 
 // One scale-and-move towards the fit; false when there is nothing to fit or no room.
-bool FitStep(EntityTable& table, DrawingState& state, const Canvas& canvas, bool& moved) {
+bool FitStep(const EntityTable& table, DrawingState& state, const Canvas& canvas, bool& moved) {
     const Extent e = DrawingExtent(table, state);
     const double roomX = canvas.Width() - 2 * kMargin - kLabelRoomRight;
     const double roomY = canvas.Height() - kMargin - kNoticeRoom - kLabelRoomBelow;
@@ -81,36 +75,22 @@ bool FitStep(EntityTable& table, DrawingState& state, const Canvas& canvas, bool
     // Where the box's top-left corner lands: the box centred in the room left for it.
     const double left = kMargin + (roomX - factor * w) / 2;
     const double top = kMargin + (roomY - factor * h) / 2;
-    for (int i = 1; i < table.RowCount(); ++i)
-        for (int column : {kX1, kY1, kX2, kY2})
-            if (std::fabs(table.ReadReal(i, column)) * factor > kLargestCoordinate) return false;
+    if (std::max({std::fabs(e.x0), std::fabs(e.x1), std::fabs(e.y0), std::fabs(e.y1)}) * factor >
+        kLargestCoordinate)
+        return false;
     moved = std::fabs(factor - 1) > 1e-3 || std::fabs(left - e.x0) > 0.5 ||
             std::fabs(top - e.y0) > 0.5;
     if (!moved) return true;
 
     // Scaling about the box's corner, as the wheel scales about the pointer; then the move.
-    for (int i = 1; i < table.RowCount(); ++i) {
-        for (int column : {kX1, kY1, kX2, kY2}) {
-            const bool isX = column == kX1 || column == kX2;
-            const double p = isX ? e.x0 : e.y0;
-            const double v = table.ReadReal(i, column);
-            table.WriteReal(i, column, p + factor * (v - p) + (isX ? left - e.x0 : top - e.y0));
-        }
-    }
-    for (int column : {kRefX2, kRefX1}) {
-        const double v = table.ReadReal(0, column);
-        table.WriteReal(0, column, e.x0 + factor * (v - e.x0));
-    }
-    // A view change like the wheel's: undo puts older rows where this view shows them.
-    ViewPlacement& at = state.placement;
-    at = {factor * at.scale, factor * at.x + (1 - factor) * e.x0 + (left - e.x0),
-          factor * at.y + (1 - factor) * e.y0 + (top - e.y0), factor * at.refX + (1 - factor) * e.x0};
+    state.view.ZoomAbout(factor, e.x0, e.y0);
+    state.view.Shift(left - e.x0, top - e.y0);
     return true;
 }
 
 }  // namespace
 
-void ZoomToFit(EntityTable& table, DrawingState& state, Canvas& canvas) {
+void ZoomToFit(const EntityTable& table, DrawingState& state, Canvas& canvas) {
     // Arrows, extension gaps and labels keep their size in pixels while the drawing scales, so
     // a second step (rarely a third) settles what the first one could only estimate.
     bool moved = true;

@@ -11,6 +11,6 @@ namespace kandrel {
 // does (so labels keep real sizes), then moves the entity rows so that the drawing's box and
 // its dimensions sit in the middle of the canvas with a margin, and repaints. A drawing with
 // nothing to fit, or a canvas too small to hold it, is only repainted.
-void ZoomToFit(EntityTable& table, DrawingState& state, Canvas& canvas);
+void ZoomToFit(const EntityTable& table, DrawingState& state, Canvas& canvas);
 
 }  // namespace kandrel

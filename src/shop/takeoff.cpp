@@ -114,10 +114,9 @@ std::string HandOfSymbol(EntityType type) {
     }
 }
 
-Takeoff ComputeTakeoff(const EntityTable& t, double viewScale, const std::vector<int>& units,
+Takeoff ComputeTakeoff(const EntityTable& t, const std::vector<int>& units,
                        const SeriesLookup& lookup) {
     Takeoff out;
-    const double scale = viewScale > 0 ? viewScale : 1.0;
     const std::vector<int> chosen = units.empty() ? UnitNumbers(t) : units;
     std::vector<std::string> checked;  // series whose bad rows are already listed
     for (int unit : chosen) {
@@ -152,7 +151,7 @@ Takeoff ComputeTakeoff(const EntityTable& t, double viewScale, const std::vector
                        {"压线宽", series.FaceWidthOfRole("压线")}},
                       &out, {}};
 
-        const UnitShape shape = ReadUnitShape(t, UnitRows(t, unit), scale);
+        const UnitShape shape = ReadUnitShape(t, UnitRows(t, unit));
         const std::size_t firstPiece = out.pieces.size();
 
         for (const Box& b : shape.frames)

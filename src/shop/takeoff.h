@@ -71,7 +71,7 @@ std::string AngleText(const CutPiece& piece);
 
 // `units` empty: every unit of the drawing. A unit whose series is kept in the drawing uses
 // that copy; the others ask `series`.
-Takeoff ComputeTakeoff(const EntityTable& table, double viewScale, const std::vector<int>& units,
+Takeoff ComputeTakeoff(const EntityTable& table, const std::vector<int>& units,
                        const SeriesLookup& series);
 
 // What is wrong with a rule, tried on a sample element of 1500 × 1500 mm with two leaves

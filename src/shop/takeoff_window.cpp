@@ -55,7 +55,7 @@ SeriesLookup LibraryLookup(ProfileLibrary& library) {
 }
 
 Takeoff DrawingTakeoff(const Workbench& bench, ProfileLibrary& library) {
-    return ComputeTakeoff(bench.table, bench.state.viewScale,
+    return ComputeTakeoff(bench.table,
                           SelectedUnits(bench.table, bench.state.selectionMarks),
                           LibraryLookup(library));
 }

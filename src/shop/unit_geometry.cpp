@@ -10,10 +10,11 @@ using namespace unit_shape;
 
 namespace {
 
-// Canvas coordinates to millimetres as the dimension labels compute them: the one place the
-// take-off and the engineering checks read drawing geometry; everything after works in
-// millimetres.
-double CanvasMillimetres(double v, double scale) { return 10 * RoundHalfAway(v * scale, 3); }
+// The drawing's millimetres as the dimension labels round them: the one place the take-off and
+// the engineering checks read drawing geometry.
+double Measured(const EntityTable& t, int row, int column) {
+    return MeasuredMillimetres(t.ReadReal(row, column));
+}
 
 bool Inside(double v, double low, double high) {
     return RealGreater(v, low) && RealLess(v, high);
@@ -45,13 +46,11 @@ std::vector<int> UnitRows(const EntityTable& t, int unit) {
     return rows;
 }
 
-UnitShape ReadUnitShape(const EntityTable& t, const std::vector<int>& rows, double scale) {
+UnitShape ReadUnitShape(const EntityTable& t, const std::vector<int>& rows) {
     UnitShape u;
     auto box = [&](int r) {
-        const double x1 = CanvasMillimetres(t.ReadReal(r, kX1), scale);
-        const double x2 = CanvasMillimetres(t.ReadReal(r, kX2), scale);
-        const double y1 = CanvasMillimetres(t.ReadReal(r, kY1), scale);
-        const double y2 = CanvasMillimetres(t.ReadReal(r, kY2), scale);
+        const double x1 = Measured(t, r, kX1), x2 = Measured(t, r, kX2);
+        const double y1 = Measured(t, r, kY1), y2 = Measured(t, r, kY2);
         return Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     };
     std::vector<std::pair<EntityType, Box>> symbols;

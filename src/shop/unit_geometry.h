@@ -60,6 +60,6 @@ std::vector<int> UnitRows(const EntityTable& table, int unit);
 
 // The unit's rows in millimetres; its panes are the frame boxes split by the bars in the order
 // they were placed, each side remembering what split it.
-UnitShape ReadUnitShape(const EntityTable& table, const std::vector<int>& rows, double scale);
+UnitShape ReadUnitShape(const EntityTable& table, const std::vector<int>& rows);
 
 }  // namespace kandrel

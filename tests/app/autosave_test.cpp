@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "document/drawing_file.h"
 #include "document/kdb_file.h"
 #include "support/fake_ports.h"
 
@@ -33,8 +34,8 @@ struct AutosaveFixture : test::BenchFixture {
 };
 
 // A copy as a run leaves it: the drawing and the note naming the run and the drawing's path.
-void LeaveCopy(const QString& copy, const Table& table, const QString& run, const QString& drawing) {
-    ASSERT_EQ(SaveTable(table, copy.toStdString()), 1);
+void LeaveCopy(const QString& copy, const EntityTable& table, const QString& run, const QString& drawing) {
+    ASSERT_TRUE(WriteDrawingFile(table, ViewTransform{}, copy.toStdString()).written);
     QFile info(copy + ".info");
     ASSERT_TRUE(info.open(QIODevice::WriteOnly));
     info.write(run.toUtf8() + '\n' + drawing.toUtf8() + '\n');
@@ -63,9 +64,9 @@ TEST(Autosave, WritesOnlyWhileChangedAndRemovesTheCopyOnSaveOrEnd) {
     ASSERT_TRUE(QFile::exists(copy));
     EXPECT_TRUE(copy.startsWith(f.folder)) << "never beside or over the user's file";
     EXPECT_FALSE(QFile::exists(QString::fromStdString(f.state.drawingPath)));
-    Table read;
-    ASSERT_EQ(LoadTable(read, copy.toStdString()), 1);
-    EXPECT_TRUE(read == f.table.table());
+    EntityTable read;
+    ASSERT_EQ(LoadDrawing(read, copy.toStdString()), 1);
+    EXPECT_TRUE(read.table() == f.table.table());
 
     f.bench.History().MarkSaved();
     EXPECT_FALSE(QFile::exists(copy));
@@ -86,7 +87,7 @@ TEST(Autosave, RecoveryRestoresAChangedDrawingBoundToItsPath) {
     const QString drawing = f.dir.filePath("门.kdb");
     Autosave saver(f.bench, f.folder, 60000);
     QDir().mkpath(f.folder);
-    LeaveCopy(saver.FileFor(drawing.toStdString()), crashed.table.table(), "1-dead", drawing);
+    LeaveCopy(saver.FileFor(drawing.toStdString()), crashed.table, "1-dead", drawing);
 
     f.messages.answers = {MessageAnswer::Yes};
     EXPECT_TRUE(saver.OfferRecovery());
@@ -109,15 +110,15 @@ TEST(Autosave, DeclinedStaleAndLiveCopiesAreHandledWithoutRestoring) {
     QDir().mkpath(f.folder);
 
     const QString declined = f.folder + "/a-未命名.kdb";
-    LeaveCopy(declined, other.table.table(), "2-dead", "");
+    LeaveCopy(declined, other.table, "2-dead", "");
     // A copy older than its drawing is deleted unasked.
     const QString stale = f.folder + "/b-旧.kdb";
-    LeaveCopy(stale, other.table.table(), "3-dead", f.dir.filePath("旧.kdb"));
+    LeaveCopy(stale, other.table, "3-dead", f.dir.filePath("旧.kdb"));
     QThread::msleep(20);
     ASSERT_EQ(SaveTable(other.table.table(), f.dir.filePath("旧.kdb").toStdString()), 1);
     // A copy of a window that still runs is left alone.
     const QString live = f.folder + "/c-live.kdb";
-    LeaveCopy(live, other.table.table(), "4-live", "");
+    LeaveCopy(live, other.table, "4-live", "");
     HeldLock running(f.folder + "/4-live.lock");
 
     f.messages.answers = {MessageAnswer::No};
@@ -139,7 +140,7 @@ TEST(Autosave, ADeadRunIsToldByItsLockNotItsProcessId) {
     Autosave saver(f.bench, f.folder, 60000);
     QDir().mkpath(f.folder);
     // An older note names a process id; this one is alive (it is this test) but is not the run.
-    LeaveCopy(f.folder + "/a-旧版.kdb", crashed.table.table(),
+    LeaveCopy(f.folder + "/a-旧版.kdb", crashed.table,
               QString::number(QCoreApplication::applicationPid()), "");
     // A run killed a moment ago: it held its lock, and its process is not reaped yet.
     const QString lock = f.folder + "/zombie.lock";
@@ -154,7 +155,7 @@ TEST(Autosave, ADeadRunIsToldByItsLockNotItsProcessId) {
     siginfo_t ended {};
     ASSERT_EQ(::waitid(P_PID, child, &ended, WEXITED | WNOWAIT), 0);  // a zombie now
     ASSERT_EQ(::kill(child, 0), 0) << "a zombie still answers to its process id";
-    LeaveCopy(f.folder + "/b-僵尸.kdb", crashed.table.table(), "zombie", "");
+    LeaveCopy(f.folder + "/b-僵尸.kdb", crashed.table, "zombie", "");
 
     f.messages.answers = {MessageAnswer::No, MessageAnswer::No};
     EXPECT_FALSE(saver.OfferRecovery());

@@ -19,21 +19,25 @@ void TurnWheel(QWidget* canvas, int angleDelta) {
 TEST(CanvasWheel, ZoomsAboutThePointerPosition) {
     MainWindow w("");
     EntityTable& t = w.Table();
-    t.AppendEntity(EntityType::Frame, 0, 0, 200, 100, 1);
-    t.FillReferenceRowIfEmpty(0, 200);
+    t.AppendEntity(EntityType::Frame, 0, 0, 2000, 1000, 1);
+    t.FillReferenceRowIfEmpty(0, 2000);
     w.State().pointerX = 100;
     w.State().pointerY = 100;
+    const ViewTransform& view = w.State().view;
 
+    // Only the view moves; the frame keeps its millimetres.
     TurnWheel(w.CanvasView(), 120);
-    EXPECT_EQ(t.Read(1, kX1), "-20");
-    EXPECT_EQ(t.Read(1, kY1), "-20");
-    EXPECT_EQ(t.Read(1, kX2), "220");
-    EXPECT_DOUBLE_EQ(w.State().viewScale, 1 / 1.2);
+    EXPECT_DOUBLE_EQ(view.ScreenX(0), -20);
+    EXPECT_DOUBLE_EQ(view.ScreenY(0), -20);
+    EXPECT_DOUBLE_EQ(view.ScreenX(2000), 220);
+    EXPECT_DOUBLE_EQ(view.ViewScale(), 1 / 1.2);
+    EXPECT_EQ(t.Read(1, kX2), "2000");
 
     TurnWheel(w.CanvasView(), -60);  // a fraction of a notch: nothing moves
-    EXPECT_EQ(t.Read(1, kX2), "220");
+    EXPECT_DOUBLE_EQ(view.ScreenX(2000), 220);
     TurnWheel(w.CanvasView(), -120);
-    EXPECT_EQ(t.Read(1, kX2), "196");
+    EXPECT_NEAR(view.ScreenX(2000), 196, 1e-9);
+    EXPECT_EQ(t.Read(1, kX2), "2000");
 }
 
 }  // namespace

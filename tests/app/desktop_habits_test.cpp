@@ -207,18 +207,20 @@ TEST(DesktopView, ZoomToFitShowsTheWholeDrawingByWordAndByMenu) {
     const ImageCanvas& canvas = d.w.Canvas();
     auto wholeOnCanvas = [&] {
         // The frame's corners and the overall dimension lines lie inside the canvas.
-        const double x2 = d.w.Table().ReadReal(1, kX2), y2 = d.w.Table().ReadReal(1, kY2);
-        return d.w.Table().ReadReal(1, kX1) > 0 && d.w.Table().ReadReal(1, kY1) > 0 &&
+        const EntityTable& t = d.w.Table();
+        const ViewTransform& v = d.w.State().view;
+        const double x2 = v.ScreenX(t.ReadReal(1, kX2)), y2 = v.ScreenY(t.ReadReal(1, kY2));
+        return v.ScreenX(t.ReadReal(1, kX1)) > 0 && v.ScreenY(t.ReadReal(1, kY1)) > 0 &&
                x2 + 60 < canvas.Width() && y2 + 60 < canvas.Height();
     };
     ASSERT_FALSE(wholeOnCanvas());
     Type(d.w, "z");
     EXPECT_TRUE(d.w.CommandLog()->toPlainText().endsWith(QStringLiteral("命令:z│全图│\n")));
     EXPECT_TRUE(wholeOnCanvas());
-    const std::string fitted(d.w.Table().Read(1, kX2));
+    const ViewTransform fitted = d.w.State().view;
 
     for (int i = 0; i < 3; ++i) WheelZoom(d.w.Table(), d.w.State(), d.w.Canvas(), -2, 0, 0);
-    ASSERT_NE(d.w.Table().Read(1, kX2), fitted);
+    ASSERT_NE(d.w.State().view, fitted);
     d.Entry(1, QStringLiteral("全图"))->trigger();
     EXPECT_TRUE(wholeOnCanvas());
     // The 缩放 button keeps its message and changes nothing.
@@ -229,10 +231,20 @@ TEST(DesktopView, ZoomToFitShowsTheWholeDrawingByWordAndByMenu) {
 
 TEST(DesktopView, PanesShowPointerMillimetresAndTheDrawingFile) {
     Desk d;
-    ASSERT_DOUBLE_EQ(d.w.State().viewScale, 1.0);
-    QTest::mouseMove(d.w.CanvasView(), QPoint(120, 45));
+    // The pane reads millimetres from the drawing's origin: one point reads the same under any
+    // zoom or pan (the pixel pane beside it tells where the pointer is on the canvas).
+    d.w.State().view = {10, 37, 21};
+    QTest::mouseMove(d.w.CanvasView(), QPoint(157, 66));
     EXPECT_EQ(d.w.PointerPane()->text(), QStringLiteral("毫米 X:1200  Y:450"));
-    EXPECT_EQ(d.w.Bench().ports.statusBar.Pane(0), " X:120  Y:45");
+    EXPECT_EQ(d.w.Bench().ports.statusBar.Pane(0), " X:157  Y:66");
+    WheelZoom(d.w.Table(), d.w.State(), d.w.Canvas(), 2, 157, 66);
+    QTest::mouseMove(d.w.CanvasView(), QPoint(158, 66));
+    QTest::mouseMove(d.w.CanvasView(), QPoint(157, 66));
+    EXPECT_EQ(d.w.PointerPane()->text(), QStringLiteral("毫米 X:1200  Y:450"));
+    PanStep(d.w.Table(), d.w.State(), d.w.Canvas(), 0, 0, 13, -7);
+    QTest::mouseMove(d.w.CanvasView(), QPoint(170, 59));
+    EXPECT_EQ(d.w.PointerPane()->text(), QStringLiteral("毫米 X:1200  Y:450"));
+    EXPECT_EQ(d.w.Bench().ports.statusBar.Pane(0), " X:170  Y:59");
 
     EXPECT_EQ(d.w.FilePane()->text(), QStringLiteral("未命名 *"));
     QTemporaryDir dir;

@@ -12,7 +12,7 @@
 #include <QUrl>
 
 #include "app/main_window.h"
-#include "document/kdb_file.h"
+#include "document/drawing_file.h"
 #include "support/fake_ports.h"
 
 namespace kandrel {
@@ -23,11 +23,11 @@ class Handover : public ::testing::Test {
     // A drawing of one frame (two rows), stored with the given number of columns.
     std::string SaveFrame(const QString& name, int columns = kEntityColumns) {
         EntityTable table;
-        table.FillReferenceRowIfEmpty(10, 110);
-        table.AppendEntity(EntityType::Frame, 10, 10, 110, 60, 1);
+        table.FillReferenceRowIfEmpty(100, 1100);
+        table.AppendEntity(EntityType::Frame, 100, 100, 1100, 600, 1);
         table.table().SetColumnCount(columns);
         const std::string path = dir_.filePath(name).toStdString();
-        EXPECT_EQ(SaveTable(table.table(), path), 1);
+        EXPECT_TRUE(WriteDrawingFile(table, ViewTransform{}, path).written);
         return path;
     }
     static bool CanvasBlank(MainWindow& w) {
@@ -193,7 +193,7 @@ TEST_F(Handover, ClosePromptNamesTheFileAndYesSavesThenCloses) {
     for (const auto& c : cases) {
         QFile::remove(QString::fromStdString(chosen));
         MainWindow w(c.path);
-        w.Bench().Edit("外框", [&] { w.Table().AppendEntity(EntityType::Frame, 20, 20, 80, 60, 2); });
+        w.Bench().Edit("外框", [&] { w.Table().AppendEntity(EntityType::Frame, 200, 200, 800, 600, 2); });
         test::FakeMessages messages;
         test::FakeFileDialog dialog;
         messages.answers = {c.answer};
@@ -209,9 +209,9 @@ TEST_F(Handover, ClosePromptNamesTheFileAndYesSavesThenCloses) {
         EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
         EXPECT_EQ(dialog.requests.size(), size_t(c.dialogs)) << c.asked;
         if (!c.savedTo.empty()) {
-            Table saved;
-            ASSERT_EQ(LoadTable(saved, c.savedTo), 1);
-            EXPECT_TRUE(saved == w.Table().table()) << c.savedTo;
+            EntityTable saved;
+            ASSERT_EQ(LoadDrawing(saved, c.savedTo), 1);
+            EXPECT_TRUE(saved.table() == w.Table().table()) << c.savedTo;
             EXPECT_EQ(w.State().drawingPath, c.savedTo);
         }
         if (!c.closes) {
@@ -233,7 +233,7 @@ TEST_F(Handover, AnUnchangedDrawingClosesWithoutAsking) {
         test::FakeMessages messages;
         w.SetMessagePort(&messages);
         if (editThenUndo) {
-            w.Bench().Edit("外框", [&] { w.Table().AppendEntity(EntityType::Frame, 20, 20, 80, 60, 2); });
+            w.Bench().Edit("外框", [&] { w.Table().AppendEntity(EntityType::Frame, 200, 200, 800, 600, 2); });
             ASSERT_TRUE(w.Bench().History().Undo());
         }
         w.show();

@@ -107,8 +107,10 @@ TEST(ElementClipboard, CopyInOneWindowPastesAsNewUnitsInAnother) {
     b.Bench().actions.Trigger(action::kPaste);
     ASSERT_EQ(b.Table().RowCount(), 3);
     EXPECT_EQ(b.Table().Read(2, kUnitNo), "2");
-    EXPECT_EQ(b.Table().ReadReal(2, kX1), a.Table().ReadReal(2, kX1) + 20);
-    EXPECT_EQ(b.Table().ReadReal(2, kY2), a.Table().ReadReal(2, kY2) + 20);
+    // Off the canvas the paste lands 20 pixels of b's view down and right.
+    const double offset = b.State().view.ModelLength(20);
+    EXPECT_EQ(b.Table().ReadReal(2, kX1), a.Table().ReadReal(2, kX1) + offset);
+    EXPECT_EQ(b.Table().ReadReal(2, kY2), a.Table().ReadReal(2, kY2) + offset);
     EXPECT_EQ(b.State().selectionMarks, (std::vector<int>{0, 1}));
     b.Bench().History().Undo();
     EXPECT_EQ(b.Table().RowCount(), 2);

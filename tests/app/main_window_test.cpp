@@ -24,7 +24,7 @@ TEST(MainWindow, StartsIdleWithTheTitleAndTheDigitMode) {
                                    QString::number(QDate::currentDate().year()) +
                                    QStringLiteral("_Varlo出品  V2.01测试版"));
     EXPECT_EQ(w.State().pendingCommand, pending::kIdle);
-    EXPECT_DOUBLE_EQ(w.State().viewScale, 1.0);
+    EXPECT_EQ(w.State().view, ViewTransform{});
     EXPECT_TRUE(w.State().drawingPath.empty());
     EXPECT_EQ(w.Bench().ports.statusBar.Pane(1), "数字标注");
     EXPECT_EQ(w.CommandInput()->text(), QStringLiteral("命令:"));

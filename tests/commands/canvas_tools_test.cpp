@@ -7,6 +7,7 @@
 #include "commands/drag_timer.h"
 #include "commands/middle_button_pan.h"
 #include "commands/pane_hit_test.h"
+#include "document/number_text.h"
 #include "support/fake_workbench_ports.h"
 #include "support/plain_pane_hit_test.h"
 
@@ -15,20 +16,32 @@ namespace {
 
 using test::WiredBench;
 
+// Shapes are given where they lie on the canvas at scale 1 (a pixel is 10 mm), and rows are
+// shown the same way: where the view puts them.
 struct Canvas : WiredBench {
     int Frame(int x1, int y1, int x2, int y2) {
-        int row = table.AppendEntity(EntityType::Frame, x1, y1, x2, y2, table.NextUnitNo());
-        table.FillReferenceRowIfEmpty(x1, x2);
+        int row = table.AppendEntity(EntityType::Frame, 10 * x1, 10 * y1, 10 * x2, 10 * y2,
+                                     table.NextUnitNo());
+        table.FillReferenceRowIfEmpty(10 * x1, 10 * x2);
         bench.Repaint();
         return row;
     }
     void Bar(EntityType type, int x1, int y1, int x2, int y2, int unit) {
-        table.AppendEntity(type, x1, y1, x2, y2, unit);
+        table.AppendEntity(type, 10 * x1, 10 * y1, 10 * x2, 10 * y2, unit);
         bench.Repaint();
     }
     std::vector<std::string> Row(int r) {
         std::vector<std::string> cells;
-        for (int c = kKindName; c <= kUnitNo; ++c) cells.emplace_back(table.Read(r, c));
+        const ViewTransform& v = state.view;
+        for (int c = kKindName; c <= kUnitNo; ++c) {
+            const double mm = table.ReadReal(r, c);
+            if (c == kX1 || c == kX2)
+                cells.emplace_back(FormatReal(v.ScreenX(mm)));
+            else if (c == kY1 || c == kY2)
+                cells.emplace_back(FormatReal(v.ScreenY(mm)));
+            else
+                cells.emplace_back(table.Read(r, c));
+        }
         return cells;
     }
     void Type(std::string_view keys) {
@@ -55,18 +68,19 @@ TEST(CanvasTools, ClicksAnswerTheFrameCornersThroughTheCommandLine) {
     EXPECT_EQ(f.commandBox.text, "命令:");
 }
 
-TEST(CanvasTools, ClickedCornersFollowTheViewScaleButTextAnchorsDoNot) {
+TEST(CanvasTools, ClicksAnswerTheMillimetresUnderThePointerForCornersAndTextsAlike) {
     Canvas f;
-    f.state.viewScale = 2;
+    f.state.view = {20, 10, -20};  // zoomed out twice and panned
     f.Type("w\n");
     f.Click(30, 40);
-    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 30);
-    EXPECT_DOUBLE_EQ(f.state.typedCorner1.y, 40);
-    EXPECT_NE(f.commandLog.text.find("指定外框第一角点坐标:600,800\r\n"), std::string::npos);
+    // (30 - 10) x 20 and (40 + 20) x 20 millimetres from the drawing's origin.
+    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 400);
+    EXPECT_DOUBLE_EQ(f.state.typedCorner1.y, 1200);
+    EXPECT_NE(f.commandLog.text.find("指定外框第一角点坐标:400,1200\r\n"), std::string::npos);
     f.Type("\x1bt\n");
     f.Click(30, 40);
-    EXPECT_NE(f.commandLog.text.find("输入文字角点坐标:300,400\r\n"), std::string::npos);
-    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 30);
+    EXPECT_NE(f.commandLog.text.find("输入文字角点坐标:400,1200\r\n"), std::string::npos);
+    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 400);
     EXPECT_EQ(f.windows.textWindows, 1);
 }
 
@@ -102,7 +116,7 @@ TEST(CanvasTools, NoPaneNoRow) {
     // Nothing between the pointer and the right edge of the canvas.
     f.Click(700, 150);
     EXPECT_EQ(f.table.RowCount(), 2);
-    EXPECT_FALSE(PaneHitTest(f.table, f.canvas, 700, 150).found);
+    EXPECT_FALSE(PaneHitTest(f.table, f.state.view, f.canvas, 700, 150).found);
     EXPECT_EQ(f.state.pendingCommand, pending::kIdle);
 }
 
@@ -135,7 +149,7 @@ TEST(CanvasTools, SplicesCutOnlyAWholeFrame) {
         f.state.pendingCommand = pending::kHorizontalSplice;
         f.Click(150, 200);
         EXPECT_EQ(f.table.RowCount(), 3);
-        EXPECT_EQ(f.table.Read(1, kY2), "300");
+        EXPECT_EQ(f.table.Read(1, kY2), "3000");
     }
 }
 
@@ -170,7 +184,7 @@ TEST(CanvasTools, DeleteBoxAsksAndTheRightButtonConfirms) {
     EXPECT_EQ(f.state.pendingCommand, pending::kIdle);
     CanvasRightPress(f.bench);
     ASSERT_EQ(f.table.RowCount(), 2);
-    EXPECT_EQ(f.table.Read(1, kY1), "250");
+    EXPECT_EQ(f.table.Read(1, kY1), "2500");
     EXPECT_EQ(f.commandBox.text, "命令:");
     EXPECT_EQ(f.canvas.CurrentPointer(), PointerShape::Arrow);
     EXPECT_EQ(f.panel.refreshes, 1);
@@ -189,9 +203,9 @@ TEST(CanvasTools, DeleteBoxAsksAndTheRightButtonConfirms) {
 TEST(CanvasTools, DeleteBoxOverLinesAndRectanglesDeletesWhatItFound) {
     for (const char* answer : {"\n", "y\n"}) {
         Canvas f;
-        f.table.AppendFreeShape(EntityType::FreeLine, 400, 100, 500, 150);
-        f.table.AppendFreeShape(EntityType::FreeLine, 100, 100, 200, 150);
-        f.table.AppendFreeShape(EntityType::FreeRectangle, 120, 160, 220, 220);
+        f.table.AppendFreeShape(EntityType::FreeLine, 4000, 1000, 5000, 1500);
+        f.table.AppendFreeShape(EntityType::FreeLine, 1000, 1000, 2000, 1500);
+        f.table.AppendFreeShape(EntityType::FreeRectangle, 1200, 1600, 2200, 2200);
         f.bench.Repaint();
         f.Type("e\n");
         f.commandLog.text.clear();
@@ -201,7 +215,7 @@ TEST(CanvasTools, DeleteBoxOverLinesAndRectanglesDeletesWhatItFound) {
         EXPECT_EQ(f.commandBox.text, "确定要删除的吗？(y/n).默认(y): ");
         f.Type(answer);
         ASSERT_EQ(f.table.RowCount(), 2);
-        EXPECT_EQ(f.table.Read(1, kX1), "400");
+        EXPECT_EQ(f.table.Read(1, kX1), "4000");
     }
 }
 
@@ -323,7 +337,7 @@ TEST(CanvasTools, RightButtonSubmitsTheQuestionAndResets) {
     f.commandBox.text += "100,100";
     f.state.pendingCommand = pending::kTransom;
     CanvasRightPress(f.bench);
-    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 10);
+    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 100);
     EXPECT_EQ(f.commandBox.text, "命令:");
     EXPECT_EQ(f.state.pendingCommand, pending::kIdle);
 }
@@ -349,14 +363,14 @@ TEST(PaneHitTest, IndexedRowsGiveThePlainPassResults) {
     f.Bar(EntityType::Mullion, 430, 30, 430, 200, 2);
     f.Frame(260, 206, 520, 330);
     f.Bar(EntityType::HorizontalSeam, 260, 203, 520, 203, 2);
-    f.table.AppendFreeShape(EntityType::FreeLine, 600, 50, 700, 50);
-    f.table.AppendText(600, 300, "12", 0, 10);
+    f.table.AppendFreeShape(EntityType::FreeLine, 6000, 500, 7000, 500);
+    f.table.AppendText(6000, 3000, "12", 0, 10);
     f.bench.Repaint();
     int hits = 0, checked = 0;
     for (int y = 5; y < f.canvas.Height(); y += 23) {
         for (int x = 3; x < f.canvas.Width(); x += 17) {
-            PaneRect fast = PaneHitTest(f.table, f.canvas, x, y);
-            PaneRect plain = test::PlainPaneHitTest(f.table, f.canvas, x, y);
+            PaneRect fast = PaneHitTest(f.table, f.state.view, f.canvas, x, y);
+            PaneRect plain = test::PlainPaneHitTest(f.table, f.state.view, f.canvas, x, y);
             ASSERT_EQ(fast.found, plain.found) << x << "," << y;
             EXPECT_EQ(fast.left, plain.left);
             EXPECT_EQ(fast.top, plain.top);

@@ -108,13 +108,13 @@ TEST(CommandLine, TypedFrameWithAbsoluteAndRelativeCorners) {
     ASSERT_EQ(f.table.RowCount(), 2);
     EXPECT_EQ(f.table.Read(1, kKindName), "外框");
     EXPECT_EQ(f.table.Read(1, kTypeCode), "0");
-    EXPECT_EQ(f.table.Read(1, kX1), "10");
-    EXPECT_EQ(f.table.Read(1, kX2), "160");
-    EXPECT_EQ(f.table.Read(1, kY2), "130");
+    EXPECT_EQ(f.table.Read(1, kX1), "100");
+    EXPECT_EQ(f.table.Read(1, kX2), "1600");
+    EXPECT_EQ(f.table.Read(1, kY2), "1300");
     EXPECT_EQ(f.table.Read(1, kElementId), "1");
     EXPECT_EQ(f.table.Read(1, kUnitNo), "1");
     EXPECT_EQ(f.table.Read(0, kRefWidth), "150");
-    EXPECT_EQ(f.table.Read(0, kRefX2), "160");
+    EXPECT_EQ(f.table.Read(0, kRefX2), "1600");
     EXPECT_EQ(f.commandBox.text, "命令:");
     EXPECT_EQ(f.commandLog.text, "命令:w│外框│\r\n指定外框第一角点坐标:100,100\r\n"
                                  "指定外框另一角点坐标:@1500,1200\r\n");
@@ -133,9 +133,9 @@ TEST(CommandLine, FullWidthCommasDigitsAndAtSignReadAsAscii) {
         const char* x2;
         const char* y2;
     } cases[] = {
-        {"w\n0，0\n@1500，1200\n", "150", "120"},
-        {"w\n０,０\n１５００,１２００\n", "150", "120"},
-        {"w\n　10，20\n＠１５００，１２００\n", "151", "122"},
+        {"w\n0，0\n@1500，1200\n", "1500", "1200"},
+        {"w\n０,０\n１５００,１２００\n", "1500", "1200"},
+        {"w\n　10，20\n＠１５００，１２００\n", "1510", "1220"},
     };
     for (const auto& c : cases) {
         WiredBench f;
@@ -147,8 +147,8 @@ TEST(CommandLine, FullWidthCommasDigitsAndAtSignReadAsAscii) {
     }
     WiredBench f;
     Type(f, "t\n１００，５０\n");
-    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 10);
-    EXPECT_DOUBLE_EQ(f.state.typedCorner1.y, 5);
+    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 100);
+    EXPECT_DOUBLE_EQ(f.state.typedCorner1.y, 50);
     EXPECT_EQ(f.commandBox.text, kTextQuestion);
 }
 
@@ -177,7 +177,7 @@ TEST(CommandLine, CornersThatNoViewCanHoldAreRefused) {
     WiredBench f;
     Type(f, "w\n0,0\n@1e20,1\n@1500,1200\n");
     ASSERT_EQ(f.table.RowCount(), 2);
-    EXPECT_EQ(f.table.Read(1, kX2), "150");
+    EXPECT_EQ(f.table.Read(1, kX2), "1500");
 }
 
 TEST(CommandLine, FramesWithoutWidthOrHeightAreNotAdded) {
@@ -197,27 +197,27 @@ TEST(CommandLine, FramesWithoutWidthOrHeightAreNotAdded) {
 TEST(CommandLine, RelativeCornerOnEitherValue) {
     for (const char* answer : {"@1200,900", "1200,@900", "@1200,@900"}) {
         WiredBench f;
-        f.state.typedCorner1 = {10, 20};
+        f.state.typedCorner1 = {100, 200};
         f.commandBox.text = std::string(kOtherCornerQuestion) + answer;
         HandleCommandKey(f.bench, key::kEnter);
         ASSERT_EQ(f.table.RowCount(), 2) << answer;
-        EXPECT_EQ(f.table.Read(1, kX1), "10");
-        EXPECT_EQ(f.table.Read(1, kY1), "20");
-        EXPECT_EQ(f.table.Read(1, kX2), "130") << answer;
-        EXPECT_EQ(f.table.Read(1, kY2), "110") << answer;
+        EXPECT_EQ(f.table.Read(1, kX1), "100");
+        EXPECT_EQ(f.table.Read(1, kY1), "200");
+        EXPECT_EQ(f.table.Read(1, kX2), "1300") << answer;
+        EXPECT_EQ(f.table.Read(1, kY2), "1100") << answer;
     }
 }
 
-TEST(CommandLine, ViewScaleDividesFrameCornersButNotTextAnchors) {
+TEST(CommandLine, TypedPointsAreMillimetresFromTheOriginWhateverTheView) {
     WiredBench f;
-    f.state.viewScale = 2;
+    f.state.view = {20, 35, -12};  // zoomed out and panned
     Type(f, "w\n1000,1000\n");
-    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 50);
-    EXPECT_DOUBLE_EQ(f.state.typedCorner1.y, 50);
+    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 1000);
+    EXPECT_DOUBLE_EQ(f.state.typedCorner1.y, 1000);
     Type(f, "\x1b");
     Type(f, "t\n1000,1000\n");
-    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 100);
-    EXPECT_DOUBLE_EQ(f.state.typedCorner1.y, 100);
+    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 1000);
+    EXPECT_DOUBLE_EQ(f.state.typedCorner1.y, 1000);
     EXPECT_EQ(f.windows.textWindows, 1);
     EXPECT_EQ(f.commandBox.text, kTextQuestion);
 }
@@ -242,8 +242,8 @@ TEST(CommandLine, TextIsStoredLowerCaseUpToItsFirstColon) {
     ASSERT_EQ(f.table.RowCount(), 2);
     EXPECT_EQ(f.table.Read(1, kKindName), "文字");
     EXPECT_EQ(f.table.Read(1, kTypeCode), "17");
-    EXPECT_EQ(f.table.Read(1, kX1), "10");
-    EXPECT_EQ(f.table.Read(1, kY2), "5");
+    EXPECT_EQ(f.table.Read(1, kX1), "100");
+    EXPECT_EQ(f.table.Read(1, kY2), "50");
     EXPECT_EQ(f.table.Read(1, kUnitNo), "ab");
     EXPECT_EQ(f.table.Read(1, kInkColor), "255");
     EXPECT_EQ(f.table.Read(1, kTextSize), "14.5");
@@ -315,15 +315,15 @@ TEST(CommandLine, EscResetsEverythingButTheTypedCorner) {
     EXPECT_EQ(f.state.pendingCommand, pending::kIdle);
     EXPECT_EQ(f.canvas.CurrentPointer(), PointerShape::Arrow);
     EXPECT_TRUE(f.state.selectionMarks.empty());
-    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 3);
-    EXPECT_DOUBLE_EQ(f.state.typedCorner1.y, 4);
+    EXPECT_DOUBLE_EQ(f.state.typedCorner1.x, 30);
+    EXPECT_DOUBLE_EQ(f.state.typedCorner1.y, 40);
 }
 
 TEST(CommandLine, NewDrawingStartsAsTheProgramDoes) {
     WiredBench f;
     AddFrame(f.table, 10, 10, 100, 100);
     AddFrame(f.table, 200, 10, 300, 100);
-    f.state.viewScale = 0.5;
+    f.state.view = {5, 40, 40};
     f.state.drawingPath = "/tmp/a.kdb";
     f.state.pendingCommand = pending::kMove;
     Mark(f.state, 2, {1, 2});
@@ -333,18 +333,16 @@ TEST(CommandLine, NewDrawingStartsAsTheProgramDoes) {
     EXPECT_EQ(f.table.ColumnCount(), 11);
     EXPECT_TRUE(f.table.Read(0, kRefWidth).empty());
     EXPECT_TRUE(f.state.drawingPath.empty());
-    EXPECT_DOUBLE_EQ(f.state.viewScale, 1);
+    EXPECT_EQ(f.state.view, ViewTransform{});  // the new drawing's origin is the canvas corner
     EXPECT_TRUE(f.state.selectionMarks.empty());
     EXPECT_EQ(f.panel.cleared, 1);
     EXPECT_EQ(f.state.pendingCommand, pending::kMove);
     // Typed millimetres come out as typed, and the old marks delete none of the new rows.
     Type(f, "\x1bw\n0,0\n@1500,1200\nw\n200,0\n@100,100\ne\n");
-    EXPECT_EQ(f.table.Read(1, kX2), "150");
+    EXPECT_EQ(f.table.Read(1, kX2), "1500");
     EXPECT_EQ(f.commandBox.text, kDeleteBoxQuestion);
     Type(f, "\x1b");
     EXPECT_EQ(f.table.RowCount(), 3);
-    f.bench.Repaint();
-    EXPECT_DOUBLE_EQ(f.state.viewScale, 1);
 }
 
 TEST(CommandLine, FileAndWindowWordsReachTheirCommands) {

@@ -42,8 +42,8 @@ TEST(DrawingSession, TypedFrameClickedMullionAndMiddleButtonPan) {
     s.Type("@1500,1200");
     EntityTable& t = s.window.Table();
     ASSERT_EQ(t.RowCount(), 2);
-    EXPECT_EQ(t.Read(1, kX2), "160");
-    EXPECT_EQ(t.Read(1, kY2), "130");
+    EXPECT_EQ(t.Read(1, kX2), "1600");
+    EXPECT_EQ(t.Read(1, kY2), "1300");
     EXPECT_EQ(s.window.CommandInput()->text(), QStringLiteral("命令:"));
 
     // 竖梃 on the toolbar, then a click inside the frame.
@@ -53,8 +53,8 @@ TEST(DrawingSession, TypedFrameClickedMullionAndMiddleButtonPan) {
     s.Click(85, 70);
     ASSERT_EQ(t.RowCount(), 3);
     EXPECT_EQ(t.Read(2, kTypeCode), "1");
-    EXPECT_EQ(t.Read(2, kX1), "85");
-    EXPECT_EQ(t.Read(2, kY1), "10");
+    EXPECT_EQ(t.Read(2, kX1), "850");
+    EXPECT_EQ(t.Read(2, kY1), "100");
     EXPECT_EQ(s.window.State().pendingCommand, pending::kIdle);
     // The canvas shows the mullion's two lines.
     EXPECT_EQ(s.window.Canvas().ReadPixel(82, 70), 2);
@@ -69,8 +69,11 @@ TEST(DrawingSession, TypedFrameClickedMullionAndMiddleButtonPan) {
     EXPECT_TRUE(s.window.DragTimer()->isActive());
     // The timer's tick makes the step.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !s.window.DragTimer()->isActive(); }, 5000));
-    EXPECT_EQ(t.Read(1, kX1), "30");
-    EXPECT_EQ(t.Read(1, kY1), "20");
+    // The view moved; the drawing's millimetres did not.
+    EXPECT_EQ(t.Read(1, kX1), "100");
+    EXPECT_EQ(t.Read(1, kY1), "100");
+    EXPECT_EQ(s.window.State().view.ScreenX(100), 30);
+    EXPECT_EQ(s.window.State().view.ScreenY(100), 20);
     QTest::mouseRelease(s.handle(), Qt::MiddleButton, {}, s.OnCanvas(320, 310));
     EXPECT_EQ(s.window.State().pendingCommand, pending::kAfterMiddlePan);
 }

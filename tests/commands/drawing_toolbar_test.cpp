@@ -72,7 +72,7 @@ TEST(DrawingToolbar, DeleteAsksWithATrailingBlank) {
     EXPECT_EQ(f.state.pendingCommand, pending::kDelete);
     EXPECT_EQ(f.canvas.CurrentPointer(), PointerShape::Delete);
 
-    f.table.AppendEntity(EntityType::Frame, 10, 10, 50, 50, 1);
+    f.table.AppendEntity(EntityType::Frame, 100, 100, 500, 500, 1);
     f.state.selectionMarks = {1};
     f.commandBox.text = "命令:";
     f.Press(8);

@@ -23,10 +23,10 @@ struct Drawing : test::WiredBench {
 
     // A frame split by a mullion and a text, written as a loaded drawing would be: no steps.
     Drawing() {
-        table.FillReferenceRowIfEmpty(100, 500);
-        table.AppendEntity(EntityType::Frame, 100, 100, 500, 400, 1);
-        table.AppendEntity(EntityType::Mullion, 300, 100, 300, 400, 1);
-        table.AppendText(60, 40, "甲", 0, 12);
+        table.FillReferenceRowIfEmpty(1000, 5000);
+        table.AppendEntity(EntityType::Frame, 1000, 1000, 5000, 4000, 1);
+        table.AppendEntity(EntityType::Mullion, 3000, 1000, 3000, 4000, 1);
+        table.AppendText(600, 400, "甲", 0, 12);
         bench.SetPanel(&properties);
         bench.Repaint();
     }
@@ -64,7 +64,7 @@ struct EditCase {
 
 // Splices need a frame without bars.
 void SecondFrame(Drawing& d) {
-    d.table.AppendEntity(EntityType::Frame, 550, 100, 750, 400, 2);
+    d.table.AppendEntity(EntityType::Frame, 5500, 1000, 7500, 4000, 2);
     d.bench.Repaint();
 }
 
@@ -265,7 +265,7 @@ TEST(EditHistory, KeepsTwoHundredStepsAndUndoesThemAll) {
 TEST(EditHistory, SelectionMarksFollowTheirElementsAndDropTheGoneOnes) {
     Drawing d;
     d.bench.Edit("删除", [&] { d.table.DeleteRow(1); });  // the frame: the mullion is row 1 now
-    d.bench.Edit("外框", [&] { d.table.AppendEntity(EntityType::Frame, 0, 0, 9, 9, 2); });
+    d.bench.Edit("外框", [&] { d.table.AppendEntity(EntityType::Frame, 0, 0, 90, 90, 2); });
     d.state.selectionMarks = {1, 0, 1};  // the mullion and the new frame
     d.bench.History().Undo();
     EXPECT_EQ(d.state.selectionMarks, (std::vector<int>{1, 0}));

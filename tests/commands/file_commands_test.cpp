@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "commands/file_commands.h"
+#include "document/drawing_file.h"
 #include "document/kdb_file.h"
 #include "document/safe_write.h"
 #include "support/fake_workbench_ports.h"
@@ -39,7 +40,7 @@ struct Fixture {
                     Ports{commandBox, commandLog, statusBar, timer, messages, dialog}};
 
     Fixture() {
-        table.AppendEntity(EntityType::Frame, 0, 0, 100, 50, 1);
+        table.AppendEntity(EntityType::Frame, 0, 0, 1000, 500, 1);
         state.drawingPath = "/earlier/drawing.kdb";
         bench.SetPanel(&panel);
         canvas.Clear();
@@ -72,9 +73,11 @@ TEST(FileCommands, SaveAsAsksWithTheDrawingDialogAndKeepsThePath) {
     EXPECT_EQ(r.defaultExtension, "kdb");
     EXPECT_EQ(r.fileName, "Drawing_kd");
     EXPECT_EQ(f.state.drawingPath, f.Path("门窗.kdb"));
-    Table loaded;
-    ASSERT_EQ(LoadTable(loaded, f.state.drawingPath), 1);
-    EXPECT_TRUE(loaded == f.table.table());
+    EntityTable loaded;
+    ViewTransform view;
+    ASSERT_EQ(LoadDrawing(loaded, view, f.state.drawingPath), 1);
+    EXPECT_TRUE(loaded.table() == f.table.table());
+    EXPECT_EQ(view, f.state.view);
 }
 
 TEST(FileCommands, CancellingSaveAsWritesNothing) {
@@ -126,7 +129,7 @@ TEST(FileCommands, SaveAsksBeforeOverwritingAFileChangedOnDisk) {
     Fixture f;
     const std::string path = f.Path("shared.kdb");
     EntityTable theirs;
-    theirs.AppendText(5, 5, "他们的", 0, 9);
+    theirs.AppendText(5, 5, "他们的", 0, 9);  // a file holds pixels
     ASSERT_EQ(SaveTable(theirs.table(), path), 1);
     f.dialog.answer = path;
     ASSERT_TRUE(OpenDrawing(f.bench));
@@ -135,7 +138,7 @@ TEST(FileCommands, SaveAsksBeforeOverwritingAFileChangedOnDisk) {
     EXPECT_TRUE(SaveDrawing(f.table, f.state, f.dialog, {}, &messages));  // our own save
     EXPECT_TRUE(messages.shown.empty());
 
-    f.table.AppendEntity(EntityType::Frame, 0, 0, 100, 50, 1);
+    f.table.AppendEntity(EntityType::Frame, 0, 0, 1000, 500, 1);
     const auto replaceOnDisk = [&] {
         EntityTable other;
         other.AppendText(1, 1, "另一个程序", 0, 9);
@@ -153,7 +156,7 @@ TEST(FileCommands, SaveAsksBeforeOverwritingAFileChangedOnDisk) {
     messages.answers = {MessageAnswer::Yes};
     EXPECT_TRUE(SaveDrawing(f.table, f.state, f.dialog, {}, &messages));
     EXPECT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(ReadBytes(path), TableToBytes(f.table.table()));
+    EXPECT_EQ(ReadBytes(path), DrawingToBytes(f.table, f.state.view));
     EXPECT_TRUE(SaveDrawing(f.table, f.state, f.dialog, {}, &messages));  // ours again
     EXPECT_EQ(messages.shown.size(), 2u);
 
@@ -166,7 +169,7 @@ TEST(FileCommands, SaveAsksBeforeOverwritingAFileChangedOnDisk) {
 TEST(FileCommands, OpenReplacesTheDrawingAndRepaints) {
     Fixture f;
     EntityTable other;
-    other.AppendText(5, 5, "文字内容", 0, 9);
+    other.AppendText(5, 5, "文字内容", 0, 9);  // pixels in the file
     ASSERT_EQ(SaveTable(other.table(), f.Path("other.kdb")), 1);
     f.dialog.answer = f.Path("other.kdb");
     // A selection of the replaced drawing must not fall on the new drawing's rows.
@@ -180,7 +183,9 @@ TEST(FileCommands, OpenReplacesTheDrawingAndRepaints) {
     EXPECT_EQ(f.state.drawingPath, f.Path("other.kdb"));
     EXPECT_TRUE(f.CornerDrawn());
     EXPECT_EQ(f.panel.cleared, 1);
-    EXPECT_TRUE(f.table.table() == other.table());
+    // The file's pixels at scale 1 are the drawing's millimetres / 10.
+    EXPECT_EQ(f.table.Read(1, kX1), "50");
+    EXPECT_EQ(f.table.Read(1, kUnitNo), "文字内容");
 }
 
 TEST(FileCommands, OpenWidensNarrowTables) {
@@ -206,8 +211,8 @@ TEST(FileCommands, ADrawingWithoutRowsOpensWithRowZeroAsANewDrawingHasIt) {
     ASSERT_EQ(f.table.RowCount(), 1);
     EXPECT_EQ(f.table.table().RowHeight(0), EntityTable().table().RowHeight(0));
     // The first frame becomes row 1 and fills the reference row, as in a new drawing.
-    EXPECT_EQ(f.table.AppendEntity(EntityType::Frame, 0, 0, 150, 120, 1), 1);
-    f.table.FillReferenceRowIfEmpty(0, 150);
+    EXPECT_EQ(f.table.AppendEntity(EntityType::Frame, 0, 0, 1500, 1200, 1), 1);
+    f.table.FillReferenceRowIfEmpty(0, 1500);
     EXPECT_EQ(f.table.Read(0, kRefWidth), "150");
 }
 

@@ -13,10 +13,10 @@ namespace {
 struct MatchFixture : test::WiredBench {
     int source, target, frame;
     MatchFixture() {
-        table.FillReferenceRowIfEmpty(100, 300);
-        frame = table.AppendEntity(EntityType::Frame, 100, 100, 300, 250, 1);
-        source = table.AppendText(20, 20, "甲乙", 0x0000FF, 18);
-        target = table.AppendText(20, 300, "丙", 0, 9);
+        table.FillReferenceRowIfEmpty(1000, 3000);
+        frame = table.AppendEntity(EntityType::Frame, 1000, 1000, 3000, 2500, 1);
+        source = table.AppendText(200, 200, "甲乙", 0x0000FF, 18);
+        target = table.AppendText(200, 3000, "丙", 0, 9);
         bench.Repaint();
     }
 };
@@ -33,12 +33,12 @@ TEST(MatchTool, PicksTheElementUnderThePointer) {
         {500, 500, -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PickElement(f.table, 1.0, c.x, c.y), c.row) << c.x << "," << c.y;
+        EXPECT_EQ(PickElement(f.table, f.state.view, c.x, c.y), c.row) << c.x << "," << c.y;
 }
 
 TEST(MatchTool, TargetsTakeColourAndSizeOneStepEachUntilEsc) {
     MatchFixture f;
-    const int second = f.table.AppendText(200, 300, "丁", 0x00FF00, 12);
+    const int second = f.table.AppendText(2000, 3000, "丁", 0x00FF00, 12);
     f.bench.Repaint();
     StartMatch(f.bench);
     f.Click(102, 180);  // a frame has neither field: it cannot be the source

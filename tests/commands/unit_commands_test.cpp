@@ -15,10 +15,10 @@ namespace {
 struct UnitPick : test::WiredBench {
     std::vector<int> opened;  // the selected unit each time the window was asked for
     UnitPick() {
-        table.AppendEntity(EntityType::Frame, 100, 50, 300, 200, 1);
-        table.FillReferenceRowIfEmpty(100, 300);
-        table.AppendEntity(EntityType::Mullion, 200, 50, 200, 200, 1);
-        table.AppendEntity(EntityType::Frame, 400, 50, 500, 200, 2);
+        table.AppendEntity(EntityType::Frame, 1000, 500, 3000, 2000, 1);
+        table.FillReferenceRowIfEmpty(1000, 3000);
+        table.AppendEntity(EntityType::Mullion, 2000, 500, 2000, 2000, 1);
+        table.AppendEntity(EntityType::Frame, 4000, 500, 5000, 2000, 2);
         bench.Repaint();
         bench.actions.Register(action::kOpenUnitProperties, [this] {
             opened.push_back(SelectedUnit(table, state.selectionMarks));

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "document/drawing_file.h"
 #include "document/entity_table.h"
 #include "document/kdb_file.h"
 #include "document/text_codec.h"
@@ -73,10 +74,11 @@ EntityTable SomeDrawing() {
 // ---------------------------------------------------------------------------------------------
 // The writer, against bytes laid out by hand.
 
+// A drawing in millimetres, saved as the scale-1 view shows it.
 TEST(KdbFile, WritesTheLayoutByteForByte) {
     EntityTable e;
-    e.AppendEntity(EntityType::Frame, 10, 20, 110, 80, 1);
-    e.FillReferenceRowIfEmpty(10, 110);
+    e.AppendEntity(EntityType::Frame, 100, 200, 1100, 800, 1);
+    e.FillReferenceRowIfEmpty(100, 1100);
 
     FileBytes x;
     x.Raw("EGRD").I32(6).U16(0).U16(0);
@@ -109,7 +111,7 @@ TEST(KdbFile, WritesTheLayoutByteForByte) {
     for (int c = 0; c < 11; ++c) x.I32(0).I32(c).I32(0x10);
     x.I32(1).I32(0).I32(0x10);
 
-    std::string written = TableToBytes(e.table());
+    std::string written = DrawingToBytes(e, ViewTransform{});
     ASSERT_EQ(written.size(), x.bytes.size());
     for (size_t i = 0; i < written.size(); ++i)
         ASSERT_EQ(written[i], x.bytes[i]) << "first difference at byte " << i;

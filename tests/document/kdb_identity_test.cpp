@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include "document/drawing_file.h"
 #include "document/entity_table.h"
 #include "document/kdb_file.h"
 
@@ -12,19 +13,20 @@ namespace kandrel {
 namespace {
 
 // Entity rows with every attribute a cell can carry, set on a pattern over the rows, plus
-// typed columns, merges, a formula and a total.
-Table VariedDrawing(int rows) {
+// typed columns, merges, a formula and a total. In millimetres: the scale-1 view saves them as
+// the pixels the pinned files hold.
+EntityTable VariedDrawing(int rows) {
     EntityTable e;
-    e.FillReferenceRowIfEmpty(100, 700);
+    e.FillReferenceRowIfEmpty(1000, 7000);
     for (int i = 1; i < rows; ++i) {
-        const double x = (i % 50) * 20, y = (i / 50) * 15;
+        const double x = (i % 50) * 200, y = (i / 50) * 150;
         switch (i % 6) {
-            case 0: e.AppendEntity(EntityType::Frame, x, y, x + 120.5, y + 90, i); break;
-            case 1: e.AppendEntity(EntityType::Mullion, x + 60, y, x + 60, y + 90.25, i); break;
-            case 2: e.AppendEntity(EntityType::SlidingPair, x, y, x + 60, y + 90, i); break;
-            case 3: e.AppendText(x + 5, y + 5, "推拉窗 C" + std::to_string(i), 255, 10.5); break;
+            case 0: e.AppendEntity(EntityType::Frame, x, y, x + 1205, y + 900, i); break;
+            case 1: e.AppendEntity(EntityType::Mullion, x + 600, y, x + 600, y + 902.5, i); break;
+            case 2: e.AppendEntity(EntityType::SlidingPair, x, y, x + 600, y + 900, i); break;
+            case 3: e.AppendText(x + 50, y + 50, "推拉窗 C" + std::to_string(i), 255, 10.5); break;
             case 4: e.AppendText(x, y, "𠀀€½ " + std::to_string(i), 0, 9); break;
-            default: e.AppendFreeShape(EntityType::FreeRectangle, x, y, x + 7, y + 3); break;
+            default: e.AppendFreeShape(EntityType::FreeRectangle, x, y, x + 70, y + 30); break;
         }
     }
     Table& t = e.table();
@@ -58,7 +60,7 @@ Table VariedDrawing(int rows) {
         if (r % 23 == 0) t.SetText(r, 13, "A\xed\xb3\xbf" "B");  // a kept byte, 0xFF
     }
     t.AddMerges({{2, 10, 2, 10, 3, 11}, {40, 0, 40, 0, 41, 0}});
-    return t;
+    return e;
 }
 
 std::string ReadFixture(const char* name) {
@@ -70,24 +72,31 @@ std::string ReadFixture(const char* name) {
 TEST(KdbIdentity, AStoredFileReadsAndWritesBackByteForByte) {
     const std::string stored = ReadFixture("varied.kdb");
     ASSERT_FALSE(stored.empty());
-    const Table expected = VariedDrawing(60);
-    EXPECT_EQ(TableToBytes(expected), stored);
-    Table loaded;
-    ASSERT_EQ(LoadTableFromBytes(loaded, stored), 1);
-    EXPECT_TRUE(loaded == expected);
-    EXPECT_EQ(TableToBytes(loaded), stored);
+    const EntityTable expected = VariedDrawing(60);
+    EXPECT_EQ(DrawingToBytes(expected, ViewTransform{}), stored);
+    EntityTable loaded;
+    ViewTransform view{3, 4, 5};
+    ASSERT_EQ(LoadDrawingFromBytes(loaded, view, stored), 1);
+    EXPECT_EQ(view, ViewTransform{});
+    EXPECT_TRUE(loaded.table() == expected.table());
+    EXPECT_EQ(DrawingToBytes(loaded, view), stored);
+    // The raw table reads and writes the same bytes too.
+    Table raw;
+    ASSERT_EQ(LoadTableFromBytes(raw, stored), 1);
+    EXPECT_EQ(TableToBytes(raw), stored);
 }
 
 // Too large to store; its hash was taken from an earlier build's bytes.
 TEST(KdbIdentity, ALargeDrawingSavesToTheSameBytes) {
-    const std::string bytes = TableToBytes(VariedDrawing(3000));
+    const std::string bytes = DrawingToBytes(VariedDrawing(3000), ViewTransform{});
     EXPECT_EQ(QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
                   .toHex()
                   .toStdString(),
               "beb963db9d613a5290c68b86f1ce1808415011f56fb3ec5e16a549683b926a9d");
-    Table loaded;
-    ASSERT_EQ(LoadTableFromBytes(loaded, bytes), 1);
-    EXPECT_EQ(TableToBytes(loaded), bytes);
+    EntityTable loaded;
+    ViewTransform view;
+    ASSERT_EQ(LoadDrawingFromBytes(loaded, view, bytes), 1);
+    EXPECT_EQ(DrawingToBytes(loaded, view), bytes);
 }
 
 }  // namespace

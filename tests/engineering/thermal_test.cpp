@@ -63,7 +63,7 @@ TEST(Thermal, WorkedValuesFromDrawnUnits) {
         v.glass = {{"G", k.ug, true, "S", ""}};
         v.spacers = {{"S", k.psi, ""}};
         const ThermalCheck t = CheckUnitThermal(
-            d.table, d.state.viewScale, 1, [&](const std::string&) { return series; }, v, {});
+            d.table, 1, [&](const std::string&) { return series; }, v, {});
         EXPECT_TRUE(t.Complete()) << k.what << ": " << t.problems.front();
         EXPECT_NEAR_REL(t.uw, k.uw);
     }
@@ -80,7 +80,7 @@ TEST(Thermal, OpaquePanelsCountWithTheirUp) {
     UnitProperties props{"C1", "", "示例60平开窗", 1, "5+12A+5 Low-E", "", "", "2", "0.5"};
     WriteUnitProperties(d.table, 1, props);
     const ThermalCheck t =
-        CheckUnitThermal(d.table, d.state.viewScale, 1, lib.Lookup(), lib.values, {});
+        CheckUnitThermal(d.table, 1, lib.Lookup(), lib.values, {});
     ASSERT_TRUE(t.Complete()) << t.problems.front();
     ASSERT_EQ(t.fields.size(), 2u);
     EXPECT_FALSE(t.fields[0].panel);
@@ -122,7 +122,7 @@ TEST(Thermal, OpaquePanelsCountWithTheirUp) {
         props.panelU = c.up;
         props.glass = c.glass;
         WriteUnitProperties(d.table, 1, props);
-        EXPECT_EQ(CheckUnitThermal(d.table, d.state.viewScale, 1, lib.Lookup(), lib.values, {})
+        EXPECT_EQ(CheckUnitThermal(d.table, 1, lib.Lookup(), lib.values, {})
                       .Complete(),
                   c.complete)
             << c.panels << " " << c.up;
@@ -137,7 +137,7 @@ TEST(Thermal, ExampleCasementWithMullionFromTheLibrary) {
     d.Properties("示例60平开窗", "5+12A+5 Low-E");
     ThermalInput in;
     const ThermalCheck t =
-        CheckUnitThermal(d.table, d.state.viewScale, 1, lib.Lookup(), lib.values, in);
+        CheckUnitThermal(d.table, 1, lib.Lookup(), lib.values, in);
     ASSERT_TRUE(t.Complete()) << t.problems.front();
     ASSERT_EQ(t.fields.size(), 2u);
     EXPECT_NEAR_REL(t.fields[0].width, 650);
@@ -153,10 +153,10 @@ TEST(Thermal, ExampleCasementWithMullionFromTheLibrary) {
     EXPECT_NEAR_REL(t.frameParts[1].area, 0.1104);
 
     in.targetU = 2.34;
-    EXPECT_TRUE(CheckUnitThermal(d.table, d.state.viewScale, 1, lib.Lookup(), lib.values, in)
+    EXPECT_TRUE(CheckUnitThermal(d.table, 1, lib.Lookup(), lib.values, in)
                     .Passes());
     in.targetU = 2.33;
-    EXPECT_FALSE(CheckUnitThermal(d.table, d.state.viewScale, 1, lib.Lookup(), lib.values, in)
+    EXPECT_FALSE(CheckUnitThermal(d.table, 1, lib.Lookup(), lib.values, in)
                      .Passes());
 }
 
@@ -171,7 +171,7 @@ TEST(Thermal, OpeningLeavesAndMissingValues) {
     d.Click(85, 85);
     ASSERT_EQ(d.table.Read(d.table.RowCount() - 1, kTypeCode), "10");
     const ThermalCheck t =
-        CheckUnitThermal(d.table, d.state.viewScale, 1, lib.Lookup(), lib.values, {});
+        CheckUnitThermal(d.table, 1, lib.Lookup(), lib.values, {});
     ASSERT_TRUE(t.Complete()) << t.problems.front();
     ASSERT_EQ(t.fields.size(), 2u);
     // 1380 / 2 − 2 × 50 wide, 1380 − 100 high.
@@ -182,11 +182,11 @@ TEST(Thermal, OpeningLeavesAndMissingValues) {
 
     ThermalInput unknown;
     unknown.glass = "没有这种玻璃";
-    EXPECT_FALSE(CheckUnitThermal(d.table, d.state.viewScale, 1, lib.Lookup(), lib.values, unknown)
+    EXPECT_FALSE(CheckUnitThermal(d.table, 1, lib.Lookup(), lib.values, unknown)
                      .Complete());
     lib.values.sections.clear();
     const ThermalCheck noUf =
-        CheckUnitThermal(d.table, d.state.viewScale, 1, lib.Lookup(), lib.values, {});
+        CheckUnitThermal(d.table, 1, lib.Lookup(), lib.values, {});
     EXPECT_FALSE(noUf.Passes());
     EXPECT_NE(noUf.problems.front().find("Uf"), std::string::npos);
 }

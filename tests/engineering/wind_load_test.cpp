@@ -87,7 +87,7 @@ struct Checked {
     ExampleLibrary lib;
     WindInput in;
     WindCheck Run() {
-        return CheckUnitWind(d.table, d.state.viewScale, 1, lib.Lookup(), lib.values, in,
+        return CheckUnitWind(d.table, 1, lib.Lookup(), lib.values, in,
                              Pressure(in));
     }
 };

@@ -16,7 +16,7 @@
 #include <algorithm>
 
 #include "batch/convert.h"
-#include "document/kdb_file.h"
+#include "document/drawing_file.h"
 #include "document/unit_properties.h"
 #include "output/drawing_dxf.h"
 #include "output/drawing_export.h"
@@ -27,22 +27,21 @@
 namespace kandrel {
 namespace {
 
-// Two units at one drawing unit per pixel: a 1500 x 1000 window split by a mullion into a
-// casement and a sliding pane, an 800 x 800 window split by a transom, a text, a line and a
-// rectangle.
+// Two units in millimetres: a 1500 x 1000 window split by a mullion into a casement and a
+// sliding pane, an 800 x 800 window split by a transom, a text, a line and a rectangle.
 EntityTable SampleDrawing() {
     EntityTable t;
-    t.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 1);
-    t.FillReferenceRowIfEmpty(100, 250);
-    t.AppendEntity(EntityType::Mullion, 175, 50, 175, 150, 1);
-    t.AppendEntity(EntityType::ApexLeft, 100, 50, 175, 150, 1);
-    t.AppendEntity(EntityType::SlidingPair, 175, 50, 250, 150, 1);
-    t.AppendEntity(EntityType::Frame, 300, 50, 380, 130, 2);
-    t.AppendEntity(EntityType::Transom, 300, 90, 380, 90, 2);
-    t.AppendEntity(EntityType::ApexTop, 300, 50, 380, 90, 2);
-    t.AppendText(100, 230, "客厅窗 W1", 0, 10);
-    t.AppendFreeShape(EntityType::FreeLine, 300, 250, 380, 250);
-    t.AppendFreeShape(EntityType::FreeRectangle, 300, 260, 380, 290);
+    t.AppendEntity(EntityType::Frame, 1000, 500, 2500, 1500, 1);
+    t.FillReferenceRowIfEmpty(1000, 2500);
+    t.AppendEntity(EntityType::Mullion, 1750, 500, 1750, 1500, 1);
+    t.AppendEntity(EntityType::ApexLeft, 1000, 500, 1750, 1500, 1);
+    t.AppendEntity(EntityType::SlidingPair, 1750, 500, 2500, 1500, 1);
+    t.AppendEntity(EntityType::Frame, 3000, 500, 3800, 1300, 2);
+    t.AppendEntity(EntityType::Transom, 3000, 900, 3800, 900, 2);
+    t.AppendEntity(EntityType::ApexTop, 3000, 500, 3800, 900, 2);
+    t.AppendText(1000, 2300, "客厅窗 W1", 0, 10);
+    t.AppendFreeShape(EntityType::FreeLine, 3000, 2500, 3800, 2500);
+    t.AppendFreeShape(EntityType::FreeRectangle, 3000, 2600, 3800, 2900);
     return t;
 }
 const std::vector<std::string> kSampleLabels = {"1000", "1500", "750", "800", "400"};
@@ -76,7 +75,7 @@ TEST(PaperRenderer, AtScreenScaleDrawsTheScreensPixelsWithoutNoticeOrSelection) 
     {
         QPainter painter(&paper);
         PaperCanvas canvas(&painter, paper.width(), paper.height(), 0);
-        RenderDrawing(table, state.viewScale, false, canvas);
+        RenderDrawing(table, state.view, false, canvas);
     }
     // The notice is written over the bottom 50 rows; everything above is the drawing.
     int differing = 0;
@@ -99,23 +98,18 @@ TEST(PaperRenderer, AtScreenScaleDrawsTheScreensPixelsWithoutNoticeOrSelection) 
 
 TEST(PaperLayout, GeometryFollowsTheScaleWhileSymbolsAndLabelsKeepTheirPaperSize) {
     const EntityTable table = SampleDrawing();
-    const DrawingToExport drawing{table, 1.0, false, "样图"};
-    // The two units span 100..380 pixels = 2800 mm and the overall height dimension stands
+    const DrawingToExport drawing{table, false, "样图"};
+    // The two units span 1000..3800 mm = 2800 mm and the overall height dimension stands
     // 600 mm beside them: 3400 mm take 340 mm at 1:10 and 170 mm at 1:20, while the arrows
     // and labels keep their size on paper.
     const QSizeF at10 = PaperDrawing(drawing, 10).SizeMm();
     const QSizeF at20 = PaperDrawing(drawing, 20).SizeMm();
     EXPECT_NEAR(at10.width() - at20.width(), 170.0, 0.6);
-    // The same drawing stored at another zoom gives the same paper.
-    const EntityTable zoomed = RescaledTable(table, 1.0, 0.25);
-    const QSizeF same = PaperDrawing({zoomed, 0.25, false, ""}, 10).SizeMm();
-    EXPECT_NEAR(same.width(), at10.width(), 0.6);
-    EXPECT_NEAR(same.height(), at10.height(), 0.6);
 }
 
 TEST(PaperLayout, FitPicksTheSmallestWholeScaleThatFits) {
     const EntityTable table = SampleDrawing();
-    const DrawingToExport drawing{table, 1.0, false, ""};
+    const DrawingToExport drawing{table, false, ""};
     for (const ExportOptions& o : {ExportOptions{PaperSize::A4, false, 0, 200},
                                    ExportOptions{PaperSize::A3, true, 0, 200}}) {
         const QSizeF area = DrawingAreaMm(o).size();
@@ -129,7 +123,7 @@ TEST(PaperLayout, FitPicksTheSmallestWholeScaleThatFits) {
     }
     // Nothing to fit: 1:1.
     EntityTable empty;
-    EXPECT_EQ(FitScale({empty, 1.0, false, ""}, DrawingAreaMm({}).size()), 1);
+    EXPECT_EQ(FitScale({empty, false, ""}, DrawingAreaMm({}).size()), 1);
 }
 
 TEST(PdfExport, HoldsEveryLabelAndTextAsSearchableTextOnTheChosenPaper) {
@@ -142,7 +136,7 @@ TEST(PdfExport, HoldsEveryLabelAndTextAsSearchableTextOnTheChosenPaper) {
     };
     for (const Case& c : {Case{{PaperSize::A4, false, 20, 200}, "595 x 842 pts (A4)", "A4 纵向"},
                           Case{{PaperSize::A3, true, 0, 200}, "1191 x 842 pts (A3)", "A3 横向"}}) {
-        const ExportResult pdf = DrawingPdf({table, 1.0, false, "样图一"}, c.options);
+        const ExportResult pdf = DrawingPdf({table, false, "样图一"}, c.options);
         ASSERT_TRUE(pdf.bytes) << pdf.error;
         const QString path = WriteTemp(dir, "out.pdf", *pdf.bytes);
         const QString text = RunTool("pdftotext", {path, "-"});
@@ -151,7 +145,7 @@ TEST(PdfExport, HoldsEveryLabelAndTextAsSearchableTextOnTheChosenPaper) {
         for (const char* words : {"客厅窗 W1", "样图一", c.paper, "单位：毫米"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words << text.toStdString();
         const int scale = c.options.scale ? c.options.scale
-                                          : FitScale({table, 1.0, false, ""},
+                                          : FitScale({table, false, ""},
                                                      DrawingAreaMm(c.options).size());
         EXPECT_TRUE(text.contains(QStringLiteral("比例 1:%1").arg(scale)));
         const QString info = RunTool("pdfinfo", {path});
@@ -163,7 +157,7 @@ TEST(PdfExport, HoldsEveryLabelAndTextAsSearchableTextOnTheChosenPaper) {
 
 TEST(PngExport, IsTheWholeDrawingAtTheResolutionOnWhiteAndSmoothed) {
     const EntityTable table = SampleDrawing();
-    const DrawingToExport drawing{table, 1.0, false, ""};
+    const DrawingToExport drawing{table, false, ""};
     ExportOptions o;
     o.scale = 20;
     o.dpi = 254;  // 10 pixels a millimetre
@@ -194,7 +188,7 @@ TEST(PngExport, IsTheWholeDrawingAtTheResolutionOnWhiteAndSmoothed) {
 
 TEST(SvgExport, IsVectorWithTheLabels) {
     const EntityTable table = SampleDrawing();
-    const ExportResult svg = DrawingSvg({table, 1.0, false, ""}, ExportOptions{});
+    const ExportResult svg = DrawingSvg({table, false, ""}, ExportOptions{});
     ASSERT_TRUE(svg.bytes) << svg.error;
     const QString text = QString::fromUtf8(*svg.bytes);
     EXPECT_TRUE(text.contains("<svg"));
@@ -214,10 +208,9 @@ QJsonObject ReadDrawingDxf(const QString& path) {
 }
 
 TEST(DxfExport, EveryRowOnItsLayerInMillimetresWithRealDimensions) {
-    // Stored at a zoom of 2 drawing units a pixel: the file must still be in millimetres.
-    const EntityTable table = RescaledTable(SampleDrawing(), 1.0, 2.0);
+    const EntityTable table = SampleDrawing();
     QTemporaryDir dir;
-    const ExportResult dxf = DrawingDxf({table, 2.0, false, ""});
+    const ExportResult dxf = DrawingDxf({table, false, ""});
     ASSERT_TRUE(dxf.bytes) << dxf.error;
     const QJsonObject read = ReadDrawingDxf(WriteTemp(dir, "图.dxf", *dxf.bytes));
     EXPECT_EQ(read["audit_errors"].toInt(), 0);
@@ -242,9 +235,8 @@ TEST(DxfExport, EveryRowOnItsLayerInMillimetresWithRealDimensions) {
     for (const QJsonValue v : counts) all += v.toInt();
     EXPECT_EQ(all, total);
 
-    // The first frame's outer outline: its 1500 x 1000 mm box with the 3 mm half profile,
-    // the drawing's lower-left corner at the origin (the rectangle reaches 290 px = 2400 mm
-    // below the frame's top).
+    // The first frame's outer outline: exactly its 1500 x 1000 mm box, the drawing's
+    // lower-left corner at the origin (the rectangle reaches 2400 mm below the frame's top).
     const QJsonArray outline = read["polylines"].toArray()[0].toObject()["points"].toArray();
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     for (const QJsonValue p : outline) {
@@ -253,10 +245,10 @@ TEST(DxfExport, EveryRowOnItsLayerInMillimetresWithRealDimensions) {
         minY = std::min(minY, p[1].toDouble());
         maxY = std::max(maxY, p[1].toDouble());
     }
-    EXPECT_NEAR(minX, -3, 1e-6);
-    EXPECT_NEAR(maxX, 1503, 1e-6);
-    EXPECT_NEAR(maxY - minY, 1006, 1e-6);
-    EXPECT_NEAR(maxY, 2403, 1e-6);
+    EXPECT_NEAR(minX, 0, 1e-9);
+    EXPECT_NEAR(maxX, 1500, 1e-9);
+    EXPECT_NEAR(maxY - minY, 1000, 1e-9);
+    EXPECT_NEAR(maxY, 2400, 1e-9);
 
     // Each dimension measures what its label says, so a CAD program recomputes the same.
     std::vector<std::string> measured;
@@ -278,7 +270,7 @@ TEST(DxfExport, EveryRowOnItsLayerInMillimetresWithRealDimensions) {
 TEST(DxfExport, LetterLabelsReplaceTheMeasurement) {
     const EntityTable table = SampleDrawing();
     QTemporaryDir dir;
-    const ExportResult dxf = DrawingDxf({table, 1.0, true, ""});
+    const ExportResult dxf = DrawingDxf({table, true, ""});
     ASSERT_TRUE(dxf.bytes);
     const QJsonArray dims = ReadDrawingDxf(WriteTemp(dir, "a.dxf", *dxf.bytes))["dimensions"]
                                 .toArray();
@@ -334,7 +326,7 @@ TEST(Convert, TheProgramWritesWholeOutputsOrNoneWithoutADisplay) {
     ASSERT_TRUE(QFile::exists(program));
     QTemporaryDir dir;
     const QString kdb = dir.filePath("样图.kdb");
-    ASSERT_EQ(SaveTable(SampleDrawing().table(), kdb.toStdString()), 1);
+    ASSERT_TRUE(WriteDrawingFile(SampleDrawing(), ViewTransform{}, kdb.toStdString()).written);
     const QString damaged = WriteTemp(dir, "damaged.kdb", QByteArray("EGRD damaged"));
 
     QProcess p;

@@ -68,7 +68,7 @@ TEST(DrawingPicture, EmptyDrawingGivesTheMarginOnly) {
     ImageCanvas drawing(200, 150), picture(kPictureCanvasInitialSize, kPictureCanvasInitialSize);
     drawing.SetPenWidth(1);
     drawing.DrawLine(0, 0, 0, 0);  // canvas pixel (0, 0) lands at (6, 6)
-    const auto bytes = RenderDrawingPicture(table, drawing, picture);
+    const auto bytes = RenderDrawingPicture(table, ViewTransform{}, drawing, picture);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(picture.Width(), 100);
     EXPECT_EQ(picture.Height(), 90);
@@ -84,16 +84,16 @@ TEST(DrawingPicture, FrameIsCutWithItsMarginsWhicheverCornerComesFirst) {
         EntityTable table;
         ImageCanvas drawing(600, 400), picture(24, 24);
         if (reversed)
-            table.AppendEntity(EntityType::Frame, 300, 200, 100, 50, 1);
+            table.AppendEntity(EntityType::Frame, 3000, 2000, 1000, 500, 1);
         else
-            table.AppendEntity(EntityType::Frame, 100, 50, 300, 200, 1);
+            table.AppendEntity(EntityType::Frame, 1000, 500, 3000, 2000, 1);
         // The frame's symbol alone: the dimensions of a reversed frame read differently.
-        DrawEntityRow(table, 1, 1.0, drawing);
+        DrawEntityRow(table, 1, ViewTransform{}, drawing);
         // Mark the corner so the copy offset shows exactly.
         drawing.SetPenWidth(1);
         drawing.SetPenColor(0x00FF00);
         drawing.DrawLine(100, 50, 100, 50);
-        const auto bytes = RenderDrawingPicture(table, drawing, picture);
+        const auto bytes = RenderDrawingPicture(table, ViewTransform{}, drawing, picture);
         ASSERT_TRUE(bytes);
         const QImage image = QImage::fromData(*bytes, "BMP");
         ASSERT_EQ(image.size(), QSize(300, 240));
@@ -134,21 +134,21 @@ TEST(DrawingPicture, AbsurdExtentIsRefusedWithoutTouchingThePictureCanvas) {
     const struct {
         const char* x2;
         const char* y2;
-    } cases[] = {{"20000", "10"}, {"5000", "6000"}, {"1e300", "10"}, {"10", "-1e308"}};
+    } cases[] = {{"200000", "100"}, {"50000", "60000"}, {"1e300", "100"}, {"100", "-1e308"}};
     for (const auto& c : cases) {
         EntityTable table;
         ImageCanvas drawing(100, 100), picture(24, 24);
         const int row = table.AppendEntity(EntityType::FreeLine, 0, 0, 0, 0, 0);
         table.Write(row, kX2, c.x2);
         table.Write(row, kY2, c.y2);
-        EXPECT_FALSE(RenderDrawingPicture(table, drawing, picture)) << c.x2 << "," << c.y2;
+        EXPECT_FALSE(RenderDrawingPicture(table, ViewTransform{}, drawing, picture)) << c.x2 << "," << c.y2;
         EXPECT_EQ(picture.Width(), 24);
     }
     // Larger than the canvas but buildable: the size the rule gives.
     EntityTable table;
     ImageCanvas drawing(100, 100), picture(24, 24);
-    table.AppendEntity(EntityType::FreeLine, -50, -40, 2900, 1960, 0);
-    const auto bytes = RenderDrawingPicture(table, drawing, picture);
+    table.AppendEntity(EntityType::FreeLine, -500, -400, 29000, 19600, 0);
+    const auto bytes = RenderDrawingPicture(table, ViewTransform{}, drawing, picture);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(QImage::fromData(*bytes, "BMP").size(), QSize(3050, 2090));
 }
@@ -160,7 +160,7 @@ struct ExportFixture : test::BenchFixture {
 
 TEST(ExportBitmap, AsksWithTheFilterAndWritesThePicture) {
     ExportFixture f;
-    f.table.AppendEntity(EntityType::Frame, 100, 50, 300, 200, 1);
+    f.table.AppendEntity(EntityType::Frame, 1000, 500, 3000, 2000, 1);
     f.table.FillReferenceRowIfEmpty(100, 300);
     f.bench.Repaint();
     const std::string path = f.dir.filePath("出图.bmp").toStdString();
@@ -211,7 +211,7 @@ TEST(ExportBitmap, CancelWritesNothingAndBadPathsAreReported) {
 // that the new one was not written.
 TEST(ExportBitmap, AFullDiskKeepsTheOlderPictureAndSaysSo) {
     ExportFixture f;
-    f.table.AppendEntity(EntityType::Frame, 100, 50, 300, 200, 1);
+    f.table.AppendEntity(EntityType::Frame, 1000, 500, 3000, 2000, 1);
     f.table.FillReferenceRowIfEmpty(100, 300);
     f.bench.Repaint();
     const QString path = f.dir.filePath("出图.bmp");

@@ -193,8 +193,8 @@ struct Window {
             if (inspect) inspect(d);
         });
         printDialog.path = dir.filePath("page.pdf");
-        w.Table().AppendEntity(EntityType::Frame, 100, 50, 300, 200, 1);
-        w.Table().FillReferenceRowIfEmpty(100, 300);
+        w.Table().AppendEntity(EntityType::Frame, 1000, 500, 3000, 2000, 1);
+        w.Table().FillReferenceRowIfEmpty(1000, 3000);
         w.Bench().Repaint();
     }
     QAction* Button(int index) { return w.FileToolbar()->actions()[index]; }
@@ -240,9 +240,9 @@ TEST(FileToolbar, ViewButtonsPanHintAndCentre) {
     ImageCanvas canvas(f.w.Canvas().Width(), f.w.Canvas().Height());
     CentreDrawing(copy, state, canvas, true);
     f.Button(18)->trigger();
-    EXPECT_EQ(f.w.Table().Read(1, kX1), copy.Read(1, kX1));
-    EXPECT_EQ(f.w.Table().Read(1, kY2), copy.Read(1, kY2));
-    EXPECT_NE(f.w.Table().Read(1, kX1), "100");
+    EXPECT_EQ(f.w.State().view, state.view);
+    EXPECT_NE(state.view, ViewTransform{});
+    EXPECT_EQ(f.w.Table().Read(1, kX1), "1000");  // the drawing itself stays
     EXPECT_EQ(f.w.Canvas().Image(), canvas.Image());  // repainted
 }
 
@@ -380,7 +380,7 @@ TEST(FileMenu, SaveBitmapAndCadExportWriteFilesThatOpen) {
 
 TEST(Output, OversizedDrawingIsReportedNotBuilt) {
     Window f;
-    f.w.Table().AppendEntity(EntityType::FreeLine, 0, 0, 1e9, 10, 0);
+    f.w.Table().AppendEntity(EntityType::FreeLine, 0, 0, 1e10, 100, 0);
     f.Button(5)->trigger();
     f.Button(4)->trigger();
     EXPECT_TRUE(f.opened.empty());

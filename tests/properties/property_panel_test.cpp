@@ -55,7 +55,7 @@ using Strings = std::vector<std::string>;
 
 TEST(PropertyPanel, FrameSheetShowsMillimetresAndAWidthEditMovesTheRightEdge) {
     PanelFixture f;
-    const int row = f.Frame(100, 50, 300, 200);
+    const int row = f.Frame(1000, 500, 3000, 2000);
     f.panel.CanvasLostFocus();
     ASSERT_EQ(f.panel.Items().size(), 1u);
     EXPECT_EQ(f.panel.Items()[0].text, "外框_门窗(1)");
@@ -77,29 +77,38 @@ TEST(PropertyPanel, FrameSheetShowsMillimetresAndAWidthEditMovesTheRightEdge) {
     EXPECT_EQ(f.view.editBoxText, "2000");
     f.panel.CommitEditBox("2500");
     EXPECT_FALSE(f.view.editBoxShown);
-    EXPECT_EQ(f.table.Read(row, kX2), "350");
-    EXPECT_EQ(f.table.Read(row, kY2), "200");
+    EXPECT_EQ(f.table.Read(row, kX2), "3500");
+    EXPECT_EQ(f.table.Read(row, kY2), "2000");
     EXPECT_EQ(f.panel.Grid()[0].value, "2500");
 
     f.Type(1, "1000");
-    EXPECT_EQ(f.table.Read(row, kY2), "150");
+    EXPECT_EQ(f.table.Read(row, kY2), "1500");
 }
 
-TEST(PropertyPanel, ValuesFollowTheViewScaleAndRoundTheFrameSizeToThreePlaces) {
+// The sheet reads millimetres whatever the view and whatever row 0 claims (it once scaled the
+// values by a view scale re-derived from row 0, so a zoom changed what the panel showed).
+TEST(PropertyPanel, ValuesAreTheDrawingsMillimetresUnderAnyViewAndRowZero) {
     PanelFixture f;
-    // Row 0 says the reference width is 300 units while it spans 200 pixels: 1.5 units a pixel.
     f.table.WriteReal(0, kRefWidth, 300);
     f.table.WriteReal(0, kRefX1, 0);
     f.table.WriteReal(0, kRefX2, 200);
-    const int row = f.table.AppendEntity(EntityType::Frame, 10, 10, 10.00013, 40, 1);
+    f.state.view = {15, 7, -3};
+    const int row = f.table.AppendEntity(EntityType::Frame, 100, 100, 572.97, 400, 1);
+    const int mullion = f.table.AppendEntity(EntityType::Mullion, 350.0000001, 100, 350.0000001,
+                                             400, 1);
     f.panel.CanvasLostFocus();
-    ASSERT_DOUBLE_EQ(f.state.viewScale, 1.5);
-    EXPECT_EQ(f.panel.Grid()[0].value, "0.002");  // 0.00195 rounded half away
-    EXPECT_EQ(f.panel.Grid()[1].value, "450");
-    EXPECT_EQ(f.panel.Grid()[3].value, "150");
-    // 3000 mm at 1.5 units a pixel is 200 pixels.
+    f.panel.ChooseItem(0);
+    EXPECT_EQ(f.panel.Grid()[0].value, "472.97");
+    EXPECT_EQ(f.panel.Grid()[1].value, "300");
+    EXPECT_EQ(f.panel.Grid()[3].value, "100");
     f.Type(0, "3000");
-    EXPECT_EQ(f.table.Read(row, kX2), "210");
+    EXPECT_EQ(f.table.Read(row, kX2), "3100");
+    // A distance typed as 750 reads 750.
+    f.panel.ChooseItem(1);
+    ASSERT_EQ(f.panel.ChosenRow(), mullion);
+    f.Type(0, "750");
+    EXPECT_EQ(f.panel.Grid()[0].value, "750");
+    EXPECT_EQ(f.table.Read(mullion, kX1), "850");
 }
 
 TEST(PropertyPanel, FormulasSpacesAndNonNumbers) {
@@ -108,20 +117,20 @@ TEST(PropertyPanel, FormulasSpacesAndNonNumbers) {
         const char* shown;
         const char* x2;
     } cases[] = {
-        {"=(1200-200)/2", "500", "150"},
-        {"={1200-200}/2", "500", "150"},
-        {"=<1200-200>/2", "500", "150"},
-        {"= 1 2 0 0 / 2 + 50", "650", "165"},
-        {" 2 5 0 0 ", "2500", "350"},
+        {"=(1200-200)/2", "500", "1500"},
+        {"={1200-200}/2", "500", "1500"},
+        {"=<1200-200>/2", "500", "1500"},
+        {"= 1 2 0 0 / 2 + 50", "650", "1650"},
+        {" 2 5 0 0 ", "2500", "3500"},
         // The sheet shows the width that was written.
-        {"abc", "0", "100"},        // not a number: counts 0
-        {"=1/0", "0", "100"},       // the evaluator gives nothing
-        {"=RUD(2.5)", "0", "100"},  // no functions
-        {"３５０", "350", "135"},   // full-width digits read as digits
+        {"abc", "0", "1000"},        // not a number: counts 0
+        {"=1/0", "0", "1000"},       // the evaluator gives nothing
+        {"=RUD(2.5)", "0", "1000"},  // no functions
+        {"３５０", "350", "1350"},   // full-width digits read as digits
     };
     for (const auto& c : cases) {
         PanelFixture f;
-        const int row = f.Frame(100, 50, 300, 200);
+        const int row = f.Frame(1000, 500, 3000, 2000);
         f.panel.CanvasLostFocus();
         f.Type(0, c.typed);
         EXPECT_EQ(f.panel.Grid()[0].value, c.shown) << c.typed;
@@ -131,14 +140,14 @@ TEST(PropertyPanel, FormulasSpacesAndNonNumbers) {
 
 TEST(PropertyPanel, TransomAndMullionDistancesCountFromTheirUnit) {
     PanelFixture f;
-    f.Frame(100, 50, 300, 200);
-    const int other = f.Frame(400, 20, 500, 300);  // unit 2 reaches higher; must not count
-    const int transom = f.table.AppendEntity(EntityType::Transom, 100, 120, 300, 120, 1);
-    const int mullion = f.table.AppendEntity(EntityType::Mullion, 180, 50, 180, 200, 1);
+    f.Frame(1000, 500, 3000, 2000);
+    const int other = f.Frame(4000, 200, 5000, 3000);  // unit 2 reaches higher; must not count
+    const int transom = f.table.AppendEntity(EntityType::Transom, 1000, 1200, 3000, 1200, 1);
+    const int mullion = f.table.AppendEntity(EntityType::Mullion, 1800, 500, 1800, 2000, 1);
     ASSERT_EQ(f.table.Read(other, kUnitNo), "2");
-    EXPECT_DOUBLE_EQ(UnitTop(f.table, 1), 50);
-    EXPECT_DOUBLE_EQ(UnitLeft(f.table, 1), 100);
-    EXPECT_DOUBLE_EQ(UnitTop(f.table, 2), 20);
+    EXPECT_DOUBLE_EQ(UnitTop(f.table, 1), 500);
+    EXPECT_DOUBLE_EQ(UnitLeft(f.table, 1), 1000);
+    EXPECT_DOUBLE_EQ(UnitTop(f.table, 2), 200);
     EXPECT_DOUBLE_EQ(UnitTop(f.table, 7), 0);
 
     f.state.selectionMarks = {0, 0, 1, 0};
@@ -151,21 +160,21 @@ TEST(PropertyPanel, TransomAndMullionDistancesCountFromTheirUnit) {
               (Strings{"700", "", "1000", "1200", "", "3000", "1200"}));
     f.Type(0, "=1200/2+50");
     EXPECT_EQ(f.panel.Grid()[0].value, "650");
-    EXPECT_EQ(f.table.Read(transom, kY1), "115");
-    EXPECT_EQ(f.table.Read(transom, kY2), "115");
+    EXPECT_EQ(f.table.Read(transom, kY1), "1150");
+    EXPECT_EQ(f.table.Read(transom, kY2), "1150");
 
     f.state.selectionMarks = {0, 0, 0, 1};
     f.panel.CanvasLostFocus();
     EXPECT_EQ(f.panel.Grid()[0].value, "800");
     f.Type(0, "500");
-    EXPECT_EQ(f.table.Read(mullion, kX1), "150");
-    EXPECT_EQ(f.table.Read(mullion, kX2), "150");
+    EXPECT_EQ(f.table.Read(mullion, kX1), "1500");
+    EXPECT_EQ(f.table.Read(mullion, kX2), "1500");
     EXPECT_EQ(f.GridColumn(&PropertyGridRow::value),
               (Strings{"500", "", "1500", "500", "", "1500", "2000"}));
 
     // A label reading 1 above the window is no part of unit 1.
-    f.table.AppendText(150, 10, "1", 0, 12);
-    EXPECT_DOUBLE_EQ(UnitTop(f.table, 1), 50);
+    f.table.AppendText(1500, 100, "1", 0, 12);
+    EXPECT_DOUBLE_EQ(UnitTop(f.table, 1), 500);
 }
 
 // The unit's bars and symbols inside the frame keep their place relative to its edges, ends on
@@ -173,13 +182,13 @@ TEST(PropertyPanel, TransomAndMullionDistancesCountFromTheirUnit) {
 // corner at once.
 TEST(PropertyPanel, FrameSizeEditsCarryTheBarsAndSymbolsInside) {
     PanelFixture f;
-    const int frame = f.Frame(100, 50, 300, 200);
-    const int mullion = f.table.AppendEntity(EntityType::Mullion, 200, 50, 200, 200, 1);
-    const int transom = f.table.AppendEntity(EntityType::Transom, 100, 125, 200, 125, 1);
-    const int symbol = f.table.AppendEntity(EntityType::ApexLeft, 200, 50, 300, 200, 1);
-    const int label = f.table.AppendText(150, 100, "1", 0, 12);
-    f.Frame(400, 50, 500, 200);
-    const int otherMullion = f.table.AppendEntity(EntityType::Mullion, 450, 50, 450, 200, 2);
+    const int frame = f.Frame(1000, 500, 3000, 2000);
+    const int mullion = f.table.AppendEntity(EntityType::Mullion, 2000, 500, 2000, 2000, 1);
+    const int transom = f.table.AppendEntity(EntityType::Transom, 1000, 1250, 2000, 1250, 1);
+    const int symbol = f.table.AppendEntity(EntityType::ApexLeft, 2000, 500, 3000, 2000, 1);
+    const int label = f.table.AppendText(1500, 1000, "1", 0, 12);
+    f.Frame(4000, 500, 5000, 2000);
+    const int otherMullion = f.table.AppendEntity(EntityType::Mullion, 4500, 500, 4500, 2000, 2);
     f.panel.CanvasLostFocus();
     f.panel.ChooseItem(0);
     ASSERT_EQ(f.panel.ChosenRow(), frame);
@@ -194,15 +203,15 @@ TEST(PropertyPanel, FrameSizeEditsCarryTheBarsAndSymbolsInside) {
         for (int column : {kX1, kY1, kX2, kY2}) out.emplace_back(f.table.Read(row, column));
         return out;
     };
-    EXPECT_EQ(box(frame), (Strings{"100", "50", "500", "350"}));
-    EXPECT_EQ(box(mullion), (Strings{"300", "50", "300", "350"}));
-    EXPECT_EQ(box(transom), (Strings{"100", "200", "300", "200"}));
-    EXPECT_EQ(box(symbol), (Strings{"300", "50", "500", "350"}));
-    EXPECT_EQ(box(label), (Strings{"150", "100", "150", "100"}));
-    EXPECT_EQ(box(otherMullion), (Strings{"450", "50", "450", "200"}));
+    EXPECT_EQ(box(frame), (Strings{"1000", "500", "5000", "3500"}));
+    EXPECT_EQ(box(mullion), (Strings{"3000", "500", "3000", "3500"}));
+    EXPECT_EQ(box(transom), (Strings{"1000", "2000", "3000", "2000"}));
+    EXPECT_EQ(box(symbol), (Strings{"3000", "500", "5000", "3500"}));
+    EXPECT_EQ(box(label), (Strings{"1500", "1000", "1500", "1000"}));
+    EXPECT_EQ(box(otherMullion), (Strings{"4500", "500", "4500", "2000"}));
 
     std::vector<std::string> labels;
-    for (const Dimension& d : ComputeDimensions(f.table, 1, false)) labels.push_back(d.label);
+    for (const Dimension& d : ComputeDimensions(f.table, ViewTransform{}, false)) labels.push_back(d.label);
     EXPECT_EQ(labels, (Strings{"3000", "4000", "1500", "1500", "2000", "2000",  // unit 1
                                "1500", "1000", "500", "500"}));                 // unit 2
 }
@@ -213,8 +222,8 @@ TEST(PropertyPanel, ShowsNoElementAfterDeleteOrNewDrawing) {
     for (bool newDrawing : {false, true}) {
         PanelFixture f;
         f.bench.SetPanel(&f.panel);
-        f.Frame(100, 50, 300, 200);
-        f.table.AppendText(150, 300, "Note", 0xFF, 12);
+        f.Frame(1000, 500, 3000, 2000);
+        f.table.AppendText(1500, 3000, "Note", 0xFF, 12);
         f.panel.CanvasLostFocus();
         ASSERT_EQ(f.panel.Grid()[0].name, "内容");
         if (newDrawing) {
@@ -236,11 +245,11 @@ TEST(PropertyPanel, ShowsNoElementAfterDeleteOrNewDrawing) {
 
 TEST(PropertyPanel, BoxSelectionListsOnlyTheSelectedNamedRowsAndShowsTheLast) {
     PanelFixture f;
-    f.Frame(10, 10, 100, 100);
-    f.Frame(110, 10, 200, 100);
-    f.table.AppendEntity(EntityType::ApexLeft, 10, 10, 100, 100, 1);  // not named
-    f.table.AppendEntity(EntityType::Mullion, 50, 10, 50, 100, 1);
-    f.table.AppendText(300, 300, "Note", 0xFF, 12);
+    f.Frame(100, 100, 1000, 1000);
+    f.Frame(1100, 100, 2000, 1000);
+    f.table.AppendEntity(EntityType::ApexLeft, 100, 100, 1000, 1000, 1);  // not named
+    f.table.AppendEntity(EntityType::Mullion, 500, 100, 500, 1000, 1);
+    f.table.AppendText(3000, 3000, "Note", 0xFF, 12);
     f.state.selectionMarks = {1, 0, 1, 1, 1};
     f.panel.CanvasLostFocus();
     std::vector<std::string> texts;
@@ -262,7 +271,7 @@ TEST(PropertyPanel, BoxSelectionListsOnlyTheSelectedNamedRowsAndShowsTheLast) {
 
 TEST(PropertyPanel, NothingListedLeavesOneEmptyRowAndNoPicker) {
     PanelFixture f;
-    f.table.AppendFreeShape(EntityType::FreeLine, 0, 0, 50, 50);
+    f.table.AppendFreeShape(EntityType::FreeLine, 0, 0, 500, 500);
     f.panel.CanvasLostFocus();
     EXPECT_TRUE(f.panel.Items().empty());
     EXPECT_EQ(f.panel.ChosenIndex(), -1);
@@ -270,12 +279,12 @@ TEST(PropertyPanel, NothingListedLeavesOneEmptyRowAndNoPicker) {
     EXPECT_EQ(f.panel.Grid()[0].name, "");
     EXPECT_FALSE(f.panel.ColourPickerShown());
     f.panel.ApplyPropertyEdit("500");  // nothing chosen: nothing written
-    EXPECT_EQ(f.table.Read(1, kX2), "50");
+    EXPECT_EQ(f.table.Read(1, kX2), "500");
 }
 
 TEST(PropertyPanel, TextSheetAndItsColourPickerThatDoesNotRepaint) {
     PanelFixture f;
-    const int row = f.table.AppendText(200, 150, "Hello: World", 0x0000FF, 12);
+    const int row = f.table.AppendText(2000, 1500, "Hello: World", 0x0000FF, 12);
     f.panel.CanvasLostFocus();
     EXPECT_EQ(f.GridColumn(&PropertyGridRow::name), (Strings{"内容", "字体大小", "字体颜色"}));
     EXPECT_EQ(f.GridColumn(&PropertyGridRow::value), (Strings{"Hello: World", "12", ""}));
@@ -311,7 +320,7 @@ TEST(PropertyPanel, TextSheetAndItsColourPickerThatDoesNotRepaint) {
 
 TEST(PropertyPanel, ChosenFrameGetsRedGripsAtItsCorners) {
     PanelFixture f;
-    f.Frame(100, 50, 300, 200);
+    f.Frame(1000, 500, 3000, 2000);
     f.panel.CanvasLostFocus();
     for (auto [x, y] : {std::pair{96, 46}, {304, 46}, {96, 204}, {304, 204}})
         EXPECT_EQ(f.canvas.ReadPixel(x, y), 255) << x << "," << y;
@@ -321,11 +330,11 @@ TEST(PropertyPanel, ChosenFrameGetsRedGripsAtItsCorners) {
 // still reach that element and no other.
 TEST(PropertyPanel, EditAfterRowsAboveWereDeletedReachesTheListedElement) {
     PanelFixture f;
-    f.Frame(10, 10, 60, 60);    // row 1, id 1
-    f.Frame(70, 10, 120, 60);   // row 2, id 2
-    f.Frame(130, 10, 180, 60);  // row 3, id 3
+    f.Frame(100, 100, 600, 600);    // row 1, id 1
+    f.Frame(700, 100, 1200, 600);   // row 2, id 2
+    f.Frame(1300, 100, 1800, 600);  // row 3, id 3
     f.table.DeleteRow(1);
-    const int fresh = f.Frame(200, 10, 250, 60);  // row 3, id 3 again
+    const int fresh = f.Frame(2000, 100, 2500, 600);  // row 3, id 3 again
     ASSERT_EQ(f.table.Read(2, kElementId), "3");
     ASSERT_EQ(f.table.Read(fresh, kElementId), "3");
 
@@ -334,16 +343,16 @@ TEST(PropertyPanel, EditAfterRowsAboveWereDeletedReachesTheListedElement) {
     f.panel.ChooseItem(1);  // the older frame with id 3, now at row 2
     EXPECT_EQ(f.panel.Grid()[3].value, "1300");
     f.Type(0, "1000");
-    EXPECT_EQ(f.table.Read(2, kX2), "230");
-    EXPECT_EQ(f.table.Read(fresh, kX2), "250");
-    EXPECT_EQ(f.table.Read(1, kX2), "120");
+    EXPECT_EQ(f.table.Read(2, kX2), "2300");
+    EXPECT_EQ(f.table.Read(fresh, kX2), "2500");
+    EXPECT_EQ(f.table.Read(1, kX2), "1200");
 
     // The list can also be older than the deletion: the chosen element still moves up with it.
     f.panel.ChooseItem(2);  // the fresh frame, row 3
     f.table.DeleteRow(1);   // now it sits at row 2
     f.Type(1, "800");
-    EXPECT_EQ(f.table.Read(2, kY2), "90");
-    EXPECT_EQ(f.table.Read(1, kY2), "60");
+    EXPECT_EQ(f.table.Read(2, kY2), "900");
+    EXPECT_EQ(f.table.Read(1, kY2), "600");
 
     // And a deleted element takes no edits at all.
     f.panel.ChooseItem(1);  // the older frame with id 3, now at row 1

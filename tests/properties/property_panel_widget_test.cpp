@@ -46,8 +46,8 @@ struct WidgetFixture : test::BenchFixture {
 
 TEST(PropertyPanelWidget, ShowsTheListAndTheSheetAsTheFormLaysThemOut) {
     WidgetFixture f;
-    f.Frame(100, 50, 300, 200);
-    f.table.AppendEntity(EntityType::Transom, 100, 120, 300, 120, 1);
+    f.Frame(1000, 500, 3000, 2000);
+    f.table.AppendEntity(EntityType::Transom, 1000, 1200, 3000, 1200, 1);
     f.panel->Panel().CanvasLostFocus();
     QComboBox* list = f.panel->EntityList();
     ASSERT_EQ(list->count(), 2);
@@ -73,7 +73,7 @@ TEST(PropertyPanelWidget, ShowsTheListAndTheSheetAsTheFormLaysThemOut) {
 
 TEST(PropertyPanelWidget, LeavingTheEditBoxAppliesLikeEnter) {
     WidgetFixture f;
-    const int row = f.Frame(100, 50, 300, 200);
+    const int row = f.Frame(1000, 500, 3000, 2000);
     f.panel->Panel().CanvasLostFocus();
     QTableWidget* grid = f.panel->Grid();
     QLineEdit* edit = f.panel->EditBox();
@@ -89,7 +89,7 @@ TEST(PropertyPanelWidget, LeavingTheEditBoxAppliesLikeEnter) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(edit, &enter);
     EXPECT_FALSE(edit->isVisible());
-    EXPECT_EQ(f.table.Read(row, kX2), "350");
+    EXPECT_EQ(f.table.Read(row, kX2), "3500");
     EXPECT_EQ(f.Cell(0, 1), QStringLiteral("2500"));
     EXPECT_EQ(grid->currentRow(), -1);
 
@@ -99,7 +99,7 @@ TEST(PropertyPanelWidget, LeavingTheEditBoxAppliesLikeEnter) {
     edit->setText(QStringLiteral("=2500"));
     f.elsewhere->setFocus();
     EXPECT_FALSE(edit->isVisible());
-    EXPECT_EQ(f.table.Read(row, kY2), "300");
+    EXPECT_EQ(f.table.Read(row, kY2), "3000");
     EXPECT_EQ(f.Cell(1, 1), QStringLiteral("2500"));
     EXPECT_EQ(grid->currentRow(), -1);
     // Read-only rows take no editor.
@@ -109,7 +109,7 @@ TEST(PropertyPanelWidget, LeavingTheEditBoxAppliesLikeEnter) {
 
 TEST(PropertyPanelWidget, ColourPickerLiesOverTheTextColourRow) {
     WidgetFixture f;
-    const int row = f.table.AppendText(50, 50, "abc", 0x00FF00, 12);
+    const int row = f.table.AppendText(500, 500, "abc", 0x00FF00, 12);
     f.panel->Panel().CanvasLostFocus();
     ColourPickerButton* picker = f.panel->ColourPicker();
     ASSERT_TRUE(picker->isVisible());
@@ -119,7 +119,7 @@ TEST(PropertyPanelWidget, ColourPickerLiesOverTheTextColourRow) {
     picker->PickColour(0x0000FF);
     EXPECT_EQ(f.table.Read(row, kInkColor), "255");
 
-    f.Frame(100, 100, 200, 200);
+    f.Frame(1000, 1000, 2000, 2000);
     f.panel->Panel().CanvasLostFocus();
     EXPECT_FALSE(picker->isVisible());
 }
@@ -130,14 +130,14 @@ TEST(PropertyPanelWidget, MainWindowShowsTheSelectionWhenTheCanvasLosesTheFocus)
     QApplication::setActiveWindow(&w);
     ASSERT_EQ(w.EntityList()->parentWidget(), w.PanelWidget());
     EXPECT_EQ(w.PropertyTable()->objectName(), QStringLiteral("属性_高级表格"));
-    w.Table().FillReferenceRowIfEmpty(100, 300);
-    w.Table().AppendEntity(EntityType::Frame, 100, 50, 300, 200, 1);
+    w.Table().FillReferenceRowIfEmpty(1000, 3000);
+    w.Table().AppendEntity(EntityType::Frame, 1000, 500, 3000, 2000, 1);
     w.CanvasView()->setFocus();
     w.CommandInput()->setFocus();
     ASSERT_EQ(w.EntityList()->count(), 1);
     EXPECT_EQ(w.PropertyTable()->item(1, 1)->text(), QStringLiteral("1500"));
     // The command line's tools reach the same panel.
-    w.Table().AppendEntity(EntityType::Mullion, 200, 50, 200, 200, 1);
+    w.Table().AppendEntity(EntityType::Mullion, 2000, 500, 2000, 2000, 1);
     w.Bench().Panel().RefreshEntityList();
     EXPECT_EQ(w.EntityList()->count(), 2);
 }
@@ -176,7 +176,7 @@ TEST(PropertyPanelWidget, BoxSelectedFrameTakesANewWidthAtOnce) {
     edit->setText(QStringLiteral("=2000+500"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(edit, &enter);
-    EXPECT_EQ(w.Table().Read(1, kX2), "350");
+    EXPECT_EQ(w.Table().Read(1, kX2), "3500");
     EXPECT_GT(inked(353), 0);
     EXPECT_EQ(inked(303), 0);
 }

@@ -88,7 +88,7 @@ TEST(TextWindow, OkHandsTheTextToTheCommandLine) {
         EXPECT_EQ(f.table.Read(1, kUnitNo), c.stored);
         EXPECT_EQ(f.table.Read(1, kTextSize), c.storedSize);
         EXPECT_EQ(f.table.Read(1, kInkColor), FormatInt(0x00FF00));
-        EXPECT_EQ(f.table.Read(1, kX1), "100");
+        EXPECT_EQ(f.table.Read(1, kX1), "1000");
         EXPECT_EQ(f.commandBox.text, "命令:");
         EXPECT_EQ(f.state.pendingCommand, pending::kIdle);
     }

@@ -24,7 +24,8 @@ constexpr std::int32_t kWhite = 0xFFFFFF;
 // Kept only to check the real pass against.
 void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& canvas) {
     const int n = t.RowCount();
-    const double s = state.viewScale;
+    const ViewTransform& v = state.view;
+    const double s = v.ViewScale();
     const bool digits = state.dimensionMode == kDigitDimensions;
     auto isText = [&](int i) { return t.Read(i, kTypeCode) == "17"; };
     double greatest = 0;
@@ -52,16 +53,21 @@ void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& 
             if (RealGreater(y1, ymax)) ymax = y1;
             if (RealGreater(y2, ymax)) ymax = y2;
         }
+        return !first;
     };
     auto mm = [&](double a, double b) {
-        return FormatReal(10 * RoundHalfAway(b * s, 3) - 10 * RoundHalfAway(a * s, 3));
+        return FormatReal(10 * RoundHalfAway(b / 10, 3) - 10 * RoundHalfAway(a / 10, 3));
     };
+    auto X = [&](double x) { return v.ScreenX(x); };
+    auto Y = [&](double y) { return v.ScreenY(y); };
     for (int u = 1; u <= last; ++u) {
         double xmin, ymin, xmax, ymax;
-        box(u, xmin, ymin, xmax, ymax);
-        DrawDimension(canvas, xmax, ymin - 3, xmax, ymax + 3, 60 / s,
+        // A number no row carries has no dimensions (the old pixel box of such a unit lay on
+        // the axes, where nothing is drawn).
+        if (!box(u, xmin, ymin, xmax, ymax)) continue;
+        DrawDimension(canvas, X(xmax), Y(ymin) - 3, X(xmax), Y(ymax) + 3, 60 / s,
                       digits ? mm(ymin, ymax) : "H");
-        DrawDimension(canvas, xmin - 3, ymax, xmax + 3, ymax, 60 / s,
+        DrawDimension(canvas, X(xmin) - 3, Y(ymax), X(xmax) + 3, Y(ymax), 60 / s,
                       digits ? mm(xmin, xmax) : "W");
 
         box(u, xmin, ymin, xmax, ymax);
@@ -78,9 +84,9 @@ void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& 
         const int ky = static_cast<int>(y.size());
         if (ky >= 3) {
             for (int i = 1; i <= ky - 1; ++i) {
-                double from = i == 1 ? y[0] - 3 : y[i - 1];
-                double to = i == ky - 1 ? y[ky - 1] + 3 : y[i];
-                DrawDimension(canvas, xmax, from, xmax, to, 30 / s,
+                double from = i == 1 ? Y(y[0]) - 3 : Y(y[i - 1]);
+                double to = i == ky - 1 ? Y(y[ky - 1]) + 3 : Y(y[i]);
+                DrawDimension(canvas, X(xmax), from, X(xmax), to, 30 / s,
                               digits ? mm(y[i - 1], y[i]) : "H" + FormatInt(i));
             }
         }
@@ -97,9 +103,9 @@ void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& 
         const int kx = static_cast<int>(x.size());
         if (kx >= 3) {
             for (int i = 1; i <= kx - 1; ++i) {
-                double from = i == 1 ? x[0] - 3 : x[i - 1];
-                double to = i == kx - 1 ? x[kx - 1] + 3 : x[i];
-                DrawDimension(canvas, from, ymax, to, ymax, 30 / s,
+                double from = i == 1 ? X(x[0]) - 3 : X(x[i - 1]);
+                double to = i == kx - 1 ? X(x[kx - 1]) + 3 : X(x[i]);
+                DrawDimension(canvas, from, Y(ymax), to, Y(ymax), 30 / s,
                               digits ? mm(x[i - 1], x[i]) : "W" + FormatInt(i));
             }
         }
@@ -110,7 +116,7 @@ struct Drawing {
     EntityTable table;
     DrawingState state;
     std::vector<Dimension> Dims() const {
-        return ComputeDimensions(table, state.viewScale, IsLetterMode(state));
+        return ComputeDimensions(table, state.view, IsLetterMode(state));
     }
     std::vector<std::string> Labels() const {
         std::vector<std::string> labels;
@@ -119,11 +125,11 @@ struct Drawing {
     }
 };
 
-// A frame 150 x 100 pixels at (100, 50), scale 1.
+// A frame 1500 x 1000 mm at (1000, 500): 150 x 100 pixels at (100, 50) at scale 1.
 Drawing OneFrame() {
     Drawing d;
-    d.table.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 1);
-    d.table.FillReferenceRowIfEmpty(100, 250);
+    d.table.AppendEntity(EntityType::Frame, 1000, 500, 2500, 1500, 1);
+    d.table.FillReferenceRowIfEmpty(1000, 2500);
     return d;
 }
 
@@ -176,7 +182,7 @@ TEST(Dimensions, SingleFrameGetsItsOverallHeightAndWidth) {
 
 TEST(Dimensions, MullionMakesAWidthChainReachingTheFrameEdges) {
     Drawing d = OneFrame();
-    d.table.AppendEntity(EntityType::Mullion, 175, 50, 175, 150, 1);
+    d.table.AppendEntity(EntityType::Mullion, 1750, 500, 1750, 1500, 1);
     std::vector<Dimension> dims = d.Dims();
     ASSERT_EQ(dims.size(), 4u);  // no height chain: the mullion adds no y text
     EXPECT_EQ(dims[2], (Dimension{97, 150, 175, 150, 30, "750", 100, 175}));
@@ -200,8 +206,8 @@ TEST(Dimensions, MullionMakesAWidthChainReachingTheFrameEdges) {
 
 TEST(Dimensions, LetterModeNamesEveryDimension) {
     Drawing d = OneFrame();
-    d.table.AppendEntity(EntityType::Mullion, 175, 50, 175, 150, 1);
-    d.table.AppendEntity(EntityType::Transom, 100, 90, 175, 90, 1);
+    d.table.AppendEntity(EntityType::Mullion, 1750, 500, 1750, 1500, 1);
+    d.table.AppendEntity(EntityType::Transom, 1000, 900, 1750, 900, 1);
     d.state.dimensionMode = kLetterDimensions;
     EXPECT_EQ(d.Labels(), (Labels{"H", "W", "H1", "H2", "W1", "W2"}));
     d.state.dimensionMode = "anything else";
@@ -210,20 +216,19 @@ TEST(Dimensions, LetterModeNamesEveryDimension) {
     EXPECT_EQ(d.Labels(), (Labels{"1000", "1500", "400", "600", "750", "750"}));
 }
 
-TEST(Dimensions, LabelsAndOffsetsFollowTheViewScale) {
+TEST(Dimensions, LabelsKeepTheMillimetresWhileOffsetsFollowTheView) {
     Drawing d = OneFrame();
-    d.table.WriteInt(0, kRefWidth, 300);  // 2 drawing units per pixel
+    d.state.view.mmPerPixel = 20;  // 2 drawing units per pixel: the frame is 75 x 50 pixels
     ImageCanvas canvas(600, 400);
     Repaint(d.table, d.state, canvas);
-    ASSERT_DOUBLE_EQ(d.state.viewScale, 2.0);
     std::vector<Dimension> dims = d.Dims();
-    EXPECT_EQ(dims[0], (Dimension{250, 47, 250, 153, 30, "2000", 50, 150}));
-    EXPECT_EQ(dims[1], (Dimension{97, 150, 253, 150, 30, "3000", 100, 250}));
-    EXPECT_EQ(canvas.ReadPixel(280, 70), kBlue);  // the height line is 30 pixels out
+    EXPECT_EQ(dims[0], (Dimension{125, 22, 125, 78, 30, "1000", 25, 75}));
+    EXPECT_EQ(dims[1], (Dimension{47, 75, 128, 75, 30, "1500", 50, 125}));
+    EXPECT_EQ(canvas.ReadPixel(155, 35), kBlue);  // the height line is 30 pixels out
 
-    d.table.AppendEntity(EntityType::Mullion, 175, 50, 175, 150, 1);
+    d.table.AppendEntity(EntityType::Mullion, 1750, 500, 1750, 1500, 1);
     EXPECT_EQ(d.Dims()[2].offset, 15);
-    EXPECT_EQ(d.Dims()[2].label, "1500");
+    EXPECT_EQ(d.Dims()[2].label, "750");
 }
 
 TEST(Dimensions, UnitsAreTheRowsNamingTheirNumberExactly) {
@@ -235,43 +240,43 @@ TEST(Dimensions, UnitsAreTheRowsNamingTheirNumberExactly) {
     const Case cases[] = {
         {"a Text row reading 2 leaves unit 2 as its frame is",
          [](EntityTable& t) {
-             t.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 2);
-             t.AppendText(300, 200, "2", 0, 10);
+             t.AppendEntity(EntityType::Frame, 1000, 500, 2500, 1500, 2);
+             t.AppendText(3000, 2000, "2", 0, 10);
          },
          {"1000", "1500"}},
         {"a label 1 below a window does not stretch it",
          [](EntityTable& t) {
-             t.AppendEntity(EntityType::Frame, 100, 50, 250, 170, 1);
-             t.AppendEntity(EntityType::Mullion, 175, 50, 175, 170, 1);
-             t.AppendText(120, 210, "1", 0, 10);
+             t.AppendEntity(EntityType::Frame, 1000, 500, 2500, 1700, 1);
+             t.AppendEntity(EntityType::Mullion, 1750, 500, 1750, 1700, 1);
+             t.AppendText(1200, 2100, "1", 0, 10);
          },
          {"1200", "1500", "750", "750"}},
         {"a text alone makes no unit",
-         [](EntityTable& t) { t.AppendText(120, 210, "1", 0, 10); },
+         [](EntityTable& t) { t.AppendText(1200, 2100, "1", 0, 10); },
          {}},
         {"a reversed frame gives a negative width",
-         [](EntityTable& t) { t.AppendEntity(EntityType::Frame, 250, 50, 100, 150, 1); },
+         [](EntityTable& t) { t.AppendEntity(EntityType::Frame, 2500, 500, 1000, 1500, 1); },
          {"1000", "-1500"}},
         {"texts that only read as a number belong to no unit",
          [](EntityTable& t) {
              for (const char* unit : {"03", "3.0", " 3", "３", "+3"}) {
-                 int row = t.AppendEntity(EntityType::Frame, 0, 0, 500, 500, 1);
+                 int row = t.AppendEntity(EntityType::Frame, 0, 0, 5000, 5000, 1);
                  t.Write(row, kUnitNo, unit);
              }
-             t.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 3);
+             t.AppendEntity(EntityType::Frame, 1000, 500, 2500, 1500, 3);
          },
          {"1000", "1500"}},
         {"a text row reading 100000 adds nothing",
          [](EntityTable& t) {
-             t.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 1);
-             t.AppendText(300, 200, "100000", 0, 10);
+             t.AppendEntity(EntityType::Frame, 1000, 500, 2500, 1500, 1);
+             t.AppendText(3000, 2000, "100000", 0, 10);
          },
          {"1000", "1500"}},
         {"coordinates equal in value but not in text make a zero segment",
          [](EntityTable& t) {
-             t.AppendEntity(EntityType::Frame, 100, 50, 250, 150, 1);
-             int row = t.AppendEntity(EntityType::Mullion, 175, 50, 175, 150, 1);
-             t.Write(row, kX2, "175.0");
+             t.AppendEntity(EntityType::Frame, 1000, 500, 2500, 1500, 1);
+             int row = t.AppendEntity(EntityType::Mullion, 1750, 500, 1750, 1500, 1);
+             t.Write(row, kX2, "1750.0");
          },
          {"1000", "1500", "750", "0", "750"}},
     };
@@ -289,43 +294,42 @@ std::vector<Drawing> VariedDrawings() {
     std::vector<Drawing> all;
     {
         Drawing d = OneFrame();
-        d.table.AppendEntity(EntityType::Mullion, 175, 50, 175, 150, 1);
-        d.table.AppendEntity(EntityType::Transom, 100, 90, 175, 90, 1);
-        d.table.AppendEntity(EntityType::ApexLeft, 100, 50, 175, 90, 1);
+        d.table.AppendEntity(EntityType::Mullion, 1750, 500, 1750, 1500, 1);
+        d.table.AppendEntity(EntityType::Transom, 1000, 900, 1750, 900, 1);
+        d.table.AppendEntity(EntityType::ApexLeft, 1000, 500, 1750, 900, 1);
         all.push_back(std::move(d));
     }
     {
         Drawing d;
-        d.table.AppendEntity(EntityType::Frame, 20, 20, 120, 220, 1);
-        d.table.AppendEntity(EntityType::Frame, 160, 20, 300, 120, 3);
-        d.table.AppendEntity(EntityType::VerticalSeam, 230, 20, 230, 120, 3);
-        d.table.AppendEntity(EntityType::Frame, 330.5, 40.25, 420.75, 180, 7);
-        d.table.AppendEntity(EntityType::HorizontalSeam, 330.5, 99.9, 420.75, 99.9, 7);
-        d.table.AppendEntity(EntityType::Transom, 330.5, 140, 420.75, 140, 7);
-        d.table.AppendText(200, 300, "5", 0, 10);
-        d.table.AppendText(60, 260, "3", 0, 10);
-        d.table.AppendFreeShape(EntityType::FreeLine, 10, 380, 500, 380);
-        d.table.AppendEntity(EntityType::Frame, 440, 20, 520, 120, 2);
+        d.table.AppendEntity(EntityType::Frame, 200, 200, 1200, 2200, 1);
+        d.table.AppendEntity(EntityType::Frame, 1600, 200, 3000, 1200, 3);
+        d.table.AppendEntity(EntityType::VerticalSeam, 2300, 200, 2300, 1200, 3);
+        d.table.AppendEntity(EntityType::Frame, 3305, 402.5, 4207.5, 1800, 7);
+        d.table.AppendEntity(EntityType::HorizontalSeam, 3305, 999, 4207.5, 999, 7);
+        d.table.AppendEntity(EntityType::Transom, 3305, 1400, 4207.5, 1400, 7);
+        d.table.AppendText(2000, 3000, "5", 0, 10);
+        d.table.AppendText(600, 2600, "3", 0, 10);
+        d.table.AppendFreeShape(EntityType::FreeLine, 100, 3800, 5000, 3800);
+        d.table.AppendEntity(EntityType::Frame, 4400, 200, 5200, 1200, 2);
         d.table.Write(d.table.RowCount() - 1, kUnitNo, "2.5");
         for (const char* unit : {"07", "7.0", " 7"}) {
-            d.table.AppendEntity(EntityType::Frame, 5, 5, 590, 390, 1);
+            d.table.AppendEntity(EntityType::Frame, 50, 50, 5900, 3900, 1);
             d.table.Write(d.table.RowCount() - 1, kUnitNo, unit);
         }
-        d.table.AppendEntity(EntityType::Frame, 520, 200, 450, 150, 9);  // reversed
-        d.table.AppendEntity(EntityType::Mullion, 485, 150, 485, 200, 9);
-        d.table.Write(d.table.RowCount() - 1, kX1, "485.0");
+        d.table.AppendEntity(EntityType::Frame, 5200, 2000, 4500, 1500, 9);  // reversed
+        d.table.AppendEntity(EntityType::Mullion, 4850, 1500, 4850, 2000, 9);
+        d.table.Write(d.table.RowCount() - 1, kX1, "4850.0");
         d.table.Write(d.table.RowCount() - 1, kY1, "-0");
-        d.table.FillReferenceRowIfEmpty(20, 120);
-        d.table.WriteReal(0, kRefWidth, 120);
-        d.state.viewScale = 1.2;
+        d.table.FillReferenceRowIfEmpty(200, 1200);
+        d.state.view = {12, 7, -3};
         all.push_back(d);
         d.state.dimensionMode = kLetterDimensions;
         all.push_back(std::move(d));
     }
     {
         Drawing d = OneFrame();
-        d.table.AppendText(300, 200, "100000", 0, 10);
-        d.table.AppendText(10, 10, "-4", 0, 10);
+        d.table.AppendText(3000, 2000, "100000", 0, 10);
+        d.table.AppendText(100, 100, "-4", 0, 10);
         all.push_back(std::move(d));
     }
     return all;
@@ -350,8 +354,8 @@ public:
         int x, y, width, height;
     };
     std::vector<Label> labels;
-    void SetWritePosition(int x, int y) override {
-        at_ = {x, y};
+    void SetWritePosition(double x, double y) override {
+        at_ = {TruncToInt(x), TruncToInt(y)};
         ImageCanvas::SetWritePosition(x, y);
     }
     void WriteText(const std::string& text) override {
@@ -371,13 +375,13 @@ TEST(Dimensions, ShortSegmentLabelGoesPastItsEnd) {
     } cases[] = {{true}, {false}};
     for (const Case& c : cases) {
         Drawing d;
-        d.table.AppendEntity(EntityType::Frame, 50, 40, 350, 340, 1);
-        d.table.FillReferenceRowIfEmpty(50, 350);
-        for (double at : {150.0, 153.0}) {
+        d.table.AppendEntity(EntityType::Frame, 500, 400, 3500, 3400, 1);
+        d.table.FillReferenceRowIfEmpty(500, 3500);
+        for (double at : {1500.0, 1530.0}) {
             if (c.mullions)
-                d.table.AppendEntity(EntityType::Mullion, at, 40, at, 340, 1);
+                d.table.AppendEntity(EntityType::Mullion, at, 400, at, 3400, 1);
             else
-                d.table.AppendEntity(EntityType::Transom, 50, at + 40, 350, at + 40, 1);
+                d.table.AppendEntity(EntityType::Transom, 500, at + 400, 3500, at + 400, 1);
         }
         LabelRecorder canvas(600, 500);
         AnnotateDimensions(d.table, d.state, canvas);
@@ -407,12 +411,12 @@ TEST(Dimensions, ShortSegmentLabelGoesPastItsEnd) {
 // folder (dimensions_demo.png) so it can be looked at.
 TEST(Dimensions, WindowWithBarsShowsItsChainsOnScreen) {
     Drawing d;
-    d.table.AppendEntity(EntityType::Frame, 100, 60, 400, 300, 1);
-    d.table.FillReferenceRowIfEmpty(100, 400);
-    d.table.AppendEntity(EntityType::Mullion, 250, 60, 250, 300, 1);
-    d.table.AppendEntity(EntityType::Transom, 100, 140, 250, 140, 1);
-    d.table.AppendEntity(EntityType::ApexLeft, 250, 60, 400, 300, 1);
-    d.table.AppendEntity(EntityType::SlidingPair, 100, 140, 250, 300, 1);
+    d.table.AppendEntity(EntityType::Frame, 1000, 600, 4000, 3000, 1);
+    d.table.FillReferenceRowIfEmpty(1000, 4000);
+    d.table.AppendEntity(EntityType::Mullion, 2500, 600, 2500, 3000, 1);
+    d.table.AppendEntity(EntityType::Transom, 1000, 1400, 2500, 1400, 1);
+    d.table.AppendEntity(EntityType::ApexLeft, 2500, 600, 4000, 3000, 1);
+    d.table.AppendEntity(EntityType::SlidingPair, 1000, 1400, 2500, 3000, 1);
     ImageCanvas canvas(600, 460);
     Repaint(d.table, d.state, canvas);
     canvas.Image().save(QDir::temp().filePath(QStringLiteral("dimensions_demo.png")));

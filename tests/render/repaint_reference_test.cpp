@@ -53,6 +53,10 @@ EntityTable LargeDrawing() {
         if (u % 3 == 0) t.AppendFreeShape(EntityType::FreeRectangle, x + 2, y + 2, x + 9, y + 8);
         t.AppendText(x + 3, y + h + 12, kTexts[u % 5], (u * 0x2B4C) & 0xFFFFFF, 6 + u % 4 * 1.5);
     }
+    // Laid out above in pixels at scale 1; the drawing holds millimetres.
+    for (int row = 0; row < t.RowCount(); ++row)
+        for (int column = kX1; column <= kY2; ++column)
+            if (!t.Read(row, column).empty()) t.WriteReal(row, column, 10 * t.ReadReal(row, column));
     return t;
 }
 

@@ -28,13 +28,13 @@ std::set<std::int32_t> ColoursIn(const ImageCanvas& c) {
     return colours;
 }
 
-TEST(Repaint, EmptyDrawingShowsOnlyTheNoticeAndKeepsTheScale) {
+TEST(Repaint, EmptyDrawingShowsOnlyTheNoticeAndKeepsTheView) {
     Scene s;
-    s.state.viewScale = 0.5;
+    s.state.view = {20, 5, 5};
     s.canvas.DrawLine(0, 0, 100, 100);
     s.Paint();
     EXPECT_EQ(ColoursIn(s.canvas), (std::set<std::int32_t>{kWhite, kNoticeColor}));
-    EXPECT_DOUBLE_EQ(s.state.viewScale, 0.5);
+    EXPECT_EQ(s.state.view, (ViewTransform{20, 5, 5}));
     // The notice sits 50 pixels above the bottom edge, from width/2 - 150.
     bool greyInBand = false;
     for (int y = 350; y < 400 && !greyInBand; ++y)
@@ -44,16 +44,15 @@ TEST(Repaint, EmptyDrawingShowsOnlyTheNoticeAndKeepsTheScale) {
 
 TEST(Repaint, FrameIsTwoOutlinesInItsIdColour) {
     Scene s;
-    int row = s.table.AppendEntity(EntityType::Frame, 100, 50, 300, 200, 1);
+    int row = s.table.AppendEntity(EntityType::Frame, 1000, 500, 3000, 2000, 1);
     s.table.WriteInt(row, kElementId, 255);  // pure red
-    s.table.FillReferenceRowIfEmpty(100, 300);
+    s.table.FillReferenceRowIfEmpty(1000, 3000);
     s.Paint();
     EXPECT_EQ(s.At(97, 120), 0x0000FF);   // outer outline
     EXPECT_EQ(s.At(103, 120), 0x0000FF);  // inner outline
     EXPECT_EQ(s.At(100, 120), kWhite);    // the profile between them
     EXPECT_EQ(s.At(200, 47), 0x0000FF);
     EXPECT_EQ(s.At(200, 203), 0x0000FF);
-    EXPECT_DOUBLE_EQ(s.state.viewScale, 1.0);
 }
 
 TEST(Repaint, SymbolsSetTheirCharacteristicPixels) {
@@ -73,12 +72,12 @@ TEST(Repaint, SymbolsSetTheirCharacteristicPixels) {
     };
     for (const Case& c : cases) {
         Scene s;
-        int row = s.table.AppendEntity(c.type, 100, 100, 300, 220, 1);
+        int row = s.table.AppendEntity(c.type, 1000, 1000, 3000, 2200, 1);
         if (c.type == EntityType::Mullion) {
-            s.table.WriteInt(row, kX2, 100);
+            s.table.WriteInt(row, kX2, 1000);
         }
-        if (c.type == EntityType::Transom) s.table.WriteInt(row, kY2, 100);
-        if (c.type == EntityType::HorizontalSeam) s.table.WriteInt(row, kY2, 100);
+        if (c.type == EntityType::Transom) s.table.WriteInt(row, kY2, 1000);
+        if (c.type == EntityType::HorizontalSeam) s.table.WriteInt(row, kY2, 1000);
         s.Paint();
         EXPECT_EQ(s.At(c.x, c.y), s.table.ReadInt(row, kElementId))
             << "type " << static_cast<int>(c.type) << " at " << c.x << "," << c.y;
@@ -87,8 +86,8 @@ TEST(Repaint, SymbolsSetTheirCharacteristicPixels) {
 
 TEST(Repaint, SelectionIsMagentaAndATooShortSelectionIsDropped) {
     Scene s;
-    s.table.AppendEntity(EntityType::Frame, 100, 50, 300, 200, 1);
-    s.table.AppendEntity(EntityType::Frame, 350, 50, 500, 200, 2);
+    s.table.AppendEntity(EntityType::Frame, 1000, 500, 3000, 2000, 1);
+    s.table.AppendEntity(EntityType::Frame, 3500, 500, 5000, 2000, 2);
     s.state.selectionMarks = {0, 1};
     s.Paint();
     bool magenta = false;
@@ -96,7 +95,7 @@ TEST(Repaint, SelectionIsMagentaAndATooShortSelectionIsDropped) {
     EXPECT_TRUE(magenta);
     for (int y = 40; y < 210; ++y) EXPECT_NE(s.At(97, y), kSelectionColor);
 
-    s.table.AppendEntity(EntityType::Frame, 100, 250, 200, 350, 3);
+    s.table.AppendEntity(EntityType::Frame, 1000, 2500, 2000, 3500, 3);
     s.Paint();
     EXPECT_TRUE(s.state.selectionMarks.empty());
     for (int y = 40; y < 210; ++y) EXPECT_NE(s.At(347, y), kSelectionColor);
@@ -104,9 +103,9 @@ TEST(Repaint, SelectionIsMagentaAndATooShortSelectionIsDropped) {
 
 TEST(Repaint, UnknownCodesAreSkippedAndFreeShapesUseTheCurrentPenWidth) {
     Scene s;
-    int row = s.table.AppendEntity(EntityType::Frame, 100, 50, 300, 200, 1);
+    int row = s.table.AppendEntity(EntityType::Frame, 1000, 500, 3000, 2000, 1);
     s.table.Write(row, kTypeCode, "01");
-    s.table.AppendFreeShape(EntityType::FreeLine, 50, 300, 250, 300);
+    s.table.AppendFreeShape(EntityType::FreeLine, 500, 3000, 2500, 3000);
     s.Paint();
     EXPECT_EQ(s.At(97, 120), kWhite);
     // The canvas starts with a 4-pixel pen: the line is thicker than one pixel.
@@ -116,7 +115,7 @@ TEST(Repaint, UnknownCodesAreSkippedAndFreeShapesUseTheCurrentPenWidth) {
 
 TEST(Repaint, TextUsesItsInkAndIgnoresTheSelection) {
     Scene s;
-    s.table.AppendText(100, 100, "窗户ABC", 0x00FF00, 20);
+    s.table.AppendText(1000, 1000, "窗户ABC", 0x00FF00, 20);
     s.state.selectionMarks = {1};
     s.Paint();
     std::set<std::int32_t> colours = ColoursIn(s.canvas);
@@ -129,9 +128,9 @@ TEST(Repaint, TextUsesItsInkAndIgnoresTheSelection) {
 TEST(Repaint, SymbolsAtTheIntLimitsStayOnTheirSide) {
     Scene s;
     for (auto [type, x1, y1, x2, y2] :
-         {std::tuple{EntityType::Frame, -1e12, 50.0, 100.0, 150.0},
-          std::tuple{EntityType::Mullion, 400.0, 1e12, 400.0, 100.0},
-          std::tuple{EntityType::ApexLeft, 1e12, 250.0, 300.0, 350.0}}) {
+         {std::tuple{EntityType::Frame, -1e13, 500.0, 1000.0, 1500.0},
+          std::tuple{EntityType::Mullion, 4000.0, 1e13, 4000.0, 1000.0},
+          std::tuple{EntityType::ApexLeft, 1e13, 2500.0, 3000.0, 3500.0}}) {
         const int row = s.table.AppendEntity(type, x1, y1, x2, y2, s.table.RowCount());
         s.table.WriteInt(row, kElementId, 255);
     }

@@ -18,9 +18,9 @@ int BlackPixelsIn(const ImageCanvas& c, int left, int top, int right, int bottom
 
 TEST(UnitLabels, CodeIsWrittenCentredBelowTheWidthDimension) {
     EntityTable table;
-    table.FillReferenceRowIfEmpty(100, 300);
-    table.AppendEntity(EntityType::Frame, 100, 50, 300, 200, 1);
-    table.AppendEntity(EntityType::Frame, 400, 50, 500, 150, 2);
+    table.FillReferenceRowIfEmpty(1000, 3000);
+    table.AppendEntity(EntityType::Frame, 1000, 500, 3000, 2000, 1);
+    table.AppendEntity(EntityType::Frame, 4000, 500, 5000, 1500, 2);
     DrawingState state;
     ImageCanvas canvas(600, 400);
     Repaint(table, state, canvas);
@@ -33,20 +33,22 @@ TEST(UnitLabels, CodeIsWrittenCentredBelowTheWidthDimension) {
     // Unit 2 has no 编号: nothing under its width dimension.
     EXPECT_EQ(BlackPixelsIn(canvas, 400, 220, 500, 260), 0);
 
-    // Zoomed in (a smaller scale) the dimension moves further down and the label with it.
-    const std::vector<UnitLabel> at1 = ComputeUnitLabels(table, 1.0);
-    const std::vector<UnitLabel> at05 = ComputeUnitLabels(table, 0.5);
+    // Zoomed in twice about the origin the unit's bottom moves from 200 to 400 and the
+    // dimension above the label from 60 to 120 pixels under it.
+    const std::vector<UnitLabel> at1 = ComputeUnitLabels(table, {});
+    const std::vector<UnitLabel> at05 = ComputeUnitLabels(table, {5, 0, 0});
     ASSERT_EQ(at1.size(), 1u);
     EXPECT_EQ(at1[0].text, "C12");
-    EXPECT_EQ(at05[0].y - at1[0].y, 60);
+    EXPECT_EQ(at1[0].y, 200 + 60 + 10);
+    EXPECT_EQ(at05[0].y, 400 + 120 + 10);
     EXPECT_LT(at1[0].x, 200);
     EXPECT_GT(at1[0].x, 170);
 
     // Panned above the canvas's top edge, the label follows the unit's own bottom.
     EntityTable high;
-    high.AppendEntity(EntityType::Frame, 100, -400, 300, -250, 1);
+    high.AppendEntity(EntityType::Frame, 1000, -4000, 3000, -2500, 1);
     ASSERT_TRUE(WriteUnitProperties(high, 1, {"C7", "", "", 1, "", "", ""}));
-    EXPECT_EQ(ComputeUnitLabels(high, 1.0)[0].y, -250 + 60 + 10);
+    EXPECT_EQ(ComputeUnitLabels(high, {})[0].y, -250 + 60 + 10);
 }
 
 }  // namespace

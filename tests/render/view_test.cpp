@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/number_text.h"
 #include "render/dimensions.h"
 #include "render/image_canvas.h"
 #include "render/repaint.h"
@@ -16,20 +17,32 @@ struct Scene {
     DrawingState state;
     ImageCanvas canvas{600, 400};
 
-    // A frame (0, 0)-(200, 100) that set the reference row, and a text.
+    // A 2000 x 1000 mm frame at the origin that set the reference row, and a text; at scale 1
+    // the frame is (0, 0)-(200, 100) on the canvas.
     Scene() {
-        table.AppendEntity(EntityType::Frame, 0, 0, 200, 100, 1);
-        table.FillReferenceRowIfEmpty(0, 200);
-        table.AppendText(50, 30, "门", 0, 12);
+        table.AppendEntity(EntityType::Frame, 0, 0, 2000, 1000, 1);
+        table.FillReferenceRowIfEmpty(0, 2000);
+        table.AppendText(500, 300, "门", 0, 12);
     }
+    // Where the view puts a row on the canvas.
     std::vector<std::string> Row(int row) const {
+        const ViewTransform& v = state.view;
+        return {FormatReal(v.ScreenX(table.ReadReal(row, kX1))),
+                FormatReal(v.ScreenY(table.ReadReal(row, kY1))),
+                FormatReal(v.ScreenX(table.ReadReal(row, kX2))),
+                FormatReal(v.ScreenY(table.ReadReal(row, kY2)))};
+    }
+    // The rows as stored: no view change may touch them.
+    std::vector<std::string> Stored() const {
         std::vector<std::string> out;
-        for (int column : {kX1, kY1, kX2, kY2}) out.emplace_back(table.Read(row, column));
+        for (int row = 0; row < table.RowCount(); ++row)
+            for (int column = 0; column < table.ColumnCount(); ++column)
+                out.emplace_back(table.Read(row, column));
         return out;
     }
     std::vector<std::string> Labels() const {
         std::vector<std::string> labels;
-        for (const Dimension& d : ComputeDimensions(table, state.viewScale, false))
+        for (const Dimension& d : ComputeDimensions(table, state.view, false))
             labels.push_back(d.label);
         return labels;
     }
@@ -37,15 +50,14 @@ struct Scene {
 
 using Texts = std::vector<std::string>;
 
-TEST(WheelZoom, OneNotchEnlargesAboutThePointerAndTheScaleFollows) {
+TEST(WheelZoom, OneNotchEnlargesAboutThePointerAndLeavesTheRows) {
     Scene s;
+    const auto stored = s.Stored();
     WheelZoom(s.table, s.state, s.canvas, 1, 100, 100);
     EXPECT_EQ(s.Row(1), (Texts{"-20", "-20", "220", "100"}));
     EXPECT_EQ(s.Row(2), (Texts{"40", "16", "40", "16"}));
-    EXPECT_EQ(s.table.Read(0, kRefX1), "-20");
-    EXPECT_EQ(s.table.Read(0, kRefX2), "220");
-    EXPECT_EQ(s.table.Read(0, kRefWidth), "200");
-    EXPECT_DOUBLE_EQ(s.state.viewScale, 1 / 1.2);
+    EXPECT_EQ(s.Stored(), stored);
+    EXPECT_DOUBLE_EQ(s.state.view.ViewScale(), 1 / 1.2);
     EXPECT_EQ(s.canvas.ReadPixel(220 - 3, 50), 1);  // repainted: the inner outline, id 1
 }
 
@@ -67,11 +79,11 @@ TEST(WheelZoom, FactorIsLinearInTheNotchesAndTowardsTheUserIsGuarded) {
         Scene s;
         WheelZoom(s.table, s.state, s.canvas, c.notches, 100, 100);
         EXPECT_EQ(s.Row(1), c.frame) << c.notches;
-        EXPECT_GT(s.state.viewScale, 0) << c.notches;
+        EXPECT_GT(s.state.view.ViewScale(), 0) << c.notches;
     }
     Scene s;
     WheelZoom(s.table, s.state, s.canvas, -9, 100, 100);
-    EXPECT_DOUBLE_EQ(s.state.viewScale, 5.0);  // 200 / (120 - 80)
+    EXPECT_DOUBLE_EQ(s.state.view.ViewScale(), 5.0);  // 200 / (120 - 80)
 }
 
 TEST(WheelZoom, ASubNotchDeltaMovesNothingButRepaints) {
@@ -88,7 +100,7 @@ TEST(WheelZoom, ASubNotchDeltaMovesNothingButRepaints) {
 
 TEST(WheelZoom, LabelsKeepRealSizesAcrossZooms) {
     Scene s;
-    s.table.AppendEntity(EntityType::Mullion, 70, 0, 70, 100, 1);
+    s.table.AppendEntity(EntityType::Mullion, 700, 0, 700, 1000, 1);
     Repaint(s.table, s.state, s.canvas);
     const std::vector<std::string> before = s.Labels();
     EXPECT_EQ(before, (Texts{"1000", "2000", "700", "1300"}));
@@ -103,30 +115,33 @@ TEST(WheelZoom, LabelsKeepRealSizesAcrossZooms) {
 }
 
 TEST(WheelZoom, ManyNotchesOneAtATimeNeverLoseTheDrawing) {
-    // The coordinates are the drawing: a long spin out must not round the frame to a point,
-    // nor a long spin in run them to infinity, and spinning back gives the drawing back.
+    // A long spin out must not shrink the frame below a pixel, nor a long spin in run it to
+    // infinity, and spinning back gives the same view of the same drawing.
     for (int notch : {-1, 1}) {
         Scene s;
-        s.table.AppendEntity(EntityType::Mullion, 70, 0, 70, 100, 1);
+        s.table.AppendEntity(EntityType::Mullion, 700, 0, 700, 1000, 1);
         Repaint(s.table, s.state, s.canvas);
         const std::vector<std::string> before = s.Labels();
+        const auto stored = s.Stored();
         for (int i = 0; i < 400; ++i) WheelZoom(s.table, s.state, s.canvas, notch, 130, 70);
         EXPECT_EQ(s.Labels(), before) << notch;
-        const double width = s.table.ReadReal(1, kX2) - s.table.ReadReal(1, kX1);
+        EXPECT_EQ(s.Stored(), stored) << notch;
+        const ViewTransform& v = s.state.view;
+        const double width = v.ScreenX(s.table.ReadReal(1, kX2)) - v.ScreenX(s.table.ReadReal(1, kX1));
         EXPECT_GE(width, notch < 0 ? 0.5 : 1e10) << notch;
-        EXPECT_LE(std::abs(s.table.ReadReal(1, kX1)), 1e12) << notch;
+        EXPECT_LE(std::abs(v.ScreenX(s.table.ReadReal(1, kX1))), 1e12) << notch;
         for (int i = 0; i < 400; ++i) WheelZoom(s.table, s.state, s.canvas, -notch, 130, 70);
         EXPECT_EQ(s.Labels(), before) << notch;
     }
 }
 
-TEST(PanStep, MovesEveryRowByThePointerMovementAndLeavesRowZero) {
+TEST(PanStep, MovesTheViewByThePointerMovementAndLeavesTheRows) {
     Scene s;
+    const auto stored = s.Stored();
     PanStep(s.table, s.state, s.canvas, 50, 50, 60, 45);
     EXPECT_EQ(s.Row(1), (Texts{"10", "-5", "210", "95"}));
     EXPECT_EQ(s.Row(2), (Texts{"60", "25", "60", "25"}));
-    EXPECT_EQ(s.table.Read(0, kRefX1), "0");
-    EXPECT_EQ(s.table.Read(0, kRefX2), "200");
+    EXPECT_EQ(s.Stored(), stored);
     EXPECT_EQ(s.canvas.ReadPixel(13, 50), 1);
 }
 
@@ -135,12 +150,12 @@ TEST(CentreDrawing, CentresTheBoxWithRoomForTheDimensions) {
     CentreDrawing(s.table, s.state, s.canvas, true);
     EXPECT_EQ(s.Row(1), (Texts{"170", "120", "370", "220"}));
     EXPECT_EQ(s.Row(2), (Texts{"220", "150", "220", "150"}));
-    EXPECT_EQ(s.table.Read(0, kRefX1), "0");
+    EXPECT_EQ(s.table.Read(1, kX2), "2000");
     EXPECT_EQ(s.canvas.ReadPixel(173, 170), 1);
 
     // The corners come from the top-left and bottom-right frames of a row of two.
     Scene two;
-    two.table.AppendEntity(EntityType::Frame, 250, 0, 350, 150, 2);
+    two.table.AppendEntity(EntityType::Frame, 2500, 0, 3500, 1500, 2);
     CentreDrawing(two.table, two.state, two.canvas, false);
     // Box (0, 0)-(350, 150) plus 60: centre (205, 105) onto (300, 200).
     EXPECT_EQ(two.Row(1), (Texts{"95", "95", "295", "195"}));

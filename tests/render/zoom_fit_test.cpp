@@ -30,7 +30,7 @@ Box InkBox(const ImageCanvas& canvas) {
 
 std::vector<std::string> Labels(const EntityTable& table, const DrawingState& state) {
     std::vector<std::string> labels;
-    for (const Dimension& d : ComputeDimensions(table, state.viewScale, false))
+    for (const Dimension& d : ComputeDimensions(table, state.view, false))
         labels.push_back(d.label);
     return labels;
 }
@@ -41,10 +41,10 @@ TEST(ZoomToFit, WholeDrawingFillsTheCanvasWithTheSameMillimetres) {
         double x1, y1, x2, y2;
         bool bars;
     } cases[] = {
-        {"at the origin, dimensions off the right edge", 0, 0, 500, 380, false},
-        {"far away and large", 5000, 3000, 9000, 6000, true},
-        {"tiny", 300, 200, 306, 203, false},
-        {"tall and narrow", 100, -900, 140, 2000, true},
+        {"at the origin, dimensions off the right edge", 0, 0, 5000, 3800, false},
+        {"far away and large", 50000, 30000, 90000, 60000, true},
+        {"tiny", 3000, 2000, 3060, 2030, false},
+        {"tall and narrow", 1000, -9000, 1400, 20000, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,12 +89,11 @@ TEST(ZoomToFit, NothingToFitOnlyRepaints) {
     EXPECT_EQ(table.RowCount(), 1);
 
     // A canvas smaller than its margins leaves the drawing where it is.
-    table.AppendEntity(EntityType::Frame, 0, 0, 200, 100, 1);
-    table.FillReferenceRowIfEmpty(0, 200);
+    table.AppendEntity(EntityType::Frame, 0, 0, 2000, 1000, 1);
+    table.FillReferenceRowIfEmpty(0, 2000);
     ImageCanvas tiny(30, 30);
     ZoomToFit(table, state, tiny);
-    EXPECT_EQ(table.Read(1, kX2), "200");
-    EXPECT_EQ(table.Read(0, kRefX2), "200");
+    EXPECT_EQ(state.view, ViewTransform{});
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST(FaultTable, BadSeriesRowsAreRefusedOrListedNeverCut) {
         EXPECT_FALSE(SeriesFromJson(SeriesToJson(bad), out, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
 
-        const Takeoff t = ComputeTakeoff(test::SampleJob(), 1.0, {1}, [&bad](const std::string&) {
+        const Takeoff t = ComputeTakeoff(test::SampleJob(), {1}, [&bad](const std::string&) {
             return std::optional<ProfileSeries>(bad);
         });
         for (const CutPiece& p : t.pieces) {
@@ -191,10 +191,10 @@ TEST(FaultTable, SheetShowsKerfAndTrimAndPaysForWholeBars) {
     s.rules = {{kElementFrame, "", "P", 3, "W", 90}};
     s.glass = {{"", "W", "H"}};
     EntityTable t;
-    t.AppendEntity(EntityType::Frame, 0, 0, 200, 100, 1);  // 2000 wide: three 2000s per unit
+    t.AppendEntity(EntityType::Frame, 0, 0, 2000, 1000, 1);  // 2000 wide: three 2000s per unit
     WriteUnitProperties(t, 1, {"C1", "", "整料", 1, "", "", ""});
     const SeriesLookup lookup = [&s](const std::string&) { return std::optional<ProfileSeries>(s); };
-    const Takeoff takeoff = ComputeTakeoff(t, 1.0, {}, lookup);
+    const Takeoff takeoff = ComputeTakeoff(t, {}, lookup);
     // Three 2000s fill one 6000 bar exactly with no kerf and no trim…
     MaterialSheet exact = BuildMaterialSheet(takeoff, lookup, {0, 0});
     ASSERT_EQ(exact.profiles.size(), 1u);

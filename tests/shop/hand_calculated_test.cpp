@@ -32,11 +32,11 @@ ProfileSeries Example(const char* name) {
 
 double Face(const ProfileSeries& s, const char* code) { return s.FindProfile(code)->faceWidth; }
 
-// One unit at ViewScale 1 (a pixel is 10 mm) with its series, checked against the hand values.
+// One unit (millimetres) with its series, checked against the hand values.
 void Check(const EntityTable& t, const ProfileSeries& series, const Expected& want,
            const char* what) {
     SCOPED_TRACE(what);
-    const Takeoff out = ComputeTakeoff(t, 1.0, {}, [&series](const std::string&) {
+    const Takeoff out = ComputeTakeoff(t, {}, [&series](const std::string&) {
         return std::optional<ProfileSeries>(series);
     });
     EXPECT_TRUE(out.problems.empty()) << out.problems.front();
@@ -65,9 +65,9 @@ TEST(HandCalculated, TwoPaneCasementWithMullion) {
     const double f = Face(s, "K60"), m = Face(s, "T60"), sash = Face(s, "S60");
     // 1500 × 1200, mullion in the middle; the left pane fixed, the right one hinged right.
     EntityTable t;
-    t.AppendEntity(EntityType::Frame, 0, 0, 150, 120, 1);
-    t.AppendEntity(EntityType::Mullion, 75, 0, 75, 120, 1);
-    t.AppendEntity(EntityType::ApexRight, 75, 0, 150, 120, 1);
+    t.AppendEntity(EntityType::Frame, 0, 0, 1500, 1200, 1);
+    t.AppendEntity(EntityType::Mullion, 750, 0, 750, 1200, 1);
+    t.AppendEntity(EntityType::ApexRight, 750, 0, 1500, 1200, 1);
     Properties(t, s.name);
     const double daylightW = 750 - f - m / 2;  // a pane between the frame and the mullion
     const double daylightH = 1200 - 2 * f;
@@ -97,9 +97,9 @@ TEST(HandCalculated, DoorUnderATransom) {
     const double f = Face(s, "M70"), bar = Face(s, "MT70"), sash = Face(s, "MS70");
     // 900 × 2100, a transom 500 below the head, the leaf hinged left below it.
     EntityTable t;
-    t.AppendEntity(EntityType::Frame, 0, 0, 90, 210, 1);
-    t.AppendEntity(EntityType::Transom, 0, 50, 90, 50, 1);
-    t.AppendEntity(EntityType::ApexLeft, 0, 50, 90, 210, 1);
+    t.AppendEntity(EntityType::Frame, 0, 0, 900, 2100, 1);
+    t.AppendEntity(EntityType::Transom, 0, 500, 900, 500, 1);
+    t.AppendEntity(EntityType::ApexLeft, 0, 500, 900, 2100, 1);
     Properties(t, s.name);
     const double topGlassH = 500 - f - bar / 2 - 10;
     const double leafW = 900 - 2 * f + 10, leafH = 1600 - bar / 2 + 5;  // no sill
@@ -120,8 +120,8 @@ TEST(HandCalculated, DoubleCasementPaneIsCutPerLeaf) {
     const double f = Face(s, "K60"), sash = Face(s, "S60");
     // 1200 × 1400, one 对开 pane, three windows.
     EntityTable t;
-    t.AppendEntity(EntityType::Frame, 0, 0, 120, 140, 1);
-    t.AppendEntity(EntityType::ApexBothSides, 0, 0, 120, 140, 1);
+    t.AppendEntity(EntityType::Frame, 0, 0, 1200, 1400, 1);
+    t.AppendEntity(EntityType::ApexBothSides, 0, 0, 1200, 1400, 1);
     Properties(t, s.name, 3);
     const double leafW = (1200 - 2 * f + 16 + s.meeting) / 2, leafH = 1400 - 2 * f + 16;
     ASSERT_EQ(leafW, 556);
@@ -146,8 +146,8 @@ TEST(HandCalculated, FourLeafSlider) {
     const ProfileSeries s = Example("示例80推拉窗");
     const double f = Face(s, "K80"), sash = Face(s, "S80");
     EntityTable t;
-    t.AppendEntity(EntityType::Frame, 0, 0, 240, 150, 1);
-    t.AppendEntity(EntityType::SlidingQuad, 0, 0, 240, 150, 1);
+    t.AppendEntity(EntityType::Frame, 0, 0, 2400, 1500, 1);
+    t.AppendEntity(EntityType::SlidingQuad, 0, 0, 2400, 1500, 1);
     Properties(t, s.name);
     const double leafW = (2400 - 2 * f + 3 * s.overlap) / 4, leafH = 1500 - 2 * f - 20;
     ASSERT_EQ(leafW, 597.5);
@@ -167,9 +167,9 @@ TEST(HandCalculated, SplicedPairTakesTheCouplerEdgeRule) {
     const double f = Face(s, "K60");
     // Two fixed frames, 1440 and 1500 wide, 1200 high, split as the splice tool leaves them.
     EntityTable t;
-    t.AppendEntity(EntityType::Frame, 0, 0, 144, 120, 1);
-    t.AppendEntity(EntityType::VerticalSeam, 147, 0, 147, 120, 1);
-    t.AppendEntity(EntityType::Frame, 150, 0, 300, 120, 1);
+    t.AppendEntity(EntityType::Frame, 0, 0, 1440, 1200, 1);
+    t.AppendEntity(EntityType::VerticalSeam, 1470, 0, 1470, 1200, 1);
+    t.AppendEntity(EntityType::Frame, 1500, 0, 3000, 1200, 1);
     Properties(t, s.name);
     const double coupler = f - 10;
     const double leftW = 1440 - f - coupler - 10, rightW = 1500 - coupler - f - 10;
@@ -193,7 +193,7 @@ TEST(HandCalculated, BeadsGasketsReinforcementAndAccessories) {
     s.hardware.push_back({"", "标签", 1, kPerUnit, "张"});
     const double f = Face(s, "K60");
     EntityTable t;
-    t.AppendEntity(EntityType::Frame, 0, 0, 100, 80, 1);
+    t.AppendEntity(EntityType::Frame, 0, 0, 1000, 800, 1);
     Properties(t, s.name, 2);
     const double glassW = 1000 - 2 * f - 10, glassH = 800 - 2 * f - 10;
     Expected want;

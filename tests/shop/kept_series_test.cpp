@@ -47,7 +47,7 @@ TEST(KeptSeries, AnOldOrderKeepsItsListsWhenTheLibraryChanges) {
     ASSERT_TRUE(KeptSeries(f.table, 1));
     EXPECT_EQ(*KeptSeries(f.table, 1), library);
     EXPECT_FALSE(KeptSeries(f.table, 2));
-    const Takeoff before = ComputeTakeoff(f.table, 1.0, {}, lookup);
+    const Takeoff before = ComputeTakeoff(f.table, {}, lookup);
 
     const std::string path = dir.filePath("order.kdb").toStdString();
     ASSERT_EQ(SaveTable(f.table.table(), path), 1);
@@ -57,7 +57,7 @@ TEST(KeptSeries, AnOldOrderKeepsItsListsWhenTheLibraryChanges) {
     library.name = "改名后";
     EntityTable reopened;
     ASSERT_EQ(LoadTable(reopened.table(), path), 1);
-    const Takeoff after = ComputeTakeoff(reopened, 1.0, {}, lookup);
+    const Takeoff after = ComputeTakeoff(reopened, {}, lookup);
     EXPECT_EQ(after.pieces, before.pieces);
     EXPECT_EQ(after.glass, before.glass);
     EXPECT_EQ(after.skipped, before.skipped);  // the door has no copy and no library series
@@ -71,11 +71,11 @@ TEST(KeptSeries, AnOldOrderKeepsItsListsWhenTheLibraryChanges) {
     ASSERT_EQ(f.messages.shown.size(), 1u);
     EXPECT_NE(f.messages.shown[0].text.find("型材第1行：已修改"), std::string::npos);
     EXPECT_NE(f.messages.shown[0].text.find("下料规则第1行：已修改"), std::string::npos);
-    EXPECT_EQ(ComputeTakeoff(f.table, 1.0, {}, lookup).pieces, before.pieces);
+    EXPECT_EQ(ComputeTakeoff(f.table, {}, lookup).pieces, before.pieces);
     f.messages.answers = {MessageAnswer::Yes};
     again.UpdateFromLibrary();
     EXPECT_EQ(*KeptSeries(f.table, 1), library);
-    EXPECT_EQ(Lengths(ComputeTakeoff(f.table, 1.0, {1}, lookup), "K60").front(),
+    EXPECT_EQ(Lengths(ComputeTakeoff(f.table, {1}, lookup), "K60").front(),
               (std::pair<double, int>{1505, 4}));
 }
 

@@ -36,7 +36,7 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 MaterialSheet SampleSheet() {
-    return BuildMaterialSheet(ComputeTakeoff(test::SampleJob(), 1.0, {}, test::Examples()),
+    return BuildMaterialSheet(ComputeTakeoff(test::SampleJob(), {}, test::Examples()),
                               test::Examples());
 }
 
@@ -76,7 +76,7 @@ TEST(MaterialSheet, TotalsOfTheSampleJob) {
 TEST(MaterialSheet, PieceLongerThanTheStockSaysSoInsteadOfACount) {
     ProfileSeries s = ExampleSeries()[0];
     s.profiles[0].stockLength = 1000;
-    Takeoff t = ComputeTakeoff(test::SampleJob(), 1.0, {1}, [&s](const std::string&) { return s; });
+    Takeoff t = ComputeTakeoff(test::SampleJob(), {1}, [&s](const std::string&) { return s; });
     const MaterialSheet sheet = BuildMaterialSheet(t, [&s](const std::string&) { return s; });
     EXPECT_EQ(sheet.profiles[0].bars, -1);
     EXPECT_NE(MaterialSheetCsv(sheet).find("料长不足"), std::string::npos);

@@ -2,6 +2,8 @@
 // example series' rules; each element kind against its rules; bad rules reported, never cut.
 #include "shop/takeoff.h"
 
+#include "document/drawing_file.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -25,7 +27,7 @@ std::vector<std::pair<double, int>> Lengths(const Takeoff& t, const char* series
 }
 
 TEST(Takeoff, SampleJobMatchesTheHandCalculation) {
-    const Takeoff t = ComputeTakeoff(SampleJob(), 1.0, {}, Examples());
+    const Takeoff t = ComputeTakeoff(SampleJob(), {}, Examples());
     EXPECT_TRUE(t.problems.empty()) << t.problems.front();
     EXPECT_TRUE(t.skipped.empty());
     using L = std::vector<std::pair<double, int>>;
@@ -87,26 +89,26 @@ TEST(Takeoff, EachElementKindFeedsItsRule) {
         double length;
         int quantity;
     } cases[] = {
-        {EntityType::Frame, 0, 0, 30, 20, kElementFrame, 500, 1},
-        {EntityType::Mullion, 10, 0, 10, 20, kElementMullion, 201, 1},
-        {EntityType::Transom, 0, 5, 30, 5, kElementTransom, 302, 1},
-        {EntityType::VerticalSeam, 15, 0, 15, 20, kElementSeam, 203, 1},
-        {EntityType::HorizontalSeam, 0, 8, 30, 8, kElementSeam, 303, 1},
+        {EntityType::Frame, 0, 0, 300, 200, kElementFrame, 500, 1},
+        {EntityType::Mullion, 100, 0, 100, 200, kElementMullion, 201, 1},
+        {EntityType::Transom, 0, 50, 300, 50, kElementTransom, 302, 1},
+        {EntityType::VerticalSeam, 150, 0, 150, 200, kElementSeam, 203, 1},
+        {EntityType::HorizontalSeam, 0, 80, 300, 80, kElementSeam, 303, 1},
         // Two leaves: W / 2 − 40 + 30, and one piece per leaf.
-        {EntityType::SlidingPair, 0, 0, 30, 20, kElementSash, 140, 2},
-        {EntityType::SlidingQuad, 0, 0, 40, 20, kElementSash, 90, 4},
-        {EntityType::ApexTop, 0, 0, 30, 20, kElementSash, 2030, 1},
+        {EntityType::SlidingPair, 0, 0, 300, 200, kElementSash, 140, 2},
+        {EntityType::SlidingQuad, 0, 0, 400, 200, kElementSash, 90, 4},
+        {EntityType::ApexTop, 0, 0, 300, 200, kElementSash, 2030, 1},
         // No rule for 平开 or a fixed pane's mark.
-        {EntityType::ApexLeft, 0, 0, 30, 20, "", 0, 0},
-        {EntityType::DiagonalMark, 0, 0, 30, 20, "", 0, 0},
+        {EntityType::ApexLeft, 0, 0, 300, 200, "", 0, 0},
+        {EntityType::DiagonalMark, 0, 0, 300, 200, "", 0, 0},
     };
     SeriesLookup lookup = [](const std::string&) { return EveryKind(); };
     for (const Case& c : cases) {
         EntityTable t;
-        t.AppendEntity(EntityType::Frame, -100, -100, -90, -90, 1);  // the unit's own frame
+        t.AppendEntity(EntityType::Frame, -1000, -1000, -900, -900, 1);  // the unit's own frame
         t.AppendEntity(c.type, c.x1, c.y1, c.x2, c.y2, 1);
         WriteUnitProperties(t, 1, {"X", "", "全", 1, "", "", ""});
-        const Takeoff out = ComputeTakeoff(t, 1.0, {}, lookup);
+        const Takeoff out = ComputeTakeoff(t, {}, lookup);
         std::vector<CutPiece> got;
         for (const CutPiece& p : out.pieces)
             if (!(p.element == kElementFrame && p.length == 200)) got.push_back(p);
@@ -123,11 +125,11 @@ TEST(Takeoff, EachElementKindFeedsItsRule) {
 
 TEST(Takeoff, AMarkOverAnOpeningPaneLeavesItOpening) {
     EntityTable t;
-    t.AppendEntity(EntityType::Frame, 0, 0, 100, 120, 1);
-    t.AppendEntity(EntityType::ApexLeft, 0, 0, 100, 120, 1);
-    t.AppendEntity(EntityType::DiagonalMark, 0, 0, 100, 120, 1);
+    t.AppendEntity(EntityType::Frame, 0, 0, 1000, 1200, 1);
+    t.AppendEntity(EntityType::ApexLeft, 0, 0, 1000, 1200, 1);
+    t.AppendEntity(EntityType::DiagonalMark, 0, 0, 1000, 1200, 1);
     WriteUnitProperties(t, 1, {"C1", "", "示例60平开窗", 1, "", "", ""});
-    const Takeoff out = ComputeTakeoff(t, 1.0, {}, Examples());
+    const Takeoff out = ComputeTakeoff(t, {}, Examples());
     EXPECT_EQ(Lengths(out, "示例60平开窗", "S60").size(), 2u);
     ASSERT_FALSE(out.hardware.empty());
     EXPECT_EQ(out.hardware.front().item, "执手");
@@ -141,18 +143,23 @@ TEST(Takeoff, APanelPaneIsListedAsThePanelNotAsGlass) {
     c1.panels = "1";
     c1.panelU = "0.8";
     WriteUnitProperties(t, 1, c1);
-    const Takeoff out = ComputeTakeoff(t, 1.0, {}, Examples());
+    const Takeoff out = ComputeTakeoff(t, {}, Examples());
     ASSERT_GE(out.glass.size(), 2u);
     EXPECT_EQ(out.glass[0], (GlassPane{"C1", "不透明板", 1370, 390, 2, "格1"}));
     EXPECT_EQ(out.glass[1].spec, "5+12A+5");
 }
 
-TEST(Takeoff, SizesFollowTheViewScaleAsTheDimensionsDo) {
-    // Zoomed in twice: the same drawing at half a unit per pixel has twice the pixels.
-    EntityTable zoomed;
-    zoomed.AppendEntity(EntityType::Frame, 200, 100, 500, 400, 1);
-    WriteUnitProperties(zoomed, 1, {"C1", "", "示例60平开窗", 1, "", "", ""});
-    const Takeoff out = ComputeTakeoff(zoomed, 0.5, {}, Examples());
+TEST(Takeoff, SizesDoNotDependOnTheViewTheFileWasSavedIn) {
+    // Saved zoomed in twice and panned, then opened: the same millimetres, the same cuts.
+    EntityTable drawn;
+    drawn.AppendEntity(EntityType::Frame, 1000, 500, 2500, 2000, 1);
+    WriteUnitProperties(drawn, 1, {"C1", "", "示例60平开窗", 1, "", "", ""});
+    drawn.FillReferenceRowIfEmpty(1000, 2500);
+    EntityTable reopened;
+    ViewTransform view;
+    ASSERT_EQ(LoadDrawingFromBytes(reopened, view, DrawingToBytes(drawn, {2.5, -317, 44})), 1);
+    EXPECT_DOUBLE_EQ(view.mmPerPixel, 2.5);
+    const Takeoff out = ComputeTakeoff(reopened, {}, Examples());
     EXPECT_EQ(Lengths(out, "示例60平开窗", "K60"),
               (std::vector<std::pair<double, int>>{{1500, 4}}));
 }
@@ -168,14 +175,14 @@ TEST(Takeoff, BadRulesAreReportedAndLeftOutNeverCutAtZero) {
         {kElementFrame, "", "P", 1, "W", 90},           // the one good rule
     };
     EntityTable t;
-    t.AppendEntity(EntityType::Frame, 0, 0, 100, 100, 1);
-    t.AppendEntity(EntityType::Frame, 200, 0, 300, 100, 2);
-    t.AppendEntity(EntityType::Frame, 400, 0, 500, 100, 3);
+    t.AppendEntity(EntityType::Frame, 0, 0, 1000, 1000, 1);
+    t.AppendEntity(EntityType::Frame, 2000, 0, 3000, 1000, 2);
+    t.AppendEntity(EntityType::Frame, 4000, 0, 5000, 1000, 3);
     WriteUnitProperties(t, 1, {"C1", "", "坏", 1, "", "", ""});
     WriteUnitProperties(t, 2, {"C2", "", "", 1, "", "", ""});
     WriteUnitProperties(t, 3, {"C3", "", "不存在", 1, "", "", ""});
     const Takeoff out =
-        ComputeTakeoff(t, 1.0, {}, [&s](const std::string& n) -> std::optional<ProfileSeries> {
+        ComputeTakeoff(t, {}, [&s](const std::string& n) -> std::optional<ProfileSeries> {
             if (n == s.name) return s;
             return std::nullopt;
         });
@@ -192,7 +199,7 @@ TEST(Takeoff, BadRulesAreReportedAndLeftOutNeverCutAtZero) {
                                                      "C3 的系列“不存在”不在型材库中，未计入"}));
     // A count no window allows (a damaged file) leaves the unit out instead of overflowing.
     t.Write(FrameRowOfUnit(t, 1), kUnitCount, "2000000000");
-    const Takeoff huge = ComputeTakeoff(t, 1.0, {1}, [&s](const std::string&) {
+    const Takeoff huge = ComputeTakeoff(t, {1}, [&s](const std::string&) {
         return std::optional<ProfileSeries>(s);
     });
     EXPECT_TRUE(huge.pieces.empty());

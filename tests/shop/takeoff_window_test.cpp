@@ -21,7 +21,7 @@ struct Job : test::WiredBench {
     ProfileLibrary library{dir.filePath("profiles.sqlite").toStdString()};
     Job() {
         table = test::SampleJob();
-        table.AppendEntity(EntityType::Frame, 450, 50, 500, 100, 3);  // no properties
+        table.AppendEntity(EntityType::Frame, 4500, 500, 5000, 1000, 3);  // no properties
     }
 };
 

@@ -16,9 +16,9 @@ namespace {
 
 struct TwoUnits : test::WiredBench {
     TwoUnits() {
-        table.AppendEntity(EntityType::Frame, 100, 50, 300, 200, 1);
+        table.AppendEntity(EntityType::Frame, 1000, 500, 3000, 2000, 1);
         table.FillReferenceRowIfEmpty(100, 300);
-        table.AppendEntity(EntityType::Frame, 400, 50, 500, 200, 2);
+        table.AppendEntity(EntityType::Frame, 4000, 500, 5000, 2000, 2);
     }
 };
 

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "commands/pane_hit_test.h"
+#include "document/number_text.h"
 
 namespace kandrel::test {
 
-inline PaneRect PlainPaneHitTest(const EntityTable& t, const Canvas& c, int x, int y) {
+inline PaneRect PlainPaneHitTest(const EntityTable& t, const ViewTransform& v, const Canvas& c,
+                                 int x, int y) {
     const int w = c.Width(), h = c.Height();
     auto stops = [&](int px, int py) {
         auto v = c.ReadPixel(px, py);
@@ -23,7 +25,10 @@ inline PaneRect PlainPaneHitTest(const EntityTable& t, const Canvas& c, int x, i
         for (int k = 0; k < w; ++k)
             if (stops(x, ++bottom)) break;
     auto bar = [&](int r) { return t.ReadInt(r, kTypeCode) < 3; };
-    auto at = [&](int r, int col) { return static_cast<int>(t.ReadReal(r, col)); };
+    auto at = [&](int r, int col) {
+        const double mm = t.ReadReal(r, col);
+        return PixelOf(col == kX1 || col == kX2 ? v.ScreenX(mm) : v.ScreenY(mm));
+    };
     int lp = left, tp = top, rp = right, bp = bottom, ls = 0, ts = 0, rs = 0, bs = 0;
     while (ls++ < w) {
         --lp;

@@ -1,0 +1,162 @@
+#include "document/drawing_file.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cmath>
+
+#include "document/kdb_file.h"
+#include "document/number_text.h"
+
+namespace kandrel {
+
+namespace {
+
+bool IsXColumn(int column) { return column == kX1 || column == kX2; }
+bool IsCoordinateColumn(int column) { return column >= kX1 && column <= kY2; }
+
+// A coordinate cell's number: parsed at once when it is a plain number, as this program writes
+// them (every coordinate of a file passes here), else by the full reading rule.
+double CellNumber(std::string_view text) {
+    // Most cells are a sign, up to 15 digits and a point: the digits as an integer divided by
+    // a power of ten are then the correctly rounded value.
+    static constexpr double kPowers[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    std::int64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + (c - '0');
+            if (++count > 15) break;
+            if (decimals >= 0) ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            break;
+        }
+    }
+    if (i == text.size() && count > 0) {
+        const double v = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
+        return text[0] == '-' ? -v : v;
+    }
+    double v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (error == std::errc() && end == text.data() + text.size() && std::isfinite(v)) return v;
+    return ReadReal(text);
+}
+
+// FormatReal without the string: the text lands in `buffer`.
+std::string_view NumberText(double v, char (&buffer)[32]) {
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 13);
+    return {buffer, static_cast<std::size_t>(r.ptr - buffer)};
+}
+
+double PositiveOr(double value, double fallback) {
+    return std::isfinite(value) && value > 0 ? value : fallback;
+}
+
+// Drawing units per pixel that row 0 gives, or 0 without a usable reference frame.
+double ReferenceViewScale(const EntityTable& table) {
+    if (table.RowCount() < 1 || table.Read(0, kRefWidth).empty()) return 0;
+    const double span = table.ReadReal(0, kRefX2) - table.ReadReal(0, kRefX1);
+    if (span == 0.0) return 0;
+    return PositiveOr(table.ReadReal(0, kRefWidth) / span, 0);
+}
+
+class PixelsOfView : public CellTextOverride {
+public:
+    PixelsOfView(const EntityTable& table, const ViewTransform& view)
+        : view_(view), keepScale_(view.mmPerPixel != ViewTransform{}.mmPerPixel &&
+                                  table.Read(0, kRefWidth).empty()) {}
+
+    bool Override(int row, int column, std::string_view text, std::string& out) const override {
+        if (row == 0) {
+            if (column == kOriginX) return Put(view_.x != 0, view_.x, out);
+            if (column == kOriginY) return Put(view_.y != 0, view_.y, out);
+            if (column == kSavedViewScale) return Put(keepScale_, view_.ViewScale(), out);
+            if (column != kRefX1 && column != kRefX2) return false;
+        } else if (!IsCoordinateColumn(column)) {
+            return false;
+        }
+        if (text.empty()) return false;
+        const double mm = CellNumber(text);
+        char buffer[32];
+        out.assign(NumberText(IsXColumn(column) || row == 0 ? view_.ScreenX(mm) : view_.ScreenY(mm),
+                            buffer));
+        return true;
+    }
+
+private:
+    static bool Put(bool wanted, double value, std::string& out) {
+        out = wanted ? FormatReal(value) : std::string();
+        return true;
+    }
+    const ViewTransform& view_;
+    bool keepScale_;
+};
+
+}  // namespace
+
+ViewTransform TableToModel(EntityTable& table, const ViewTransform& current) {
+    ViewTransform view = current;
+    if (table.RowCount() < 1) return view;
+    const int columns = table.ColumnCount();
+    double scale = ReferenceViewScale(table);
+    if (scale == 0 && columns > kSavedViewScale)
+        scale = PositiveOr(table.ReadReal(0, kSavedViewScale), 0);
+    if (scale != 0) view.mmPerPixel = 10 * scale;
+    view.x = columns > kOriginX ? table.ReadReal(0, kOriginX) : 0;
+    view.y = columns > kOriginY ? table.ReadReal(0, kOriginY) : 0;
+    if (!std::isfinite(view.x) || !std::isfinite(view.y)) view.x = view.y = 0;
+    for (int column : {kOriginX, kOriginY, kSavedViewScale})
+        if (column < columns && !table.Read(0, column).empty()) table.Write(0, column, "");
+    // Pixels of another view carry the millimetres to about 13 digits: 472.97 comes back as
+    // 472.9700000001. A micrometre is far below anything drawn or cut, so the millimetres are
+    // rounded to it; the scale-1 view maps them exactly and leaves them as they are.
+    const bool exact = view.mmPerPixel == ViewTransform{}.mmPerPixel && view.x == 0 && view.y == 0;
+    auto model = [&](double mm) { return exact ? mm : std::round(mm * 1e6) / 1e6; };
+    char buffer[32];
+
+    for (int row = 0; row < table.RowCount(); ++row) {
+        for (int column = kX1; column <= kY2 && column < columns; ++column) {
+            if (row == 0 && column != kRefX1 && column != kRefX2) continue;
+            const std::string_view text = table.Read(row, column);
+            if (text.empty()) continue;
+            const double px = CellNumber(text);
+            const double mm = model(IsXColumn(column) || row == 0 ? view.ModelX(px) : view.ModelY(px));
+            table.Write(row, column, NumberText(mm, buffer));
+        }
+    }
+    return view;
+}
+
+int LoadDrawing(EntityTable& table, ViewTransform& view, const std::string& path) {
+    if (LoadTable(table.table(), path) != 1) return 0;
+    view = TableToModel(table, view);
+    return 1;
+}
+
+int LoadDrawing(EntityTable& table, const std::string& path) {
+    ViewTransform view;
+    return LoadDrawing(table, view, path);
+}
+
+int LoadDrawingFromBytes(EntityTable& table, ViewTransform& view, std::string_view bytes) {
+    if (LoadTableFromBytes(table.table(), bytes) != 1) return 0;
+    view = TableToModel(table, view);
+    return 1;
+}
+
+WriteOutcome WriteDrawingFile(const EntityTable& table, const ViewTransform& view,
+                              const std::string& path) {
+    const PixelsOfView pixels(table, view);
+    return WriteTableFile(table.table(), path, &pixels);
+}
+
+std::string DrawingToBytes(const EntityTable& table, const ViewTransform& view) {
+    const PixelsOfView pixels(table, view);
+    return TableToBytes(table.table(), &pixels);
+}
+
+}  // namespace kandrel
