@@ -50,9 +50,8 @@ UnitPropertiesWindow::UnitPropertiesWindow(Workbench& bench, int unitNo,
         field->setObjectName(QString::fromUtf8(label));
         form->addRow(QString::fromUtf8(label), field);
     }
-    // Panes as the take-off and the thermal check number them; the scale does not change them.
-    const std::size_t panes =
-        ReadUnitShape(bench.table, UnitRows(bench.table, unitNo), 1.0).panes.size();
+    // Panes as the take-off and the thermal check number them.
+    const std::size_t panes = ReadUnitShape(bench.table, UnitRows(bench.table, unitNo)).panes.size();
     auto* panelRow = new QHBoxLayout;
     for (std::size_t i = 1; i <= panes; ++i) {
         auto* box = new QCheckBox(QStringLiteral("格%1").arg(i), this);

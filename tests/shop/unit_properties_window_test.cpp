@@ -17,7 +17,7 @@ namespace {
 struct TwoUnits : test::WiredBench {
     TwoUnits() {
         table.AppendEntity(EntityType::Frame, 1000, 500, 3000, 2000, 1);
-        table.FillReferenceRowIfEmpty(100, 300);
+        table.FillReferenceRowIfEmpty(1000, 3000);
         table.AppendEntity(EntityType::Frame, 4000, 500, 5000, 2000, 2);
     }
 };
@@ -55,7 +55,7 @@ TEST(UnitPropertiesWindow, StoresWhatWasTypedAndRefusesADuplicateCode) {
 // panels without an Up are refused.
 TEST(UnitPropertiesWindow, MarksPanesAsOpaquePanels) {
     TwoUnits f;
-    f.table.AppendEntity(EntityType::Mullion, 200, 50, 200, 200, 1);
+    f.table.AppendEntity(EntityType::Mullion, 2000, 500, 2000, 2000, 1);
     UnitPropertiesWindow w(f.bench, 1, {});
     ASSERT_EQ(w.findChildren<QCheckBox*>().size(), 2);
     w.findChild<QLineEdit*>(QStringLiteral("编号"))->setText(QStringLiteral("C1"));
