@@ -30,6 +30,10 @@ namespace {
 constexpr double kDxfMmPerPixel = 10;
 const ViewTransform kDxfView{kDxfMmPerPixel, 0, 0};
 
+// The texts' style: its font file is SimSun; stroke-font readers such as LibreCAD pick their
+// font by the style's name, and kst32b is the one of theirs that has the Chinese we write.
+constexpr const char* kTextStyle = "kst32b";
+
 // What the symbol routines draw, kept instead of painted.
 class RecordingCanvas : public Canvas {
 public:
@@ -217,7 +221,7 @@ public:
             const double x = at_.X(t.x), y = at_.Y(t.y);
             dxf_.writeText(dw_,
                            DL_TextData(x, y, 0, x, y, 0, at_.Length(t.emHeight * 0.7), 1.0, 0, 0, 3,
-                                       DxfText(t.text), "Standard", 0.0),
+                                       DxfText(t.text), kTextStyle, 0.0),
                            Attributes(layer, t.colour));
         }
     }
@@ -289,7 +293,7 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
             dxf.writeLayer(*dw, DL_LayerData(DxfText(l.name), 0),
                            DL_Attributes("", l.colour, 0, "CONTINUOUS", 1.0));
         dw->tableEnd();
-        WriteDxfStandardTables(dxf, *dw);
+        WriteDxfStandardTables(dxf, *dw, kTextStyle);
         // Arrow 10, extension lines from 5 beyond the points, label 9 high: the screen's pixel
         // sizes at scale 1.
         dxf.writeDimStyle(*dw, place.Length(10), 0, place.Length(5), place.Length(1),
@@ -301,11 +305,13 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
 
         WriteDxfSpaceBlocks(dxf, *dw);
         Writer shapes(dxf, *dw, place);
+        LabelRoom room;  // each unit's labels apart, as on paper
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             const Dimension& d = *drawn[i];
+            if (i == 0 || d.unit != drawn[i - 1]->unit) room.Clear();
             dxf.writeBlock(*dw, DL_BlockData(blockName(i), 1, 0.0, 0.0, 0.0));
             rec.Reset();
-            DrawDimension(rec, d.x1, d.y1, d.x2, d.y2, d.offset, d.label);
+            DrawDimension(rec, d.x1, d.y1, d.x2, d.y2, d.offset, d.label, &room);
             shapes.Shapes(rec, kLayerDimension);
             dxf.writeEndBlock(*dw, blockName(i));
         }

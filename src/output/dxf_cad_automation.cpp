@@ -392,9 +392,26 @@ void WriteDxfSpaceBlocks(DL_Dxf& dxf, DL_WriterA& dw) {
     }
 }
 
-void WriteDxfStandardTables(DL_Dxf& dxf, DL_WriterA& dw) {
-    dw.tableStyle(1);
+void WriteDxfStandardTables(DL_Dxf& dxf, DL_WriterA& dw, const char* chineseStyle) {
+    dw.tableStyle(chineseStyle ? 2 : 1);
     dxf.writeStyle(dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+    if (chineseStyle) {
+        // Written here because the library leaves the font file (group 3) empty. Readers that
+        // draw TrueType use the file; readers with stroke fonts of their own go by the name.
+        dw.dxfString(0, "STYLE");
+        dw.handle();
+        dw.dxfString(100, "AcDbSymbolTableRecord");
+        dw.dxfString(100, "AcDbTextStyleTableRecord");
+        dw.dxfString(2, chineseStyle);
+        dw.dxfInt(70, 0);
+        dw.dxfReal(40, 0.0);
+        dw.dxfReal(41, 1.0);
+        dw.dxfReal(50, 0.0);
+        dw.dxfInt(71, 0);
+        dw.dxfReal(42, 2.5);
+        dw.dxfString(3, "simsun.ttf");
+        dw.dxfString(4, "");
+    }
     dw.tableEnd();
     dxf.writeView(dw);
     dxf.writeUcs(dw);

@@ -87,9 +87,9 @@ std::string DxfText(const std::string& utf8);
 // What every DXF we write opens with: the header (GBK code page, millimetres) and the tables
 // section up to its layer table, which each writer fills with its own layers.
 void WriteDxfPreamble(DL_Dxf& dxf, DL_WriterA& dw);
-// The text style, view, UCS and application tables, the same in every DXF we write; they follow
-// the layer table.
-void WriteDxfStandardTables(DL_Dxf& dxf, DL_WriterA& dw);
+// The text style, view, UCS and application tables; they follow the layer table. With a
+// `chineseStyle`, a second text style of that name names a font file that holds Chinese.
+void WriteDxfStandardTables(DL_Dxf& dxf, DL_WriterA& dw, const char* chineseStyle = nullptr);
 // Opens the blocks section with the model and paper space blocks every DXF reader expects.
 void WriteDxfSpaceBlocks(DL_Dxf& dxf, DL_WriterA& dw);
 

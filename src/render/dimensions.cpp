@@ -1,5 +1,3 @@
-// The chains below call a parameter `emit`: Qt must not turn that name into nothing.
-#define QT_NO_EMIT
 #include "render/dimensions.h"
 
 #include <QFontMetricsF>
@@ -77,6 +75,7 @@ struct Layout {
     const ViewTransform& view;
     bool letterMode;
     double profileHalf;
+    long long unit;
 };
 
 // The distinct coordinate texts (distinct as texts: "100" and "100.0" both count), as
@@ -92,16 +91,16 @@ std::vector<double> SortedDistinct(const OrderedTextMap& texts) {
 // The chain between consecutive stops; its outer ends reach the frame symbol's outer edge.
 // The chain between consecutive stops (millimetres), placed by `toView`; its outer ends reach
 // the frame symbol's outer edge.
-template <class ToView, class Emit>
+template <class ToView, class Add>
 void Chain(const std::vector<double>& stops, const Layout& at, const char* letter, ToView toView,
-           Emit emit) {
+           Add add) {
     const std::size_t k = stops.size();
     if (k < 3) return;
     for (std::size_t i = 0; i + 1 < k; ++i) {
         const double a = toView(stops[i]), b = toView(stops[i + 1]);
         const double from = i == 0 ? a - at.profileHalf : a;
         const double to = i + 2 == k ? b + at.profileHalf : b;
-        emit(from, to,
+        add(from, to,
              at.letterMode ? letter + FormatInt(static_cast<long long>(i) + 1)
                            : LengthText(stops[i], stops[i + 1]),
              a, b);
@@ -116,9 +115,9 @@ void DimensionUnit(const EntityTable& table, const std::vector<UnitRow>& rows, c
     const double half = at.profileHalf, scale = v.ViewScale();
     const bool letters = at.letterMode;
     out.push_back({b.xmax, b.ymin - half, b.xmax, b.ymax + half, kOverallOffset / scale,
-                   letters ? "H" : LengthText(mm.ymin, mm.ymax), b.ymin, b.ymax});
+                   letters ? "H" : LengthText(mm.ymin, mm.ymax), b.ymin, b.ymax, at.unit});
     out.push_back({b.xmin - half, b.ymax, b.xmax + half, b.ymax, kOverallOffset / scale,
-                   letters ? "W" : LengthText(mm.xmin, mm.xmax), b.xmin, b.xmax});
+                   letters ? "W" : LengthText(mm.xmin, mm.xmax), b.xmin, b.xmax, at.unit});
 
     // Frames, bars and seams (codes below 3) divide the unit.
     OrderedTextMap ys, xs;
@@ -136,11 +135,11 @@ void DimensionUnit(const EntityTable& table, const std::vector<UnitRow>& rows, c
     const double chainOffset = kChainOffset / scale;
     Chain(SortedDistinct(ys), at, "H", [&](double y) { return v.ScreenY(y); },
           [&](double from, double to, std::string l, double m1, double m2) {
-              out.push_back({b.xmax, from, b.xmax, to, chainOffset, std::move(l), m1, m2});
+              out.push_back({b.xmax, from, b.xmax, to, chainOffset, std::move(l), m1, m2, at.unit});
           });
     Chain(SortedDistinct(xs), at, "W", [&](double x) { return v.ScreenX(x); },
           [&](double from, double to, std::string l, double m1, double m2) {
-              out.push_back({from, b.ymax, to, b.ymax, chainOffset, std::move(l), m1, m2});
+              out.push_back({from, b.ymax, to, b.ymax, chainOffset, std::move(l), m1, m2, at.unit});
           });
 }
 
@@ -185,13 +184,28 @@ std::vector<Dimension> ComputeDimensions(const EntityTable& table, const ViewTra
             rows.push_back({r, table.ReadReal(r, kX1), table.ReadReal(r, kY1),
                             table.ReadReal(r, kX2), table.ReadReal(r, kY2)});
         }
-        DimensionUnit(table, rows, {view, letterMode, toScale ? 0 : kScreenProfileHalf}, out);
+        DimensionUnit(table, rows, {view, letterMode, toScale ? 0 : kScreenProfileHalf, unit}, out);
     }
     return out;
 }
 
+void LabelRoom::Place(double& x, double& y, double w, double h, bool down) {
+    // Moving only forward, past the box it meets, ends after at most one step a placed box.
+    for (std::size_t step = 0; step <= placed_.size(); ++step) {
+        const auto met = std::find_if(placed_.begin(), placed_.end(), [&](const Box& b) {
+            return x < b.right && b.left < x + w && y < b.bottom && b.top < y + h;
+        });
+        if (met == placed_.end()) break;
+        if (down)
+            y = met->bottom + 2;
+        else
+            x = met->right + 2;
+    }
+    placed_.push_back({x, y, x + w, y + h});
+}
+
 void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, double offset,
-                   const std::string& label) {
+                   const std::string& label, LabelRoom* room) {
     auto near0 = [](double v) { return std::fabs(v) <= kRealTolerance; };
     if (near0(x1 - x2) && near0(x1)) return;
     if (near0(y1 - y2) && near0(y2)) return;
@@ -233,7 +247,9 @@ void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, d
         canvas.DrawLine(t(q), t(y2), t(q - 3), t(y2 - 10));
         const double top = (y1 + y2) / 2 - 2;
         const bool fits = top >= std::min(y1, y2) && top + labelHeight <= std::max(y1, y2);
-        canvas.SetWritePosition(t((p + q) / 2 - w), fits ? t(top) : t(std::max(y1, y2)) + 2);
+        double x = t((p + q) / 2 - w), y = fits ? t(top) : t(std::max(y1, y2)) + 2;
+        if (room) room->Place(x, y, labelWidth, labelHeight, true);
+        canvas.SetWritePosition(x, y);
     } else {
         // Horizontal, below the points.
         const double p = y1 + offset, q = y2 + offset;
@@ -246,16 +262,26 @@ void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, d
         canvas.DrawLine(t(x2), t(q), t(x2 - 10), t(q - 3));
         const double left = (x1 + x2) / 2 - w;
         const bool fits = left >= std::min(x1, x2) && left + labelWidth <= std::max(x1, x2);
-        canvas.SetWritePosition(fits ? t(left) : t(std::max(x1, x2)) + 2, t((p + q) / 2 - 6));
+        double x = fits ? t(left) : t(std::max(x1, x2)) + 2, y = t((p + q) / 2 - 6);
+        if (room) room->Place(x, y, labelWidth, labelHeight, false);
+        canvas.SetWritePosition(x, y);
     }
     // The opaque background covers the dimension line behind the label.
     canvas.WriteText(label);
 }
 
+void DrawDimensions(Canvas& canvas, const std::vector<Dimension>& dimensions) {
+    LabelRoom room;
+    long long unit = 0;
+    for (const Dimension& d : dimensions) {
+        if (d.unit != unit) room.Clear(), unit = d.unit;
+        DrawDimension(canvas, d.x1, d.y1, d.x2, d.y2, d.offset, d.label, &room);
+    }
+}
+
 void AnnotateDimensions(const EntityTable& table, const DrawingState& state, Canvas& canvas) {
-    for (const Dimension& d : ComputeDimensions(table, state.view, IsLetterMode(state),
-                                                canvas.MeasuresToScale()))
-        DrawDimension(canvas, d.x1, d.y1, d.x2, d.y2, d.offset, d.label);
+    DrawDimensions(canvas, ComputeDimensions(table, state.view, IsLetterMode(state),
+                                             canvas.MeasuresToScale()));
 }
 
 }  // namespace kandrel

@@ -20,6 +20,7 @@ struct Dimension {
     // The two view coordinates the label measures, along the dimension's axis (on the screen
     // the drawn ends of the outer segments reach 3 pixels further, to the frame symbol's edge).
     double measuredFrom = 0, measuredTo = 0;
+    long long unit = 0;
     bool operator==(const Dimension&) const = default;
 };
 
@@ -38,8 +39,25 @@ std::vector<Dimension> ComputeDimensions(const EntityTable& table, const ViewTra
 // Extension lines, a dimension line with an open V arrow at each end, and the label on
 // opaque white ("宋体" 9 points, blue pen). A dimension of a unit without rows (both ends on
 // the axis) draws nothing.
+// Where one unit's labels have been written, so that the next keeps clear of them: a label
+// that would cover one already written moves on along its dimension line until it is free.
+class LabelRoom {
+public:
+    void Clear() { placed_.clear(); }
+    // The free place for a w x h label at (x, y), moving right (or down when `down`).
+    void Place(double& x, double& y, double w, double h, bool down);
+
+private:
+    struct Box {
+        double left, top, right, bottom;
+    };
+    std::vector<Box> placed_;
+};
+
 void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, double offset,
-                   const std::string& label);
+                   const std::string& label, LabelRoom* room = nullptr);
+// Every dimension of the list, each unit's labels kept apart.
+void DrawDimensions(Canvas& canvas, const std::vector<Dimension>& dimensions);
 
 void AnnotateDimensions(const EntityTable& table, const DrawingState& state, Canvas& canvas);
 

@@ -26,9 +26,7 @@ void RenderDrawing(const EntityTable& table, const ViewTransform& view, bool let
     }
     if (table.RowCount() < 2) return;
     canvas.SetLineKind(LineKind::Dimension);
-    for (const Dimension& d :
-         ComputeDimensions(table, view, letterMode, canvas.MeasuresToScale()))
-        DrawDimension(canvas, d.x1, d.y1, d.x2, d.y2, d.offset, d.label);
+    DrawDimensions(canvas, ComputeDimensions(table, view, letterMode, canvas.MeasuresToScale()));
     DrawUnitLabels(table, view, canvas);
 }
 

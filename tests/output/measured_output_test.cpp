@@ -109,7 +109,7 @@ std::vector<Word> PdfWords(const QString& pdf) {
 }
 
 // A 1000 x 2100 door with a mullion at 472.97 and a transom near its foot, fitted to A4 and at
-// the usual scales: its chain labels stand apart, each a word of its own.
+// the usual scales down to 1:100: its labels stand apart, each a word of its own.
 TEST(MeasuredOutput, ChainLabelsNeverOverlapOnPaper) {
     EntityTable table;
     table.AppendEntity(EntityType::Frame, 0, 0, 1000, 2100, 1);
@@ -117,14 +117,13 @@ TEST(MeasuredOutput, ChainLabelsNeverOverlapOnPaper) {
     table.AppendEntity(EntityType::Mullion, 472.97, 0, 472.97, 2100, 1);
     table.AppendEntity(EntityType::Transom, 0, 1820.5, 472.97, 1820.5, 1);
     const QStringList labels = {"2100", "1000", "1820.5", "279.5", "472.97", "527.03"};
-    const QStringList chains = labels.mid(2);
     QTemporaryDir dir;
-    for (int scale : {0, 10, 20, 30}) {
+    for (int scale : {0, 10, 20, 30, 50, 100}) {
         SCOPED_TRACE(scale);
         const QString pdf = WritePdf(dir, "door.pdf", table, {PaperSize::A4, false, scale, 200});
         std::vector<Word> found;
         for (const Word& w : PdfWords(pdf))
-            if (chains.contains(w.text)) found.push_back(w);
+            if (labels.contains(w.text)) found.push_back(w);
         QStringList texts;
         for (const Word& w : PdfWords(pdf)) texts << w.text;
         for (const QString& label : labels)

@@ -60,15 +60,17 @@ void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& 
     };
     auto X = [&](double x) { return v.ScreenX(x); };
     auto Y = [&](double y) { return v.ScreenY(y); };
+    LabelRoom room;  // each unit's labels kept apart, as the real pass keeps them
     for (int u = 1; u <= last; ++u) {
+        room.Clear();
         double xmin, ymin, xmax, ymax;
         // A number no row carries has no dimensions (the old pixel box of such a unit lay on
         // the axes, where nothing is drawn).
         if (!box(u, xmin, ymin, xmax, ymax)) continue;
         DrawDimension(canvas, X(xmax), Y(ymin) - 3, X(xmax), Y(ymax) + 3, 60 / s,
-                      digits ? mm(ymin, ymax) : "H");
+                      digits ? mm(ymin, ymax) : "H", &room);
         DrawDimension(canvas, X(xmin) - 3, Y(ymax), X(xmax) + 3, Y(ymax), 60 / s,
-                      digits ? mm(xmin, xmax) : "W");
+                      digits ? mm(xmin, xmax) : "W", &room);
 
         box(u, xmin, ymin, xmax, ymax);
         OrderedTextMap ys;
@@ -87,7 +89,7 @@ void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& 
                 double from = i == 1 ? Y(y[0]) - 3 : Y(y[i - 1]);
                 double to = i == ky - 1 ? Y(y[ky - 1]) + 3 : Y(y[i]);
                 DrawDimension(canvas, X(xmax), from, X(xmax), to, 30 / s,
-                              digits ? mm(y[i - 1], y[i]) : "H" + FormatInt(i));
+                              digits ? mm(y[i - 1], y[i]) : "H" + FormatInt(i), &room);
             }
         }
         OrderedTextMap xs;
@@ -106,7 +108,7 @@ void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& 
                 double from = i == 1 ? X(x[0]) - 3 : X(x[i - 1]);
                 double to = i == kx - 1 ? X(x[kx - 1]) + 3 : X(x[i]);
                 DrawDimension(canvas, from, Y(ymax), to, Y(ymax), 30 / s,
-                              digits ? mm(x[i - 1], x[i]) : "W" + FormatInt(i));
+                              digits ? mm(x[i - 1], x[i]) : "W" + FormatInt(i), &room);
             }
         }
     }
@@ -139,8 +141,8 @@ TEST(Dimensions, SingleFrameGetsItsOverallHeightAndWidth) {
     Drawing d = OneFrame();
     std::vector<Dimension> dims = d.Dims();
     ASSERT_EQ(dims.size(), 2u);  // two distinct coordinates per axis: no chain
-    EXPECT_EQ(dims[0], (Dimension{250, 47, 250, 153, 60, "1000", 50, 150}));
-    EXPECT_EQ(dims[1], (Dimension{97, 150, 253, 150, 60, "1500", 100, 250}));
+    EXPECT_EQ(dims[0], (Dimension{250, 47, 250, 153, 60, "1000", 50, 150, 1}));
+    EXPECT_EQ(dims[1], (Dimension{97, 150, 253, 150, 60, "1500", 100, 250, 1}));
 
     ImageCanvas canvas(600, 400);
     Repaint(d.table, d.state, canvas);
@@ -185,8 +187,8 @@ TEST(Dimensions, MullionMakesAWidthChainReachingTheFrameEdges) {
     d.table.AppendEntity(EntityType::Mullion, 1750, 500, 1750, 1500, 1);
     std::vector<Dimension> dims = d.Dims();
     ASSERT_EQ(dims.size(), 4u);  // no height chain: the mullion adds no y text
-    EXPECT_EQ(dims[2], (Dimension{97, 150, 175, 150, 30, "750", 100, 175}));
-    EXPECT_EQ(dims[3], (Dimension{175, 150, 253, 150, 30, "750", 175, 250}));
+    EXPECT_EQ(dims[2], (Dimension{97, 150, 175, 150, 30, "750", 100, 175, 1}));
+    EXPECT_EQ(dims[3], (Dimension{175, 150, 253, 150, 30, "750", 175, 250, 1}));
 
     ImageCanvas canvas(600, 400);
     Repaint(d.table, d.state, canvas);
@@ -222,8 +224,8 @@ TEST(Dimensions, LabelsKeepTheMillimetresWhileOffsetsFollowTheView) {
     ImageCanvas canvas(600, 400);
     Repaint(d.table, d.state, canvas);
     std::vector<Dimension> dims = d.Dims();
-    EXPECT_EQ(dims[0], (Dimension{125, 22, 125, 78, 30, "1000", 25, 75}));
-    EXPECT_EQ(dims[1], (Dimension{47, 75, 128, 75, 30, "1500", 50, 125}));
+    EXPECT_EQ(dims[0], (Dimension{125, 22, 125, 78, 30, "1000", 25, 75, 1}));
+    EXPECT_EQ(dims[1], (Dimension{47, 75, 128, 75, 30, "1500", 50, 125, 1}));
     EXPECT_EQ(canvas.ReadPixel(155, 35), kBlue);  // the height line is 30 pixels out
 
     d.table.AppendEntity(EntityType::Mullion, 1750, 500, 1750, 1500, 1);
