@@ -26,6 +26,11 @@ const char* const kHelpText =
     "----------------------------------------\r\n"
     "\r\n";
 
+const char* const kCoordinateHelp =
+    "坐标：输入的点（如 0,0）是距图形原点的毫米数，原点是新建图形时画板的左上角；\r\n"
+    "缩放、平移、居中不改变它，状态栏的“毫米”一栏显示光标处的同一坐标。\r\n"
+    "@x,y 表示相对上一点，例如 @1500,1200。\r\n";
+
 std::string AboutText(int year) {
     return "Kandrel_CAD " + FormatInt(year) + " 门窗绘图 V2.01测试版\r\n"
            "-----------------------------\r\n"
@@ -35,7 +40,8 @@ std::string AboutText(int year) {
 }
 
 void ShowHelpBox(MessagePort& messages) {
-    messages.ShowAligned(kHelpTitle, kHelpText, MessageButtons::Ok, MessageIcon::None);
+    messages.ShowAligned(kHelpTitle, std::string(kHelpText) + kCoordinateHelp, MessageButtons::Ok,
+                         MessageIcon::None);
 }
 
 void ShowAboutBox(MessagePort& messages, int year) {

@@ -8,6 +8,8 @@
 namespace kandrel {
 
 extern const char* const kHelpText;
+// After the command list: what typed points mean.
+extern const char* const kCoordinateHelp;
 inline constexpr const char* kHelpTitle = "帮助";
 inline constexpr const char* kAboutTitle = "关于";
 

@@ -280,15 +280,16 @@ TEST(HelpMenu, HelpBoxAboutBoxAndF1) {
     f.Entry("帮助(&H)", "帮助")->trigger();
     ASSERT_EQ(f.messages.shown.size(), 1u);
     EXPECT_EQ(f.messages.shown[0].title, "帮助");
-    EXPECT_EQ(f.messages.shown[0].text, help);
+    EXPECT_EQ(f.messages.shown[0].text, help + kCoordinateHelp);
     EXPECT_EQ(std::string(kHelpText), help);
+    EXPECT_NE(std::string(kCoordinateHelp).find("原点"), std::string::npos);
 
     QShortcut* f1 = f.w.findChild<QShortcut*>("F1");
     ASSERT_NE(f1, nullptr);
     EXPECT_EQ(f1->key(), QKeySequence(Qt::Key_F1));
     emit f1->activated();
     ASSERT_EQ(f.messages.shown.size(), 2u);
-    EXPECT_EQ(f.messages.shown[1].text, help);
+    EXPECT_EQ(f.messages.shown[1].text, help + kCoordinateHelp);
 
     f.Entry("帮助(&H)", "关于")->trigger();
     ASSERT_EQ(f.messages.shown.size(), 3u);
