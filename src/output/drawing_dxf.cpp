@@ -286,7 +286,12 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
     DL_WriterA* const dw = &writer;
     {
         DL_Dxf dxf;
-        WriteDxfPreamble(dxf, *dw);
+        // Arrow 10, extension lines from 5 beyond the points, label 9 high with a gap of 1: the
+        // screen's pixel sizes at scale 1, in the style and in the header, where some readers
+        // take them from.
+        const DxfDimensionSizes sizes{place.Length(10), place.Length(5), place.Length(9),
+                                      place.Length(1)};
+        WriteDxfPreamble(dxf, *dw, &sizes);
         dw->tableLayers(int(std::size(kLayers)) + 1);
         dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", 7, 0, "CONTINUOUS", 1.0));
         for (const LayerEntry& l : kLayers)
@@ -294,10 +299,7 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
                            DL_Attributes("", l.colour, 0, "CONTINUOUS", 1.0));
         dw->tableEnd();
         WriteDxfStandardTables(dxf, *dw, kTextStyle);
-        // Arrow 10, extension lines from 5 beyond the points, label 9 high: the screen's pixel
-        // sizes at scale 1.
-        dxf.writeDimStyle(*dw, place.Length(10), 0, place.Length(5), place.Length(1),
-                          place.Length(9));
+        dxf.writeDimStyle(*dw, sizes.arrow, 0, sizes.extension, sizes.gap, sizes.text);
         dxf.writeBlockRecord(*dw);
         for (std::size_t i = 0; i < drawn.size(); ++i) dxf.writeBlockRecord(*dw, blockName(i));
         dw->tableEnd();

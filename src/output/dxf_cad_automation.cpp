@@ -366,8 +366,18 @@ void ExportCadDrawing(Workbench& bench) {
                                   MessageIcon::Warning);
 }
 
-void WriteDxfPreamble(DL_Dxf& dxf, DL_WriterA& dw) {
+void WriteDxfPreamble(DL_Dxf& dxf, DL_WriterA& dw, const DxfDimensionSizes* sizes) {
     dxf.writeHeader(dw);
+    if (sizes) {
+        const std::pair<const char*, double> variables[] = {{"$DIMASZ", sizes->arrow},
+                                                             {"$DIMEXO", sizes->extension},
+                                                             {"$DIMTXT", sizes->text},
+                                                             {"$DIMGAP", sizes->gap}};
+        for (const auto& [name, value] : variables) {
+            dw.dxfString(9, name);
+            dw.dxfReal(40, value);
+        }
+    }
     // Chinese texts as a Chinese CAD program writes them: GBK under code page 936.
     dw.dxfString(9, "$DWGCODEPAGE");
     dw.dxfString(3, "ANSI_936");

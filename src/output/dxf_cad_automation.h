@@ -86,7 +86,12 @@ std::string DxfText(const std::string& utf8);
 
 // What every DXF we write opens with: the header (GBK code page, millimetres) and the tables
 // section up to its layer table, which each writer fills with its own layers.
-void WriteDxfPreamble(DL_Dxf& dxf, DL_WriterA& dw);
+// Dimension sizes in drawing units for readers that draw dimensions from the header's defaults
+// rather than from their style or block.
+struct DxfDimensionSizes {
+    double arrow = 0, extension = 0, text = 0, gap = 0;
+};
+void WriteDxfPreamble(DL_Dxf& dxf, DL_WriterA& dw, const DxfDimensionSizes* sizes = nullptr);
 // The text style, view, UCS and application tables; they follow the layer table. With a
 // `chineseStyle`, a second text style of that name names a font file that holds Chinese.
 void WriteDxfStandardTables(DL_Dxf& dxf, DL_WriterA& dw, const char* chineseStyle = nullptr);

@@ -215,6 +215,14 @@ TEST(DxfExport, EveryRowOnItsLayerInMillimetresWithRealDimensions) {
     const QJsonObject read = ReadDrawingDxf(WriteTemp(dir, "图.dxf", *dxf.bytes));
     EXPECT_EQ(read["audit_errors"].toInt(), 0);
     EXPECT_EQ(read["units"].toInt(), 4);
+    // Texts and dimension labels in proportion to the drawing as on the screen at scale 1 (a
+    // 9-point label is 12 pixels of 10 mm), and a style naming a font that holds Chinese.
+    EXPECT_EQ(read["dimension_text"].toDouble(), 90);
+    EXPECT_EQ(read["fonts"].toObject()["kst32b"].toString(), "simsun.ttf");
+    for (const QJsonValue t : read["texts"].toArray()) {
+        EXPECT_EQ(t.toObject()["style"].toString(), "kst32b");
+        EXPECT_GT(t.toObject()["height"].toDouble(), 50);
+    }
     const QJsonObject counts = read["counts"].toObject();
     const std::vector<std::pair<const char*, int>> expected = {
         {"外框/LWPOLYLINE", 4},      // two outlines per frame

@@ -19,7 +19,8 @@ def main(path):
             pts = [list(p) for p in e.get_points("xy")]
             polylines.append({"layer": e.dxf.layer, "closed": e.closed, "points": pts})
         elif kind == "TEXT":
-            texts.append({"layer": e.dxf.layer, "text": e.plain_text()})
+            texts.append({"layer": e.dxf.layer, "text": e.plain_text(), "style": e.dxf.style,
+                          "height": e.dxf.height})
         elif kind == "DIMENSION":
             block = e.get_geometry_block()
             dimensions.append({"measurement": e.get_measurement(), "text": e.dxf.text,
@@ -27,6 +28,8 @@ def main(path):
                                if block else []})
     print(json.dumps({"audit_errors": len(auditor.errors),
                       "units": doc.header.get("$INSUNITS", 0),
+                      "dimension_text": doc.header.get("$DIMTXT", 0),
+                      "fonts": {s.dxf.name: s.dxf.font for s in doc.styles},
                       "counts": counts, "polylines": polylines, "texts": texts,
                       "dimensions": dimensions}, ensure_ascii=False))
 
