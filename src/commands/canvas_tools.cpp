@@ -6,6 +6,7 @@
 
 #include "commands/command_line.h"
 #include "commands/match_tool.h"
+#include "commands/pane_bars.h"
 #include "commands/pane_hit_test.h"
 #include "commands/unit_commands.h"
 #include "document/number_text.h"
@@ -48,20 +49,20 @@ struct CanvasTool {
 
 // --- presses ---------------------------------------------------------------------------------
 
+// The click picks the pane and offers its place; the command line places the bar.
 void PlaceMullion(Workbench& b, int, int) {
-    const double x = b.state.view.ModelX(b.state.pointerX);
     PaneRect pane = PaneHitTest(b.table, b.state.view, b.canvas, b.state.pointerX, b.state.pointerY);
-    if (pane.found) b.Edit("竖梃", [&] {
-        b.table.AppendEntity(EntityType::Mullion, x, pane.top, x, pane.bottom, pane.unitNo);
-    });
+    if (pane.found) AskBarDistance(b, pane, true, b.state.view.ModelX(b.state.pointerX));
 }
 
 void PlaceTransom(Workbench& b, int, int) {
-    const double y = b.state.view.ModelY(b.state.pointerY);
     PaneRect pane = PaneHitTest(b.table, b.state.view, b.canvas, b.state.pointerX, b.state.pointerY);
-    if (pane.found) b.Edit("横梃", [&] {
-        b.table.AppendEntity(EntityType::Transom, pane.left, y, pane.right, y, pane.unitNo);
-    });
+    if (pane.found) AskBarDistance(b, pane, false, b.state.view.ModelY(b.state.pointerY));
+}
+
+void PickPaneToDivide(Workbench& b, int x, int y) {
+    PaneRect pane = PaneHitTest(b.table, b.state.view, b.canvas, x, y);
+    if (pane.found) AskDivision(b, pane);
 }
 
 void PlaceSymbol(Workbench& b, int x, int y) {
@@ -175,6 +176,7 @@ const CanvasTool& ToolFor(int pendingCommand) {
         {pending::kMullion, pending::kMullion, {PlaceMullion, nullptr, nullptr}},
         {pending::kTransom, pending::kTransom, {PlaceTransom, nullptr, nullptr}},
         {3, 10, {PlaceSymbol, nullptr, nullptr}},
+        {pending::kDividePane, pending::kDividePane, {PickPaneToDivide, nullptr, nullptr}},
         {pending::kHorizontalSplice, pending::kHorizontalSplice,
          {[](Workbench& b, int x, int y) { SpliceHorizontal(b, x, y); }, nullptr, nullptr}},
         {pending::kVerticalSplice, pending::kVerticalSplice,

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "commands/file_commands.h"
+#include "commands/pane_bars.h"
 #include "commands/replace_drawing.h"
 #include "commands/unit_commands.h"
 #include "document/number_text.h"
@@ -129,6 +130,7 @@ const std::vector<CommandWord>& CommandWords() {
         {"ss", "│竖拼│\r\n", nullptr, pending::kVerticalSplice, P::VSplice, kCommandPrompt},
         {"h", "│横梃│\r\n", nullptr, pending::kTransom, P::Transom, kCommandPrompt},
         {"s", "│竖梃│\r\n", nullptr, pending::kMullion, P::Mullion, kCommandPrompt},
+        {"fg", "│等分│\r\n", nullptr, pending::kDividePane, P::Cross, kDividePaneQuestion},
         {"wh", nullptr, ToggleLabelsAndSay, kUnchanged, {}, kCommandPrompt},
         {"re", nullptr, Regenerate, kUnchanged, {}, kCommandPrompt},
         {"u", "│撤销│\r\n", UndoAndSay, kUnchanged, {}, kCommandPrompt},
@@ -319,6 +321,8 @@ bool RunCommandLine(Workbench& bench, const std::string& line) {
     const std::vector<std::string> parts = SplitCommandLine(line);
     if (parts.size() == 1 && WithoutBlanks(line) == kDeleteConfirmQuestion)
         return AnswerDeleteConfirmation(bench, line, parts);
+    // Enter alone answers these with their default, so they come before the empty-line check.
+    if (AnswerPaneQuestion(bench, line, parts)) return true;
     if (parts.size() < 2) return false;
 
     const std::string compact = WithoutBlanks(line);
@@ -348,6 +352,7 @@ bool HandleCommandKey(Workbench& bench, int keyCode) {
         box.MoveCaretToEnd();
         bench.canvas.SetPointerShape(PointerShape::Arrow);
         bench.state.pendingCommand = pending::kIdle;
+        bench.state.pickedPane.reset();
         bench.state.selectionMarks.clear();
         bench.Repaint();
         return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ constexpr int kVerticalSplice = 12;
 constexpr int kText = 17;
 constexpr int kMove = 18;
 constexpr int kPan = 19;
+constexpr int kDividePane = 21;
 constexpr int kFreeLine = 33;
 constexpr int kFreeRectangle = 34;
 constexpr int kDelete = 99;
@@ -37,6 +39,17 @@ inline constexpr const char* kLetterDimensions = "字母标注";
 // A point typed (or clicked) into the command line, in millimetres from the drawing's origin.
 struct TypedPoint {
     double x = 0, y = 0;
+};
+
+// A pane a click picked, in millimetres, kept while the command line asks where its bar goes
+// or into how many parts it is divided.
+struct PickedPane {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    int unitNo = 0;
+    // Mullions (standing bars) or transoms.
+    bool vertical = true;
+    // The click's distance from the pane's left (top) edge, kept exact for Enter.
+    double clicked = 0;
 };
 
 struct DrawingState {
@@ -58,6 +71,7 @@ struct DrawingState {
     int leftButtonDown = 0;
     // The frame corners and the text anchor answered on the command line.
     TypedPoint typedCorner1, typedCorner2;
+    std::optional<PickedPane> pickedPane;
     // Set by the text window just before it submits its text; written into the new text row.
     float pendingTextSize = 0;
     int pendingTextColour = 0;

@@ -89,11 +89,13 @@ TEST(CanvasTools, BarsAndSymbolsLandInThePaneUnderThePointer) {
     f.Frame(100, 100, 400, 300);
     f.state.pendingCommand = pending::kMullion;
     f.Click(250, 200);
+    f.Type("\n");
     EXPECT_EQ(f.Row(2), (Cells{"竖梃", "1", "250", "100", "250", "300", "2", "1"}));
     EXPECT_EQ(f.state.pendingCommand, pending::kIdle);
     // A transom right of the mullion starts at the mullion's x.
     f.state.pendingCommand = pending::kTransom;
     f.Click(320, 180);
+    f.Type("\n");
     EXPECT_EQ(f.Row(3), (Cells{"横梃", "2", "250", "180", "400", "180", "3", "1"}));
     // The tool ended with the release: a second click only selects.
     f.Click(320, 250);

@@ -51,6 +51,9 @@ TEST(DrawingSession, TypedFrameClickedMullionAndMiddleButtonPan) {
     QTest::mouseClick(tools->widgetForAction(tools->actions().at(4)), Qt::LeftButton);
     EXPECT_EQ(s.window.State().pendingCommand, pending::kMullion);
     s.Click(85, 70);
+    // The command line offers the click's distance from the pane's left edge; Enter keeps it.
+    EXPECT_EQ(s.window.CommandInput()->text(), QStringLiteral("指定竖梃到左边的距离<750>:"));
+    s.Type("");
     ASSERT_EQ(t.RowCount(), 3);
     EXPECT_EQ(t.Read(2, kTypeCode), "1");
     EXPECT_EQ(t.Read(2, kX1), "850");

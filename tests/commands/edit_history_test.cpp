@@ -75,8 +75,11 @@ const EditCase kEdits[] = {
          d.state.pendingCommand = pending::kFrameDrag;
          d.Drag(600, 100, 700, 300);
      }},
-    {"mullion", "竖梃", [](Drawing& d) { d.Type("s\n"), d.Click(200, 250); }},
-    {"transom", "横梃", [](Drawing& d) { d.Type("h\n"), d.Click(400, 250); }},
+    {"mullion", "竖梃", [](Drawing& d) { d.Type("s\n"), d.Click(200, 250), d.Type("\n"); }},
+    {"transom", "横梃", [](Drawing& d) { d.Type("h\n"), d.Click(400, 250), d.Type("\n"); }},
+    {"typed mullion", "竖梃", [](Drawing& d) { d.Type("s\n"), d.Click(200, 250), d.Type("750\n"); }},
+    {"division", "等分",
+     [](Drawing& d) { d.Type("fg\n"), d.Click(200, 250), d.Type("h\n4\n"); }},
     {"opening symbol", "开启符号",
      [](Drawing& d) {
          d.state.pendingCommand = 5;
