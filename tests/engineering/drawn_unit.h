@@ -36,6 +36,7 @@ struct DrawnUnit : WiredBench {
     void Bar(const char* command, int xMm, int yMm) {
         Type(command);
         Click(10 + xMm / 10, 10 + yMm / 10);
+        Type("\n");  // keeps the click's distance
     }
 };
 
