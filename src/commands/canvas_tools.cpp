@@ -132,9 +132,19 @@ void AddFreeRectangle(Workbench& b, int x, int y) {
     AddFreeShape(b, EntityType::FreeRectangle, "矩形", x, y);
 }
 
-// The ticks of the drag opened one edit; the release closes it.
-void EndMove(Workbench& b, int, int) {
-    if (b.History().Open()) b.History().End();
+bool LineIs(Workbench& b, const char* question);
+void AnswerWithPoint(Workbench& b, double x, double y);
+
+// The ticks of the drag opened one edit; the release closes it. A release without a drag after
+// `m` is a click: it answers the base point and the selection waits for the second one.
+void EndMove(Workbench& b, int x, int y) {
+    const bool dragged = b.History().Open();
+    if (dragged) b.History().End();
+    if (!dragged && LineIs(b, kMoveBaseQuestion)) {
+        AnswerWithPoint(b, b.state.view.ModelX(x), b.state.view.ModelY(y));
+        return;
+    }
+    if (LineIs(b, kMoveBaseQuestion)) b.ports.commandBox.SetText(kCommandPrompt);
     b.state.selectionMarks.clear();
 }
 
@@ -237,6 +247,10 @@ void CanvasLeftPress(Workbench& b, int x, int y) {
     if (LineIs(b, kOtherCornerQuestion)) AnswerWithPoint(b, mmX, mmY);
     if (LineIs(b, kFirstCornerQuestion)) AnswerWithPoint(b, mmX, mmY);
     if (LineIs(b, kTextAnchorQuestion)) AnswerWithPoint(b, mmX, mmY);
+    // The base point of a move waits for the release: the press may start a drag instead.
+    if (LineIs(b, kMoveSecondQuestion)) AnswerWithPoint(b, mmX, mmY);
+    if (s.pendingCommand != pending::kMove && LineIs(b, kMoveBaseQuestion))
+        AnswerWithPoint(b, mmX, mmY);
 
     if (auto press = ToolFor(s.pendingCommand).press) press(b, x, y);
 

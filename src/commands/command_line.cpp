@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "commands/drag_timer.h"
 #include "commands/file_commands.h"
 #include "commands/pane_bars.h"
 #include "commands/replace_drawing.h"
@@ -118,7 +119,7 @@ const std::vector<CommandWord>& CommandWords() {
          kCommandPrompt},
         {"y", "│黑白│\r\n", [](Workbench& b) { InvertCanvas(b.canvas); }, kUnchanged, {},
          kCommandPrompt},
-        {"m", "│选择性移动│\r\n", nullptr, pending::kMove, P::Move, kCommandPrompt},
+        {"m", "│选择性移动│\r\n", nullptr, pending::kMove, P::Move, kMoveBaseQuestion},
         {"j", "│居中│\r\n",
          [](Workbench& b) { CentreDrawing(b.table, b.state, b.canvas, true); }, kUnchanged, {},
          kCommandPrompt},
@@ -241,23 +242,23 @@ bool AnswerFirstCorner(Workbench& bench, const std::string& line,
     return true;
 }
 
+// A second point: absolute, or after "@" relative to `base`.
+TypedPoint PointFrom(const TypedPoint& base, std::string x, std::string y) {
+    const bool relative = (!x.empty() && x[0] == '@') || (!y.empty() && y[0] == '@');
+    if (!relative) return TypedModelPoint(x, y);
+    std::erase(x, '@');
+    std::erase(y, '@');
+    const TypedPoint offset = TypedModelPoint(x, y);
+    return {base.x + offset.x, base.y + offset.y};
+}
+
 bool AnswerOtherCorner(Workbench& bench, const std::string& line,
                        const std::vector<std::string>& parts) {
     Echo(bench, line, "\r\n");
     auto values = TwoValues(parts[1]);
     if (!values) return false;
-    auto [x, y] = *values;
     DrawingState& state = bench.state;
-    const bool relative = (!x.empty() && x[0] == '@') || (!y.empty() && y[0] == '@');
-    TypedPoint corner;
-    if (relative) {
-        std::erase(x, '@');
-        std::erase(y, '@');
-        TypedPoint offset = TypedModelPoint(x, y);
-        corner = {state.typedCorner1.x + offset.x, state.typedCorner1.y + offset.y};
-    } else {
-        corner = TypedModelPoint(x, y);
-    }
+    const TypedPoint corner = PointFrom(state.typedCorner1, values->first, values->second);
     if (RefuseUnusablePoint(bench, parts[1], corner)) {
         SetLine(bench, kOtherCornerQuestion);
         return true;
@@ -265,6 +266,46 @@ bool AnswerOtherCorner(Workbench& bench, const std::string& line,
     state.typedCorner2 = corner;
     const TypedPoint a = state.typedCorner1, b = state.typedCorner2;
     AddOuterFrame(bench, a.x, a.y, b.x, b.y);
+    bench.Repaint();
+    SetLine(bench, kCommandPrompt);
+    return true;
+}
+
+bool AnswerMoveBase(Workbench& bench, const std::string& line,
+                    const std::vector<std::string>& parts) {
+    Echo(bench, line, "\r\n");
+    auto values = TwoValues(parts[1]);
+    if (!values) return false;
+    // The selection is kept for the second point; the drag is no longer on offer.
+    bench.state.pendingCommand = pending::kIdle;
+    if (SelectedCount(bench.state) == 0) {
+        bench.ports.commandLog.Append("没有选择要移动的对象，请先框选。\r\n");
+        SetLine(bench, kCommandPrompt);
+        return true;
+    }
+    const TypedPoint base = TypedModelPoint(values->first, values->second);
+    if (RefuseUnusablePoint(bench, parts[1], base)) {
+        SetLine(bench, kMoveBaseQuestion);
+        return true;
+    }
+    bench.state.typedCorner1 = base;
+    SetLine(bench, kMoveSecondQuestion);
+    return true;
+}
+
+bool AnswerMoveSecond(Workbench& bench, const std::string& line,
+                      const std::vector<std::string>& parts) {
+    Echo(bench, line, "\r\n");
+    auto values = TwoValues(parts[1]);
+    if (!values) return false;
+    const TypedPoint base = bench.state.typedCorner1;
+    const TypedPoint to = PointFrom(base, values->first, values->second);
+    if (RefuseUnusablePoint(bench, parts[1], to)) {
+        SetLine(bench, kMoveSecondQuestion);
+        return true;
+    }
+    bench.Edit("移动", [&] { MoveSelectedRows(bench, to.x - base.x, to.y - base.y); });
+    bench.state.selectionMarks.clear();
     bench.Repaint();
     SetLine(bench, kCommandPrompt);
     return true;
@@ -281,6 +322,8 @@ const Answer kAnswers[] = {
     {"确定要删除的吗？(y/n).默认(y)", AnswerDeleteConfirmation},
     {"指定外框第一角点坐标", AnswerFirstCorner},
     {"指定外框另一角点坐标", AnswerOtherCorner},
+    {"指定基点或拖动所选", AnswerMoveBase},
+    {"指定第二个点或位移(@x,y)", AnswerMoveSecond},
 };
 
 }  // namespace

@@ -18,6 +18,8 @@ inline constexpr const char* kTextAnchorQuestion = "输入文字角点坐标:";
 inline constexpr const char* kTextQuestion = "输入文字:";
 inline constexpr const char* kDeleteConfirmQuestion = "确定要删除的吗？(y/n).默认(y):";
 inline constexpr const char* kDeleteBoxQuestion = "请框选,你要删除的内容:";
+inline constexpr const char* kMoveBaseQuestion = "指定基点或拖动所选:";
+inline constexpr const char* kMoveSecondQuestion = "指定第二个点或位移(@x,y):";
 
 // Character codes the command box and the canvas react to.
 namespace key {

@@ -4,21 +4,24 @@
 
 namespace kandrel {
 
-void MoveStep(Workbench& bench, int pixelsX, int pixelsY) {
+void MoveSelectedRows(Workbench& bench, double dx, double dy) {
     EntityTable& t = bench.table;
-    const double dx = bench.state.view.ModelLength(pixelsX);
-    const double dy = bench.state.view.ModelLength(pixelsY);
-    // One move is one step however many ticks it takes; its release closes the edit.
-    if (!bench.History().Open()) bench.History().Begin("移动");
     const std::vector<int>& marks = bench.state.selectionMarks;
     for (size_t i = 0; i < marks.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
         if (marks[i] != 1 || row >= t.RowCount()) continue;
-        t.WriteReal(row, kY1, t.ReadReal(row, kY1) - dy);
-        t.WriteReal(row, kY2, t.ReadReal(row, kY2) - dy);
-        t.WriteReal(row, kX1, t.ReadReal(row, kX1) - dx);
-        t.WriteReal(row, kX2, t.ReadReal(row, kX2) - dx);
+        t.WriteReal(row, kY1, t.ReadReal(row, kY1) + dy);
+        t.WriteReal(row, kY2, t.ReadReal(row, kY2) + dy);
+        t.WriteReal(row, kX1, t.ReadReal(row, kX1) + dx);
+        t.WriteReal(row, kX2, t.ReadReal(row, kX2) + dx);
     }
+}
+
+void MoveStep(Workbench& bench, int pixelsX, int pixelsY) {
+    // One move is one step however many ticks it takes; its release closes the edit.
+    if (!bench.History().Open()) bench.History().Begin("移动");
+    MoveSelectedRows(bench, -bench.state.view.ModelLength(pixelsX),
+                     -bench.state.view.ModelLength(pixelsY));
     bench.Repaint();
 }
 

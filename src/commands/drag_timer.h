@@ -12,4 +12,7 @@ void DragTimerTick(Workbench& bench);
 // Shifts the marked rows by (-dx, -dy) and repaints.
 void MoveStep(Workbench& bench, int dx, int dy);
 
+// Shifts the marked rows by (dx, dy) millimetres; the caller holds the edit.
+void MoveSelectedRows(Workbench& bench, double dx, double dy);
+
 }  // namespace kandrel

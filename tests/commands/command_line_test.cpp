@@ -48,7 +48,7 @@ TEST(CommandLine, EchoesAndUnknownCommandsByteForByte) {
         {"xyz ", "命令:xyz\r\n未知命令│xyz│。按 F1 查看帮助。\r\n", "命令:"},
         {"P\n", "命令:p PAN\r\n", "命令:"},
         {"re ", "命令: re REGEN 正在重生成模型\r\n", "命令:"},
-        {"M\n", "命令:m│选择性移动│\r\n", "命令:"},
+        {"M\n", "命令:m│选择性移动│\r\n", "指定基点或拖动所选:"},
     };
     for (const auto& c : cases) {
         WiredBench f;
@@ -73,7 +73,7 @@ TEST(CommandLine, WordsSetTheCommandAndThePointer) {
         PointerShape pointer;
         const char* lineAfter;
     } cases[] = {
-        {"m", pending::kMove, PointerShape::Move, "命令:"},
+        {"m", pending::kMove, PointerShape::Move, "指定基点或拖动所选:"},
         {"hh", pending::kHorizontalSplice, PointerShape::HSplice, "命令:"},
         {"ss", pending::kVerticalSplice, PointerShape::VSplice, "命令:"},
         {"h", pending::kTransom, PointerShape::Transom, "命令:"},

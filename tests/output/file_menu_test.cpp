@@ -281,6 +281,9 @@ TEST(HelpMenu, HelpBoxAboutBoxAndF1) {
         "s/h 单击格子后可输入到左(上)边的距离，",
         "    回车取单击处",
         bar,
+        "m   拖动所选，或输入基点再输入第二点/位移",
+        "    （如 0,0 回车 @300,0 回车）",
+        bar,
         "",
     });
     Window f;
