@@ -116,6 +116,20 @@ void PreviewRectangle(Workbench& b, int x, int y) { PreviewShape(b, x, y, true);
 // Move and pan steps are applied by the drag timer's tick, at most one per period.
 void ArmDragTimer(Workbench& b, int, int) { b.ports.dragTimer.SetPeriod(kDragStepMs); }
 
+// A click answers the corner or anchor question the command line shows, in millimetres, through
+// the same key as typed input.
+void AnswerWithPoint(Workbench& b, double x, double y) {
+    CommandBoxPort& box = b.ports.commandBox;
+    box.SetText(box.Text() + FormatReal(x) + "," + FormatReal(y));
+    box.Focus();
+    box.MoveCaretToEnd();
+    HandleCommandKey(b, key::kEnter);
+}
+
+bool LineIs(Workbench& b, const char* question) {
+    return WithoutBlanks(b.ports.commandBox.Text()) == question;
+}
+
 // --- releases --------------------------------------------------------------------------------
 
 void AddFreeShape(Workbench& b, EntityType type, const char* label, int x, int y) {
@@ -131,9 +145,6 @@ void AddFreeLine(Workbench& b, int x, int y) { AddFreeShape(b, EntityType::FreeL
 void AddFreeRectangle(Workbench& b, int x, int y) {
     AddFreeShape(b, EntityType::FreeRectangle, "矩形", x, y);
 }
-
-bool LineIs(Workbench& b, const char* question);
-void AnswerWithPoint(Workbench& b, double x, double y);
 
 // The ticks of the drag opened one edit; the release closes it. A release without a drag after
 // `m` is a click: it answers the base point and the selection waits for the second one.
@@ -209,19 +220,6 @@ const CanvasTool& ToolFor(int pendingCommand) {
     return kNone;
 }
 
-// A click answers the corner or anchor question the command line shows, in millimetres, through
-// the same key as typed input.
-void AnswerWithPoint(Workbench& b, double x, double y) {
-    CommandBoxPort& box = b.ports.commandBox;
-    box.SetText(box.Text() + FormatReal(x) + "," + FormatReal(y));
-    box.Focus();
-    box.MoveCaretToEnd();
-    HandleCommandKey(b, key::kEnter);
-}
-
-bool LineIs(Workbench& b, const char* question) {
-    return WithoutBlanks(b.ports.commandBox.Text()) == question;
-}
 
 }  // namespace
 

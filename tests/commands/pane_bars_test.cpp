@@ -17,12 +17,6 @@ namespace kandrel {
 namespace {
 
 struct Drafter : test::WiredBench {
-    void Type(std::string_view keys) {
-        for (char c : keys) {
-            const int code = c == '\n' ? key::kEnter : c == '\x1b' ? key::kEscape : c;
-            if (!HandleCommandKey(bench, code)) commandBox.text += c;
-        }
-    }
     // A click at a place in millimetres, wherever the view shows it.
     void ClickAt(double mmX, double mmY) {
         const ViewTransform& v = state.view;

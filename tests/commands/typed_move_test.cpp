@@ -12,12 +12,6 @@ namespace kandrel {
 namespace {
 
 struct Drafter : test::WiredBench {
-    void Type(std::string_view keys) {
-        for (char c : keys) {
-            const int code = c == '\n' ? key::kEnter : c == '\x1b' ? key::kEscape : c;
-            if (!HandleCommandKey(bench, code)) commandBox.text += c;
-        }
-    }
     // Two units side by side, the first one with a mullion; the first unit selected.
     Drafter() {
         Type("w\n0,0\n@1000,1200\nw\n2000,0\n@800,1200\n");

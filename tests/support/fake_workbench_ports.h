@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "commands/canvas_tools.h"
+#include "commands/command_line.h"
 #include "support/fake_ports.h"
 
 namespace kandrel::test {
@@ -41,6 +42,13 @@ struct WiredBench : BenchFixture {
         bench.SetPanel(&panel);
         bench.SetWindows(&windows);
         bench.SetCanvasFocus(&canvasFocus);
+    }
+    // Keys typed into the command box: "\n" is Enter, "\x1b" Esc.
+    void Type(std::string_view keys) {
+        for (char c : keys) {
+            const int code = c == '\n' ? key::kEnter : c == '\x1b' ? key::kEscape : c;
+            if (!HandleCommandKey(bench, code)) commandBox.text += c;
+        }
     }
     // Pointer gestures on the canvas, as the mouse gives them.
     void Move(int x, int y) { CanvasPointerMove(bench, x, y); }
