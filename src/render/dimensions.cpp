@@ -196,10 +196,11 @@ void LabelRoom::Place(double& x, double& y, double w, double h, bool down) {
             return x < b.right && b.left < x + w && y < b.bottom && b.top < y + h;
         });
         if (met == placed_.end()) break;
+        // Side by side a blank's width apart, so two numbers never read as one.
         if (down)
             y = met->bottom + 2;
         else
-            x = met->right + 2;
+            x = met->right + kLabelCharWidth;
     }
     placed_.push_back({x, y, x + w, y + h});
 }
