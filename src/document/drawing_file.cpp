@@ -47,10 +47,7 @@ double CellNumber(std::string_view text) {
 }
 
 // FormatReal without the string: the text lands in `buffer`.
-std::string_view NumberText(double v, char (&buffer)[32]) {
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 13);
-    return {buffer, static_cast<std::size_t>(r.ptr - buffer)};
-}
+std::string_view NumberText(double v, char (&buffer)[32]) { return {buffer, FormatRealTo(v, buffer)}; }
 
 double PositiveOr(double value, double fallback) {
     return std::isfinite(value) && value > 0 ? value : fallback;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -37,7 +38,70 @@ std::string FormatInt(long long value) {
     return std::string(buffer, result.ptr);
 }
 
-std::string FormatReal(double value) { return ToCharsGeneral(value, 13); }
+// Larger than any 13 digits: marks a product too near a tie to round here.
+constexpr std::uint64_t kNoDigits = 20000000000000ULL;
+
+std::size_t FormatRealTo(double value, char (&out)[32]) {
+    // Every coordinate a drawing reads or writes passes here: for the magnitudes drawings hold
+    // the 13 digits come from one multiplication, exact unless the product lies within a hair
+    // of a rounding tie; those and all other values take the general routine.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                         1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+    const double a = std::fabs(value);
+    if (a >= 1e-4 && a < 1e12) {
+        int e = 0;  // 10^e <= a < 10^(e+1), as far as the table tells; a wrong guess falls back
+        if (a >= 1) {
+            while (e < 11 && a >= kPowers[e + 1]) ++e;
+        } else {
+            e = -1;
+            while (e > -4 && a * kPowers[-e] < 1) --e;
+        }
+        const double scaled = a * kPowers[12 - e];
+        if (scaled >= 1e12 && scaled < 1e13) {
+            std::uint64_t n = static_cast<std::uint64_t>(scaled);
+            const double fraction = scaled - static_cast<double>(n);
+            if (std::fabs(fraction - 0.5) < 0.01) n = kNoDigits;
+            n += fraction > 0.5 ? 1 : 0;
+            if (n < 10000000000000ULL) {
+                // Two digits a step from a table of the hundred pairs.
+                static constexpr char kPairs[] =
+                    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                    "8081828384858687888990919293949596979899";
+                char digits[14];
+                for (int i = 12; i > 0; i -= 2, n /= 100) {
+                    const std::uint64_t pair = n % 100;
+                    digits[i] = kPairs[2 * pair + 1];
+                    digits[i - 1] = kPairs[2 * pair];
+                }
+                digits[0] = static_cast<char>('0' + n);
+                int last = 12;
+                while (last > 0 && digits[last] == '0') --last;
+                char* p = out;
+                if (value < 0) *p++ = '-';
+                if (e >= 0) {
+                    for (int i = 0; i <= e; ++i) *p++ = digits[i];
+                    if (last > e) *p++ = '.';
+                    for (int i = e + 1; i <= last; ++i) *p++ = digits[i];
+                } else {
+                    *p++ = '0';
+                    *p++ = '.';
+                    for (int i = 0; i < -e - 1; ++i) *p++ = '0';
+                    for (int i = 0; i <= last; ++i) *p++ = digits[i];
+                }
+                return static_cast<std::size_t>(p - out);
+            }
+        }
+    }
+    const std::string text = ToCharsGeneral(value, 13);
+    text.copy(out, sizeof out);
+    return text.size();
+}
+
+std::string FormatReal(double value) {
+    char buffer[32];
+    return std::string(buffer, FormatRealTo(value, buffer));
+}
 
 std::string FormatSingle(float value) { return ToCharsGeneral(static_cast<double>(value), 6); }
 

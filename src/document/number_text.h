@@ -12,6 +12,8 @@ namespace kandrel {
 std::string FormatInt(long long value);
 // "%.13g": shortest form with up to 13 significant digits.
 std::string FormatReal(double value);
+// The same text written into `out`; returns its length.
+std::size_t FormatRealTo(double value, char (&out)[32]);
 // "%.6g" of a single-precision value.
 std::string FormatSingle(float value);
 // printf-style "%.<digits>f" without the process locale.

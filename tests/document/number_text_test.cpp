@@ -1,7 +1,11 @@
 // Cell text rules: number forms, the full-width fold, locale independence.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <random>
+#include <vector>
 
 #include "document/number_text.h"
 #include "document/text_codec.h"
@@ -37,6 +41,27 @@ TEST(NumberText, WritesShortestForms) {
     EXPECT_EQ(FormatSingle(1.0f / 3.0f), "0.333333");
     EXPECT_EQ(FormatInt(-12), "-12");
     EXPECT_EQ(FormatFixed(2.5, 2), "2.50");
+}
+
+// FormatReal takes a short road for the magnitudes of a drawing; every text must still be what
+// "%.13g" writes, ties, decade edges, tiny and huge values included.
+TEST(NumberText, RealsAreWrittenAsPercentThirteenGWhateverTheRoad) {
+    auto reference = [](double v) {
+        char buffer[64];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 13);
+        return std::string(buffer, r.ptr);
+    };
+    std::vector<double> values = {0.0,  -0.0,   1e-4,   9.99999999999949e-5, 0.1,  0.5,    2.5,
+                                  10,   99.99999999999951, 100, 472.97, 1e11, 999999999999.95,
+                                  1e12, 1234.56785, 0.00012345678901234, -8.3333333333333339};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> spread(-1, 1);
+    std::uniform_int_distribution<int> decade(-6, 14);
+    for (int i = 0; i < 200000; ++i) {
+        const double v = spread(random) * std::pow(10.0, decade(random));
+        values.insert(values.end(), {v, std::round(v * 1e6) / 1e6, std::round(v * 100) / 100 / 7.5});
+    }
+    for (double v : values) ASSERT_EQ(FormatReal(v), reference(v)) << std::hexfloat << v;
 }
 
 TEST(NumberText, TruncatesTowardZeroAndRoundsHalfAway) {
