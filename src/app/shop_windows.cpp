@@ -25,7 +25,7 @@ void RegisterShopWindows(Workbench& b, QWidget* window) {
         dialog.SetSeriesUsers(
             {[&b](const std::string& series) { return UnitsUsingSeries(b.table, series); },
              [&b](const std::string& from, const std::string& to) {
-                 b.Edit("系列改名", [&] { FollowSeriesRename(b.table, from, to); });
+                 b.Edit("系列改名", [&] { FollowSeriesRename(b.Editing(), from, to); });
                  b.Panel().RefreshEntityList();
              }});
         dialog.exec();

@@ -68,8 +68,8 @@ void PickPaneToDivide(Workbench& b, int x, int y) {
 void PlaceSymbol(Workbench& b, int x, int y) {
     PaneRect pane = PaneHitTest(b.table, b.state.view, b.canvas, x, y);
     if (pane.found) b.Edit("开启符号", [&] {
-        b.table.AppendEntity(static_cast<EntityType>(b.state.pendingCommand), pane.left, pane.top,
-                             pane.right, pane.bottom, pane.unitNo);
+        b.Editing().AppendEntity(static_cast<EntityType>(b.state.pendingCommand), pane.left,
+                                 pane.top, pane.right, pane.bottom, pane.unitNo);
     });
 }
 
@@ -135,8 +135,8 @@ bool LineIs(Workbench& b, const char* question) {
 void AddFreeShape(Workbench& b, EntityType type, const char* label, int x, int y) {
     const ViewTransform& v = b.state.view;
     b.Edit(label, [&] {
-        b.table.AppendFreeShape(type, v.ModelX(b.state.pressX), v.ModelY(b.state.pressY),
-                                v.ModelX(x), v.ModelY(y));
+        b.Editing().AppendFreeShape(type, v.ModelX(b.state.pressX), v.ModelY(b.state.pressY),
+                                    v.ModelX(x), v.ModelY(y));
     });
 }
 

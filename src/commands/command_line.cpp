@@ -151,8 +151,8 @@ void StoreText(Workbench& bench, const std::string& line, const std::string& tex
     Echo(bench, line, "\r\n");
     const TypedPoint& anchor = bench.state.typedCorner1;
     bench.Edit("文字", [&] {
-        bench.table.AppendText(anchor.x, anchor.y, text, bench.state.pendingTextColour,
-                               bench.state.pendingTextSize);
+        bench.Editing().AppendText(anchor.x, anchor.y, text, bench.state.pendingTextColour,
+                                   bench.state.pendingTextSize);
     });
     bench.Repaint();
     SetLine(bench, kCommandPrompt);
@@ -436,8 +436,9 @@ bool AddOuterFrame(Workbench& bench, double x1, double y1, double x2, double y2)
         return false;
     }
     bench.Edit("外框", [&] {
-        bench.table.AppendEntity(EntityType::Frame, x1, y1, x2, y2, bench.table.NextUnitNo());
-        bench.table.FillReferenceRowIfEmpty(x1, x2);
+        EntityTable& t = bench.Editing();
+        t.AppendEntity(EntityType::Frame, x1, y1, x2, y2, t.NextUnitNo());
+        t.FillReferenceRowIfEmpty(x1, x2);
     });
     return true;
 }
@@ -450,7 +451,7 @@ void DeleteSelectedRows(Workbench& bench) {
     std::sort(rows.rbegin(), rows.rend());
     bench.Edit("删除", [&] {
         for (int row : rows)
-            if (row < bench.table.RowCount()) bench.table.DeleteRow(row);
+            if (row < bench.table.RowCount()) bench.Editing().DeleteRow(row);
     });
     bench.state.selectionMarks.clear();
     bench.Repaint();

@@ -5,7 +5,7 @@
 namespace kandrel {
 
 void MoveSelectedRows(Workbench& bench, double dx, double dy) {
-    EntityTable& t = bench.table;
+    EntityTable& t = bench.Editing();
     const std::vector<int>& marks = bench.state.selectionMarks;
     for (size_t i = 0; i < marks.size(); ++i) {
         const int row = static_cast<int>(i) + 1;

@@ -72,7 +72,7 @@ void EditHistory::End() {
 }
 
 void EditHistory::Apply(const TableChange& change, bool after) {
-    Table& table = bench_.table.table();
+    Table& table = bench_.Replacing().table();
     DrawingState& state = bench_.state;
     // Marks stay on the elements that are still there, wherever their rows are now.
     std::unordered_set<std::uint64_t> marked;

@@ -106,7 +106,6 @@ int PastePayload(Workbench& bench, const std::string& payload) {
             rows.push_back(incoming.table().CopyRows(row, 1).front());
     if (rows.empty()) return 0;
 
-    EntityTable& table = bench.table;
     double left = HUGE_VAL, top = HUGE_VAL;
     for (int row = 1; row < incoming.RowCount(); ++row) {
         if (!IsKnownType(incoming.Read(row, kTypeCode))) continue;
@@ -119,6 +118,7 @@ int PastePayload(Workbench& bench, const std::string& payload) {
     const double toTop = s.pointerOnCanvas ? v.ModelY(s.pointerY) : top + v.ModelLength(kPasteOffset);
 
     bench.Edit("粘贴", [&] {
+        EntityTable& table = bench.Editing();
         if (table.Read(0, kRefWidth).empty() && !incoming.Read(0, kRefWidth).empty())
             for (int column : {kRefWidth, kRefX1, kRefX2})
                 table.Write(0, column, incoming.Read(0, column));
@@ -172,7 +172,7 @@ void CutElements(Workbench& bench) {
     }
     CopyElements(bench);
     bench.Edit("剪切", [&] {
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) bench.table.DeleteRow(*it);
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) bench.Editing().DeleteRow(*it);
     });
     bench.state.selectionMarks.clear();
     bench.Repaint();

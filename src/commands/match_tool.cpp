@@ -73,7 +73,7 @@ void StartMatch(Workbench& bench) {
 }
 
 void MatchClick(Workbench& bench, int x, int y) {
-    EntityTable& t = bench.table;
+    const EntityTable& t = bench.table;
     const int row = PickElement(t, bench.state.view, x, y);
     if (row < 0) return;
     const int source = t.RowOfSerial(bench.state.matchSource);
@@ -94,7 +94,7 @@ void MatchClick(Workbench& bench, int x, int y) {
         return;
     }
     bench.Edit("匹配", [&] {
-        for (int column : columns) t.Write(row, column, t.Read(source, column));
+        for (int column : columns) bench.Editing().Write(row, column, std::string(t.Read(source, column)));
     });
     bench.Repaint();
     bench.Panel().RefreshEntityList();

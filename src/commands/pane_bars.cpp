@@ -59,11 +59,11 @@ const char* BarLabel(bool vertical) { return vertical ? "竖梃" : "横梃"; }
 // One bar `offset` millimetres from the pane's left (top) edge; the caller holds the edit.
 void AppendBar(Workbench& bench, const PickedPane& p, double offset) {
     if (p.vertical)
-        bench.table.AppendEntity(EntityType::Mullion, p.left + offset, p.top, p.left + offset,
-                                 p.bottom, p.unitNo);
+        bench.Editing().AppendEntity(EntityType::Mullion, p.left + offset, p.top,
+                                     p.left + offset, p.bottom, p.unitNo);
     else
-        bench.table.AppendEntity(EntityType::Transom, p.left, p.top + offset, p.right,
-                                 p.top + offset, p.unitNo);
+        bench.Editing().AppendEntity(EntityType::Transom, p.left, p.top + offset, p.right,
+                                     p.top + offset, p.unitNo);
 }
 
 void AnswerDistance(Workbench& bench, const std::string& answer) {

@@ -137,29 +137,31 @@ std::vector<int> WholeFramesOf(const EntityTable& table, const PaneRect& pane) {
 }  // namespace
 
 void SpliceHorizontal(Workbench& bench, int x, int y) {
-    EntityTable& t = bench.table;
+    const EntityTable& t = bench.table;
     const PaneRect pane = PaneHitTest(t, bench.state.view, bench.canvas, x, y);
     const double at = bench.state.view.ModelY(y), seam = at - kSpliceJointMm / 2;
     bench.Edit("水平拼接", [&] {
+        EntityTable& w = bench.Editing();
         for (int r : WholeFramesOf(t, pane)) {
             const int unit = t.ReadInt(r, kUnitNo);
-            t.WriteReal(r, kY2, at - kSpliceJointMm);
-            t.AppendEntity(EntityType::Frame, pane.left, at, pane.right, pane.bottom, unit);
-            t.AppendEntity(EntityType::HorizontalSeam, pane.left, seam, pane.right, seam, unit);
+            w.WriteReal(r, kY2, at - kSpliceJointMm);
+            w.AppendEntity(EntityType::Frame, pane.left, at, pane.right, pane.bottom, unit);
+            w.AppendEntity(EntityType::HorizontalSeam, pane.left, seam, pane.right, seam, unit);
         }
     });
 }
 
 void SpliceVertical(Workbench& bench, int x, int y) {
-    EntityTable& t = bench.table;
+    const EntityTable& t = bench.table;
     const PaneRect pane = PaneHitTest(t, bench.state.view, bench.canvas, x, y);
     const double at = bench.state.view.ModelX(x), seam = at - kSpliceJointMm / 2;
     bench.Edit("垂直拼接", [&] {
+        EntityTable& w = bench.Editing();
         for (int r : WholeFramesOf(t, pane)) {
             const int unit = t.ReadInt(r, kUnitNo);
-            t.WriteReal(r, kX2, at - kSpliceJointMm);
-            t.AppendEntity(EntityType::Frame, at, pane.top, pane.right, pane.bottom, unit);
-            t.AppendEntity(EntityType::VerticalSeam, seam, pane.top, seam, pane.bottom, unit);
+            w.WriteReal(r, kX2, at - kSpliceJointMm);
+            w.AppendEntity(EntityType::Frame, at, pane.top, pane.right, pane.bottom, unit);
+            w.AppendEntity(EntityType::VerticalSeam, seam, pane.top, seam, pane.bottom, unit);
         }
     });
 }

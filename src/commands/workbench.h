@@ -2,6 +2,7 @@
 // ports. The main window builds one; tests build one over fakes.
 #pragma once
 
+#include <cassert>
 #include <string>
 #include <utility>
 
@@ -29,11 +30,13 @@ struct Ports {
 class Workbench {
 public:
     Workbench(EntityTable& table, DrawingState& state, Canvas& canvas, Ports ports)
-        : table(table), state(state), canvas(canvas), ports(ports), history_(*this) {}
+        : table(table), state(state), canvas(canvas), ports(ports), writable_(table),
+          history_(*this) {}
     Workbench(const Workbench&) = delete;
     Workbench& operator=(const Workbench&) = delete;
 
-    EntityTable& table;
+    // The drawing, read-only: only an edit writes it, through Editing().
+    const EntityTable& table;
     DrawingState& state;
     Canvas& canvas;
     Ports ports;
@@ -61,6 +64,13 @@ public:
         std::forward<Change>(change)();
     }
     EditHistory& History() { return history_; }
+    // The drawing to write, inside an edit only (one undo step records what it changed).
+    EntityTable& Editing() {
+        assert(history_.Open());
+        return writable_;
+    }
+    // Opening, new and undo replace the drawing outside the edits' steps.
+    EntityTable& Replacing() { return writable_; }
 
     // The panel and the modal windows; no-ops until the window provides them.
     PropertyPanelPort& Panel() { return *panel_; }
@@ -73,6 +83,7 @@ public:
     }
 
 private:
+    EntityTable& writable_;
     EditHistory history_;
     NullPropertyPanel nullPanel_;
     NullWindows nullWindows_;

@@ -262,12 +262,12 @@ void PropertyPanel::ApplyPropertyEdit(const std::string& editText) {
         grid_[propertyRow_].value = text;
     view_->HideEditBox();
 
-    EntityTable& table = bench_.table;
     const double v = ReadReal(text);
     const int row = ChosenRow();
     const std::string itemText = ChosenText();
     // A value past what a double holds must not write "inf" into the drawing.
     if (row >= 0 && std::isfinite(v)) bench_.Edit(EditLabel(), [&] {
+        EntityTable& table = bench_.Editing();
         if (BeginsWith(itemText, kFrame) && propertyRow_ == 0) {
             ResizeFrame(table, row, true, table.ReadReal(row, kX1) + v);
         } else if (BeginsWith(itemText, kFrame) && propertyRow_ == 1) {
@@ -293,7 +293,7 @@ void PropertyPanel::ApplyPropertyEdit(const std::string& editText) {
 void PropertyPanel::ColourPicked(std::int32_t colour) {
     colourPickerColour_ = colour;
     const int row = ChosenRow();
-    if (row >= 0) bench_.Edit("属性 字体颜色", [&] { bench_.table.WriteInt(row, kInkColor, colour); });
+    if (row >= 0) bench_.Edit("属性 字体颜色", [&] { bench_.Editing().WriteInt(row, kInkColor, colour); });
 }
 
 std::string PropertyPanel::PropertyRowValue() const {
@@ -305,7 +305,7 @@ std::string PropertyPanel::PropertyRowValue() const {
 void PropertyPanel::ApplyTextContent(const std::string& text) {
     const int row = ChosenRow();
     if (row < 0) return;
-    bench_.Edit("属性 内容", [&] { bench_.table.Write(row, kUnitNo, text); });
+    bench_.Edit("属性 内容", [&] { bench_.Editing().Write(row, kUnitNo, text); });
     if (propertyRow_ >= 0 && propertyRow_ < static_cast<int>(grid_.size()))
         grid_[propertyRow_].value = text;
     view_->ShowGrid();

@@ -125,8 +125,8 @@ bool UnitPropertiesWindow::Apply() {
     if (props == old && keep == kept) return true;
     bench_.Edit("门窗特性", [&] {
         // The copy first: removing it last could leave empty property columns behind.
-        if (keep != kept) KeepSeries(bench_.table, unitNo_, keep ? &*keep : nullptr);
-        WriteUnitProperties(bench_.table, unitNo_, props);
+        if (keep != kept) KeepSeries(bench_.Editing(), unitNo_, keep ? &*keep : nullptr);
+        WriteUnitProperties(bench_.Editing(), unitNo_, props);
     });
     bench_.Repaint();
     bench_.Panel().RefreshEntityList();
@@ -164,8 +164,8 @@ void UnitPropertiesWindow::UpdateFromLibrary() {
     UnitProperties props = ReadUnitProperties(bench_.table, unitNo_);
     props.series = name;
     bench_.Edit("从型材库更新", [&] {
-        KeepSeries(bench_.table, unitNo_, &*library);
-        WriteUnitProperties(bench_.table, unitNo_, props);
+        KeepSeries(bench_.Editing(), unitNo_, &*library);
+        WriteUnitProperties(bench_.Editing(), unitNo_, props);
     });
     bench_.Panel().RefreshEntityList();
 }

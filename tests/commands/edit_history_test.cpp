@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 #include "commands/canvas_tools.h"
 #include "commands/command_line.h"
@@ -17,6 +19,11 @@
 
 namespace kandrel {
 namespace {
+
+// Handlers see the drawing read-only: a write that bypasses the edit (and with it undo, the
+// changed-mark and autosave) does not compile.
+static_assert(std::is_const_v<std::remove_reference_t<decltype(std::declval<Workbench&>().table)>>);
+static_assert(std::is_same_v<decltype(std::declval<Workbench&>().Editing()), EntityTable&>);
 
 struct Drawing : test::WiredBench {
     PropertyPanel properties{bench};
