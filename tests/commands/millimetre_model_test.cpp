@@ -12,22 +12,14 @@
 #include "render/view.h"
 #include "render/zoom_fit.h"
 #include "support/fake_workbench_ports.h"
+#include "ui/property_panel_view.h"
 
 namespace kandrel {
 namespace {
 
-struct SilentPanelView : PropertyPanelView {
-    void ShowList() override {}
-    void ShowGrid() override {}
-    void ShowEditBox(int, const std::string&) override {}
-    void HideEditBox() override {}
-    void ClearGridCursor() override {}
-    void OpenTextContentWindow() override {}
-};
-
 struct Drafter : test::WiredBench {
     PropertyPanel sheet{bench};
-    SilentPanelView sheetView;
+    NullPropertyPanelView sheetView;
     Drafter() { sheet.SetView(&sheetView); }
 
     void Type(std::string_view keys) {
