@@ -3,6 +3,7 @@
 #include <QUndoStack>
 #include <unordered_set>
 
+#include "commands/command_line.h"
 #include "commands/workbench.h"
 
 namespace kandrel {
@@ -91,6 +92,12 @@ void EditHistory::Apply(const TableChange& change, bool after) {
         state.selectionMarks.assign(std::max(table.RowCount() - 1, 0), 0);
         for (int row = 1; row < table.RowCount(); ++row)
             if (marked.count(table.RowSerial(row))) state.selectionMarks[row - 1] = 1;
+    }
+    // A question about a pane picked before would place its bar in a pane that may be gone.
+    if (state.pickedPane) {
+        state.pickedPane.reset();
+        bench_.ports.commandBox.SetText(kCommandPrompt);
+        bench_.ports.commandLog.Append("图形已撤销或重做，窗格的问题已取消。\r\n");
     }
     bench_.Repaint();
     bench_.Panel().RefreshEntityList();

@@ -156,6 +156,24 @@ TEST(PaneBars, EscapePlacesNothing) {
     EXPECT_EQ(d.table.RowCount(), 3);
 }
 
+// An undo while the question is open may take the pane away (here: the mullion that made it):
+// the question is dropped rather than a bar placed in a pane that no longer exists.
+TEST(PaneBars, AnUndoOrRedoWhileAskedDropsTheQuestion) {
+    Drafter d;
+    d.Type("w\n0,0\n@1500,1200\ns\n");
+    d.ClickAt(500, 300);
+    d.Type("\n");  // the mullion at 500
+    ASSERT_EQ(d.table.RowCount(), 3);
+    d.Type("s\n");
+    d.ClickAt(1000, 300);  // the right pane [500, 1500]
+    ASSERT_TRUE(d.state.pickedPane.has_value());
+    ASSERT_TRUE(d.bench.History().Undo());  // as the toolbar's 撤销 does
+    EXPECT_FALSE(d.state.pickedPane.has_value());
+    EXPECT_EQ(d.commandBox.text, kCommandPrompt);
+    d.Type("250\n");
+    EXPECT_EQ(d.table.RowCount(), 2);  // the frame alone: no bar from the old pane
+}
+
 TEST(PaneBars, DivisionIntoEqualPartsIsOneStep) {
     const struct Case {
         const char* answers;
