@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "document/safe_write.h"
+#include "shop/library_location_dialog.h"
 #include "shop/takeoff.h"
 #include "ui/ports.h"
 
@@ -92,6 +93,16 @@ DataCentreWindow::DataCentreWindow(ProfileLibrary& library, MessagePort& message
         connect(b, &QPushButton::clicked, this, slot);
         left->addWidget(b);
     }
+    // Kept usable when the library cannot be reached, so that its place can be corrected.
+    auto* where = new QPushButton(QStringLiteral("型材库位置…"), this);
+    where->setObjectName(QStringLiteral("型材库位置"));
+    where->setToolTip(QString::fromStdString("当前：" + library_.Location().Describe()));
+    connect(where, &QPushButton::clicked, this, [this] {
+        if (EditLibraryLocation(this))
+            messages_.Show("数据中心", "型材库位置已更改，重新打开“数据中心”后生效。",
+                           MessageButtons::Ok, MessageIcon::Information);
+    });
+    left->addWidget(where);
     outer->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
@@ -242,7 +253,7 @@ DataCentreWindow::DataCentreWindow(ProfileLibrary& library, MessagePort& message
     ReloadList({});
     // The opener has already said why; the window says it too instead of looking empty.
     if (!library_.Ok()) {
-        for (QWidget* w : findChildren<QWidget*>()) w->setEnabled(false);
+        for (QWidget* w : findChildren<QWidget*>()) w->setEnabled(w == where);
         setWindowTitle(QStringLiteral("数据中心 - 型材库无法读取"));
         auto* broken = new QLabel(QString::fromStdString(library_.LastError()), this);
         broken->setObjectName(QStringLiteral("型材库无法读取"));
@@ -274,7 +285,14 @@ void DataCentreWindow::Edited() {
 bool DataCentreWindow::SaveCurrent() {
     if (!dirty_ || current_.name.empty()) return true;
     if (!library_.Save(current_)) {
-        Warn(library_.LastError());
+        if (!library_.Conflict()) {
+            Warn(library_.LastError());
+            return false;
+        }
+        // The other user's series is shown so that the edit can be made again on top of it.
+        Warn(library_.LastError() + "\n现在显示的是该系列的最新内容。");
+        dirty_ = false;
+        ReloadList(current_.name);
         return false;
     }
     dirty_ = false;

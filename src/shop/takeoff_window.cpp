@@ -44,7 +44,24 @@ std::string ProfileTitle(const ProfileLine& p) {
 }  // namespace
 
 std::unique_ptr<ProfileLibrary> OpenProfileLibrary(MessagePort& messages) {
-    auto library = std::make_unique<ProfileLibrary>();
+    // Asked once per run when the server wants it, kept in memory only.
+    static std::string password;
+    LibraryLocation where = ConfiguredLibraryLocation();
+    where.password = password;
+    auto library = std::make_unique<ProfileLibrary>(where);
+    if (!library->Ok() && where.Server() &&
+        library->LastError().find("password") != std::string::npos) {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(
+            nullptr, QStringLiteral("型材库服务器"),
+            Q("请输入 " + where.Describe() + " 的密码（不会保存）："), QLineEdit::Password, {},
+            &ok);
+        if (ok) {
+            where.password = typed.toStdString();
+            library = std::make_unique<ProfileLibrary>(where);
+            if (library->Ok()) password = where.password;
+        }
+    }
     if (!library->Ok())
         messages.Show("数据中心", library->LastError(), MessageButtons::Ok, MessageIcon::Warning);
     return library;
