@@ -83,8 +83,10 @@ TEST(LibraryValues, ALibraryOfThePreviousVersionGainsTheTablesAndKeepsItsSeries)
         db.setDatabaseName(path);
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
+        // The later steps' tables and columns go too.
         for (const char* sql : {"DROP TABLE profile_sections", "DROP TABLE alloys",
-                                "DROP TABLE glass_types", "DROP TABLE spacers"})
+                                "DROP TABLE glass_types", "DROP TABLE spacers",
+                                "DROP TABLE remnants", "ALTER TABLE series DROP COLUMN version"})
             ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
         ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = 3")));
         db.close();
