@@ -1,9 +1,11 @@
 #include "app/shop_windows.h"
 
+#include "commands/order_commands.h"
 #include "commands/unit_commands.h"
 #include "document/unit_properties.h"
 #include "shop/data_centre_window.h"
 #include "shop/kept_series.h"
+#include "shop/order_window.h"
 #include "shop/takeoff_window.h"
 #include "shop/unit_properties_window.h"
 
@@ -31,6 +33,10 @@ void RegisterShopWindows(Workbench& b, QWidget* window) {
         dialog.exec();
     });
     b.actions.Register(action::kTakeoff, [&b, window] { OpenTakeoffWindow(b, window); });
+    b.actions.Register(action::kOrderData, [&b, window] {
+        OrderWindow dialog(b, window);
+        dialog.exec();
+    });
 }
 
 }  // namespace kandrel

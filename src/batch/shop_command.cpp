@@ -6,6 +6,7 @@
 
 #include "document/entity_table.h"
 #include "document/drawing_file.h"
+#include "document/order_data.h"
 #include "document/safe_write.h"
 #include "shop/material_sheet.h"
 #include "shop/profile_library.h"
@@ -93,7 +94,8 @@ int RunShop(const ShopRequest& request, std::string* log) {
         *log = library->LastError();
         return kShopBadInput;
     }
-    const MaterialSheet sheet = BuildMaterialSheet(takeoff, lookup, BarSettings{}, false);
+    MaterialSheet sheet = BuildMaterialSheet(takeoff, lookup, BarSettings{}, false);
+    sheet.order = ReadOrderData(table);
 
     const std::pair<const std::string*, std::string> outputs[] = {
         {&request.cutList, CutListCsv(sheet)},

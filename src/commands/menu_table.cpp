@@ -2,6 +2,7 @@
 
 #include "commands/action_registry.h"
 #include "commands/drawing_tools.h"
+#include "commands/order_commands.h"
 #include "document/number_text.h"
 
 namespace kandrel {
@@ -48,7 +49,9 @@ const std::vector<MenuRow>& MainMenuTable() {
             {"工具(&T)",
              {{"风压计算", action::kWindLoad},
               {"热工计算", action::kThermal},
-              {"型材优化", action::kCuttingWindow}}},
+              {"型材优化", action::kCuttingWindow},
+              {"-", ""},
+              {"订单信息…", action::kOrderData}}},
             {"风格(&S)", {}},
             {"帮助(&H)", {{"帮助", action::kHelp}, {"关于", action::kAbout}}},
         };

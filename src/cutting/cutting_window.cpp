@@ -238,6 +238,7 @@ void CuttingWindow::ImportFromDrawing() {
 void CuttingWindow::ImportPieces(const CutImport& pieces, bool append) {
     if (!append) stock_->setText(QString::fromStdString(pieces.stockLength));
     if (!append) marks_.clear();
+    if (!append && !pieces.jobName.empty()) jobName_->setText(QString::fromStdString(pieces.jobName));
     for (const auto& [length, mark] : pieces.marks) {
         std::string& kept = marks_[length];
         if (kept.find(mark) == std::string::npos) kept += (kept.empty() ? "" : "；") + mark;

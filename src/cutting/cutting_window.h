@@ -32,6 +32,7 @@ struct CutImport {
     std::string stockLength;
     std::vector<std::pair<std::string, std::string>> rows;
     std::map<std::string, std::string> marks;  // a length's angles and places
+    std::string jobName;  // the drawing's order, for 工程名称 when the import replaces the list
 };
 inline constexpr const char* kWholeMillimetresNotice =
     "下料单中有带小数的长度：快速计算[1]按整毫米计算（小数部分舍去）；"

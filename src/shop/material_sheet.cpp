@@ -126,6 +126,7 @@ QByteArray DocumentXml(const MaterialSheet& s) {
         x.writeEndElement();
     };
     paragraph("材料汇总");
+    for (const auto& [name, value] : OrderFields(s.order)) paragraph(name + "：" + value);
     for (const SheetTable& t : Tables(s)) {
         paragraph(t.title);
         x.writeStartElement("w:tbl");
@@ -287,6 +288,11 @@ std::string OneTableCsv(const SheetTable& t) {
 std::string MaterialSheetCsv(const MaterialSheet& sheet) {
     std::string out = "\xEF\xBB\xBF";
     bool first = true;
+    if (!sheet.order.Empty()) {
+        CsvRow(out, {"订单"});
+        for (const auto& [name, value] : OrderFields(sheet.order)) CsvRow(out, {name, value});
+        first = false;
+    }
     for (const SheetTable& t : Tables(sheet)) {
         if (!first) out += "\r\n";
         first = false;

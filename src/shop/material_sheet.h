@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/order_data.h"
 #include "shop/takeoff.h"
 
 namespace kandrel {
@@ -43,6 +44,7 @@ struct BarSettings {
 };
 
 struct MaterialSheet {
+    OrderData order;  // heads the Word document and the whole-sheet CSV when filled
     BarSettings bars;
     std::vector<CutPiece> cuts;  // every piece, merged per profile, with angles and places
     std::vector<ProfileLine> profiles;

@@ -78,7 +78,7 @@ Takeoff DrawingTakeoff(const Workbench& bench, ProfileLibrary& library) {
 }
 
 CutImport CutImportOf(const Takeoff& takeoff, const ProfileLine& profile) {
-    CutImport out{Mm(profile.stockLength), {}};
+    CutImport out{Mm(profile.stockLength), {}, {}, {}};
     for (const CutPiece& p : PiecesOfProfile(takeoff, profile.series, profile.code)) {
         out.rows.emplace_back(Mm(p.length), FormatInt(p.quantity));
         std::string& mark = out.marks[Mm(p.length)];
@@ -108,7 +108,10 @@ std::optional<CutImport> ChooseProfileToCut(QWidget* parent, const Workbench& be
     const QString chosen = QInputDialog::getItem(parent, QStringLiteral("从图形导入"),
                                                  QStringLiteral("型材："), titles, 0, false, &ok);
     if (!ok) return std::nullopt;
-    return CutImportOf(takeoff, sheet.profiles[static_cast<std::size_t>(titles.indexOf(chosen))]);
+    CutImport pieces =
+        CutImportOf(takeoff, sheet.profiles[static_cast<std::size_t>(titles.indexOf(chosen))]);
+    pieces.jobName = OrderTitle(ReadOrderData(bench.table));
+    return pieces;
 }
 
 BarSettings CuttingWindowBarSettings() {
@@ -138,6 +141,7 @@ TakeoffWindow::TakeoffWindow(Workbench& bench, ProfileLibrary& library, BarSetti
     resize(960, 560);
     takeoff_ = DrawingTakeoff(bench, library);
     sheet_ = BuildMaterialSheet(takeoff_, lookup_, bars);
+    sheet_.order = ReadOrderData(bench.table);
     if (!library.Ok()) {
         failed_ = true;
         takeoff_ = {};
@@ -197,6 +201,7 @@ TakeoffWindow::TakeoffWindow(Workbench& bench, ProfileLibrary& library, BarSetti
 void TakeoffWindow::SetBarSettings(BarSettings bars) {
     if (failed_ || (bars.kerf == sheet_.bars.kerf && bars.trim == sheet_.bars.trim)) return;
     sheet_ = BuildMaterialSheet(takeoff_, lookup_, bars);
+    sheet_.order = ReadOrderData(bench_.table);
     kerf_->setText(Q(Mm(bars.kerf)));
     trim_->setText(Q(Mm(bars.trim)));
     Fill();
@@ -280,7 +285,9 @@ void TakeoffWindow::SendToCutting() {
     const int i = profiles_->currentIndex();
     if (i < 0 || i >= static_cast<int>(sheet_.profiles.size())) return;
     CuttingWindow window(this);
-    window.ImportPieces(CutImportOf(takeoff_, sheet_.profiles[static_cast<std::size_t>(i)]));
+    CutImport pieces = CutImportOf(takeoff_, sheet_.profiles[static_cast<std::size_t>(i)]);
+    pieces.jobName = OrderTitle(sheet_.order);
+    window.ImportPieces(pieces);
     window.exec();
 }
 

@@ -22,6 +22,7 @@
 #include "app/main_window.h"
 #include "app/output_actions.h"
 #include "commands/drawing_tools.h"
+#include "commands/order_commands.h"
 #include "commands/help_box.h"
 #include "commands/insert_table_window.h"
 #include "commands/menu_table.h"
@@ -106,6 +107,8 @@ std::vector<ExpectedEntry> ExpectedMenus() {
         {"工具(&T)", "风压计算", action::kWindLoad},
         {"工具(&T)", "热工计算", action::kThermal},
         {"工具(&T)", "型材优化", action::kCuttingWindow},
+        {"工具(&T)", "-", ""},
+        {"工具(&T)", "订单信息…", action::kOrderData},
     };
     const std::pair<const char*, int> skins[] = {
         {"Skin_Black", 6},  {"Skin_Telvo_Blax", 2}, {"Skin_Telvo_NewLuna", 3}, {"Skin_MSN", 5},

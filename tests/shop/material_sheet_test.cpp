@@ -86,10 +86,13 @@ TEST(MaterialSheet, WordAndCsvFilesReadBackByOtherReaders) {
     QTemporaryDir dir;
     MaterialSheet s = SampleSheet();
     s.notes.push_back("第3樘 没有指定系列，未计入");
+    s.order = {"华南门窗", "2026-018", "2026-12-31", "", ""};
     const QString docx = dir.filePath(QStringLiteral("材料汇总.docx"));
     ASSERT_TRUE(WriteMaterialSheetDocx(s, docx.toStdString()));
     const std::vector<std::string> lines = ReadBack(docx);
     EXPECT_TRUE(Has(lines, "P|材料汇总"));
+    EXPECT_TRUE(Has(lines, "P|订单号：2026-018"));
+    EXPECT_TRUE(Has(lines, "P|客户：华南门窗"));
     EXPECT_TRUE(Has(lines, "系列|型材|名称|料长|下料|支数|总长(mm)|原料(支)|重量(kg)|金额"));
     EXPECT_TRUE(Has(lines, "示例60平开窗|K60|示例外框|6000|1500×8|8|12000|3|21.60|540.00"));
     EXPECT_TRUE(Has(lines, "示例60平开窗|K60|示例外框|1500|45°/45°|8|C1 上下框、C1 左右框"));
@@ -106,6 +109,8 @@ TEST(MaterialSheet, WordAndCsvFilesReadBackByOtherReaders) {
     const std::vector<std::string> rows = ReadBack(csv);
     EXPECT_TRUE(Has(rows, "示例60平开窗|T60|示例中梃|6000|1380×2,900×2|4|4560|1|8.40|210.00"));
     EXPECT_TRUE(Has(rows, "M1||5+9A+5|560|1825|1|1.02"));
+    EXPECT_TRUE(Has(rows, "交货日期|2026-12-31"));
+    EXPECT_FALSE(Has(rows, "地址|"));
 
     EXPECT_FALSE(WriteMaterialSheetDocx(s, dir.filePath("no/such/dir/a.docx").toStdString()));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -75,6 +76,12 @@ TEST(TakeoffWindow, OneProfileReachesTheCuttingWindow) {
     EXPECT_EQ(cutting.List().Cell(1, kLengthColumn), "1380");
     EXPECT_EQ(cutting.List().Cell(2, kQuantityColumn), "2");
     EXPECT_TRUE(messages.shown.empty());
+    // The drawing's order names the job of the cutting report.
+    CutImport named = pieces;
+    named.jobName = OrderTitle({"华南门窗", "2026-018", "", "", ""});
+    cutting.ImportPieces(named);
+    EXPECT_EQ(cutting.findChild<QLineEdit*>(QStringLiteral("工程名称"))->text(),
+              QStringLiteral("2026-018 华南门窗"));
     // A piece longer than the stock is refused with the window's own message.
     cutting.ImportPieces({"1000", {{"1380", "2"}, {"880", "2"}}});
     EXPECT_EQ(cutting.List().RowCount(), 2);
