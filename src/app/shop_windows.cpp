@@ -37,6 +37,7 @@ void RegisterShopWindows(Workbench& b, QWidget* window) {
         OrderWindow dialog(b, window);
         dialog.exec();
     });
+    b.actions.Register(action::kQuotation, [&b] { SaveQuotationOfDrawing(b); });
 }
 
 }  // namespace kandrel

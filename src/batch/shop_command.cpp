@@ -2,6 +2,7 @@
 #include "batch/shop_command.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <map>
 
 #include "document/entity_table.h"
@@ -10,6 +11,7 @@
 #include "document/safe_write.h"
 #include "shop/material_sheet.h"
 #include "shop/profile_library.h"
+#include "shop/quotation.h"
 
 namespace kandrel {
 
@@ -30,6 +32,7 @@ bool ParseShopArguments(const std::vector<std::string>& arguments, ShopRequest* 
         std::string* into = arg == "--cutlist"    ? &request->cutList
                             : arg == "--glass"    ? &request->glassList
                             : arg == "--hardware" ? &request->hardwareList
+                            : arg == "--quote"    ? &request->quote
                                                   : nullptr;
         if (into || arg == "--library") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty())
@@ -47,8 +50,14 @@ bool ParseShopArguments(const std::vector<std::string>& arguments, ShopRequest* 
         }
     }
     if (request->drawing.empty()) return fail("请给出图形文件（.kdb）。");
-    if (request->cutList.empty() && request->glassList.empty() && request->hardwareList.empty())
-        return fail("请至少用 --cutlist、--glass 或 --hardware 给出一个输出文件。");
+    if (!request->quote.empty()) {
+        const QString suffix = QFileInfo(QString::fromStdString(request->quote)).suffix().toLower();
+        if (suffix != "pdf" && suffix != "docx" && suffix != "csv")
+            return fail("报价单只能保存为 .pdf、.docx 或 .csv：" + request->quote);
+    }
+    if (request->cutList.empty() && request->glassList.empty() && request->hardwareList.empty() &&
+        request->quote.empty())
+        return fail("请至少用 --cutlist、--glass、--hardware 或 --quote 给出一个输出文件。");
     return true;
 }
 
@@ -106,6 +115,28 @@ int RunShop(const ShopRequest& request, std::string* log) {
         if (path->empty()) continue;
         if (const WriteOutcome outcome = WriteFileSafely(*path, bytes); !outcome.written) {
             *log = "无法写入“" + *path + "”：" + outcome.reason;
+            return kShopCannotWrite;
+        }
+    }
+    if (!request.quote.empty()) {
+        // Prices live in the library even when the series come from files.
+        std::unique_ptr<ProfileLibrary> own;
+        if (!library) {
+            own = std::make_unique<ProfileLibrary>(
+                request.libraryPath.empty() ? ProfileLibrary::DefaultPath() : request.libraryPath);
+            if (!own->Ok()) {
+                *log = own->LastError();
+                return kShopBadInput;
+            }
+        }
+        const PriceList prices = LoadPriceList(library ? *library : *own);
+        const Quotation quote = ComputeQuotation(table, {}, lookup, prices);
+        QuoteHeader header{OrderFields(ReadOrderData(table))};
+        header.fields.emplace_back(
+            "图形", QFileInfo(QString::fromStdString(request.drawing)).fileName().toStdString());
+        if (const std::string failure = SaveQuotation(quote, table, header, request.quote);
+            !failure.empty()) {
+            *log = failure;
             return kShopCannotWrite;
         }
     }

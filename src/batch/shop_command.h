@@ -13,11 +13,12 @@ struct ShopRequest {
     std::string cutList, glassList, hardwareList;  // empty: not written
     std::vector<std::string> libraries;            // series JSON files; empty: the user's library
     std::string libraryPath;                       // the user's library (tests point it elsewhere)
+    std::string quote;  // .pdf, .docx or .csv; the prices come from the library
 };
 
 inline constexpr const char* kShopUsage =
     "用法: kandrel-shop 图形.kdb [--cutlist 下料.csv] [--glass 玻璃.csv] [--hardware 五金.csv] "
-    "[--library 系列.json]…";
+    "[--quote 报价.pdf|.docx|.csv] [--library 系列.json]…";
 
 // Exit codes, as kandrel-convert's.
 inline constexpr int kShopOk = 0;

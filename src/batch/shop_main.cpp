@@ -1,12 +1,17 @@
 // kandrel-shop: the take-off lists of a drawing without a window.
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "batch/shop_command.h"
+#include "render/fonts.h"
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The quotation's elevations and PDF need fonts, not a display.
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    kandrel::InstallFontSubstitutions();
     // The same library folder as the drawing program's.
     QCoreApplication::setApplicationName(QStringLiteral("kandrel-cad"));
     std::vector<std::string> arguments;

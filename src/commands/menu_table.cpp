@@ -3,6 +3,7 @@
 #include "commands/action_registry.h"
 #include "commands/drawing_tools.h"
 #include "commands/order_commands.h"
+#include "commands/unit_commands.h"
 #include "document/number_text.h"
 
 namespace kandrel {
@@ -50,6 +51,7 @@ const std::vector<MenuRow>& MainMenuTable() {
              {{"风压计算", action::kWindLoad},
               {"热工计算", action::kThermal},
               {"型材优化", action::kCuttingWindow},
+              {"报价单", action::kQuotation},
               {"-", ""},
               {"订单信息…", action::kOrderData}}},
             {"风格(&S)", {}},

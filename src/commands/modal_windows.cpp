@@ -13,11 +13,21 @@ void DialogWindows::OpenTextWindow() {
 }
 
 // The cutting window can take one profile's pieces from the drawing.
+// Imported pieces use and fill the library's remnant store.
 void DialogWindows::OpenCuttingWindow() {
-    kandrel::OpenCuttingWindow(parent_, [this](QWidget* parent) -> std::optional<CutImport> {
-        std::unique_ptr<ProfileLibrary> library = OpenProfileLibrary(bench_.ports.messages);
-        return ChooseProfileToCut(parent, bench_, *library, bench_.ports.messages);
-    });
+    auto library = std::make_shared<std::unique_ptr<ProfileLibrary>>();
+    auto open = [this, library]() -> ProfileLibrary* {
+        if (!*library) *library = OpenProfileLibrary(bench_.ports.messages);
+        return (*library)->Ok() ? library->get() : nullptr;
+    };
+    kandrel::OpenCuttingWindow(
+        parent_,
+        [this, open](QWidget* parent) -> std::optional<CutImport> {
+            ProfileLibrary* opened = open();
+            if (!opened) return std::nullopt;
+            return ChooseProfileToCut(parent, bench_, *opened, bench_.ports.messages);
+        },
+        LibraryRemnantLink(open));
 }
 
 }  // namespace kandrel

@@ -21,6 +21,8 @@ inline constexpr const char* kOpenUnitProperties = "open-unit-properties";
 inline constexpr const char* kDataCentre = "data-centre";
 // "下料单" of the selected units, or of the whole drawing.
 inline constexpr const char* kTakeoff = "takeoff";
+// 报价单 of the selected units, or of the whole drawing, saved as PDF, Word or CSV.
+inline constexpr const char* kQuotation = "quotation";
 }  // namespace action
 
 inline constexpr const char* kPickUnitPrompt = "请点击要设置门窗特性的门窗\r\n";

@@ -165,6 +165,7 @@ void CuttingWindow::AddRow() {
 void CuttingWindow::ClearList() {
     model_.Change([](CutList& list) { list.Clear(); });
     marks_.clear();
+    imported_ = {};
 }
 
 void CuttingWindow::PasteFromSpreadsheet() {
@@ -239,6 +240,12 @@ void CuttingWindow::ImportPieces(const CutImport& pieces, bool append) {
     if (!append) stock_->setText(QString::fromStdString(pieces.stockLength));
     if (!append) marks_.clear();
     if (!append && !pieces.jobName.empty()) jobName_->setText(QString::fromStdString(pieces.jobName));
+    // Pieces of another profile appended make the list no one profile's.
+    if (!append)
+        imported_ = {{}, {}, {}, {}, pieces.series, pieces.profile, pieces.colour, pieces.source};
+    else if (pieces.series != imported_.series || pieces.profile != imported_.profile ||
+             pieces.colour != imported_.colour)
+        imported_ = {};
     for (const auto& [length, mark] : pieces.marks) {
         std::string& kept = marks_[length];
         if (kept.find(mark) == std::string::npos) kept += (kept.empty() ? "" : "；") + mark;
@@ -255,11 +262,12 @@ void CuttingWindow::ImportPieces(const CutImport& pieces, bool append) {
                        MessageIcon::Critical);
 }
 
-void OpenCuttingWindow(QWidget* parent, CutImporter importer) {
+void OpenCuttingWindow(QWidget* parent, CutImporter importer, RemnantLink remnants) {
     // In the user's config folder, beside other settings that outlive a drawing.
     QSettings settings(QStringLiteral("Kandrel"), QStringLiteral("KandrelCAD"));
     CuttingWindow window(parent, nullptr, nullptr, nullptr, &settings);
     if (importer) window.SetImporter(std::move(importer));
+    if (remnants.onHand) window.SetRemnantLink(std::move(remnants));
     window.exec();
 }
 

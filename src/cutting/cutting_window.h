@@ -15,7 +15,9 @@
 #include "cutting/cut_list_model.h"
 #include "cutting/cutting_report.h"
 #include "cutting/deep_report.h"
+#include "cutting/remnant_stock.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QSettings;
@@ -33,12 +35,24 @@ struct CutImport {
     std::vector<std::pair<std::string, std::string>> rows;
     std::map<std::string, std::string> marks;  // a length's angles and places
     std::string jobName;  // the drawing's order, for 工程名称 when the import replaces the list
+    // Whose pieces these are, for the remnant store; empty for a list typed by hand.
+    std::string series, profile, colour, source;
 };
 inline constexpr const char* kWholeMillimetresNotice =
     "下料单中有带小数的长度：快速计算[1]按整毫米计算（小数部分舍去）；"
     "深度优化[2]按实际长度下料。";
 // Asks which pieces to bring in; nullopt when the user cancelled.
 using CutImporter = std::function<std::optional<CutImport>(QWidget* parent)>;
+// The remnant store of the library, for pieces of a known profile.
+struct RemnantLink {
+    // The remnants on hand for those pieces.
+    std::function<std::vector<StockRemnant>(const CutImport& of)> onHand;
+    // Accepting a plan: takes `used` (row id, bars) out of the store and keeps `left` (length in
+    // tenths, bars); empty when done, else the message why not.
+    std::function<std::string(const CutImport& of, const std::vector<std::pair<long long, int>>& used,
+                              const std::vector<std::pair<long long, int>>& left)>
+        accept;
+};
 
 class CuttingWindow : public QDialog {
     Q_OBJECT
@@ -62,6 +76,13 @@ class CuttingWindow : public QDialog {
     void ImportPieces(const CutImport& pieces, bool append = false);
     // The import button's click, callable from tests.
     void ImportFromDrawing();
+    // Offers "用库存余料" (on by default) and "采用方案" for imported pieces.
+    void SetRemnantLink(RemnantLink link);
+    // The button "采用方案": the last deep plan is the one cut; the remnants it used leave the
+    // store and, when the user agrees, those it leaves go in.
+    void AcceptPlan();
+    // What the last deep plan took from the store, "" when nothing.
+    const std::string& RemnantsUsedNote() const { return remnantsNote_; }
 
   private:
     void BuildControls();
@@ -102,6 +123,13 @@ class CuttingWindow : public QDialog {
     CuttingDiagramWidget* diagram_ = nullptr;
     CuttingRequest deepRequest_;
     CuttingPlan deepPlan_;
+    RemnantLink remnants_;
+    CutImport imported_;  // whose pieces the list holds (no rows kept here)
+    RemnantRequest remnantRequest_;
+    std::string remnantsNote_;
+    bool accepted_ = false;
+    QCheckBox* useRemnants_ = nullptr;
+    QPushButton* accept_ = nullptr;
 
     std::unique_ptr<ReportBackend> ownReports_;
     MessagePort& messages_;
@@ -123,6 +151,6 @@ class CuttingWindow : public QDialog {
 
 // Opens a fresh cutting window over the parent and returns when it is closed; with an
 // importer the window offers "从图形导入".
-void OpenCuttingWindow(QWidget* parent, CutImporter importer = {});
+void OpenCuttingWindow(QWidget* parent, CutImporter importer = {}, RemnantLink remnants = {});
 
 }  // namespace kandrel

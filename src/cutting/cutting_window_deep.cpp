@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QGroupBox>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QItemSelectionModel>
@@ -79,7 +80,17 @@ void CuttingWindow::BuildDeepControls() {
     QPushButton* open = PanelButton("打开下料单", group);
     QPushButton* word = PanelButton("导出Word", group);
     QPushButton* pdf = PanelButton("导出PDF", group);
+    useRemnants_ = new QCheckBox(QStringLiteral("用库存余料"), group);
+    useRemnants_->setObjectName(QStringLiteral("用库存余料"));
+    useRemnants_->setChecked(true);
+    useRemnants_->setToolTip(QStringLiteral("从图形导入的型材先用余料库里同型材同颜色的余料"));
+    accept_ = PanelButton("采用方案", group);
     for (QPushButton* button : {remove, save, open, word, pdf}) buttons->addWidget(button);
+    buttons->addWidget(useRemnants_);
+    buttons->addWidget(accept_);
+    useRemnants_->setVisible(false);
+    accept_->setVisible(false);
+    connect(accept_, &QPushButton::clicked, this, &CuttingWindow::AcceptPlan);
     grid->addLayout(buttons, 3, 0, 1, 5);
 
     deepSummary_ = new QLabel(QStringLiteral("深度优化[2]的切割图显示在这里。"), this);
@@ -128,6 +139,10 @@ void CuttingWindow::DeepOptimise() {
     if (!error.empty()) return refuse(error);
     if (request.pieces.empty())
         return refuse("下料单里没有要切的下料尺寸，请先添加下料尺寸和根数。");
+    RemnantRequest withRemnants{request, static_cast<int>(request.stock.size()), {}};
+    if (remnants_.onHand && !imported_.profile.empty() && useRemnants_->isChecked())
+        withRemnants = WithRemnants(request, remnants_.onHand(imported_));
+    request = withRemnants.request;
     double seconds = ReadReal(S(timeLimit_));
     if (!(seconds > 0)) seconds = 10;
     seconds = std::min(seconds, 3600.0);
@@ -135,11 +150,16 @@ void CuttingWindow::DeepOptimise() {
     if (!plan.error.empty()) return refuse(plan.error);
     deepRequest_ = request;
     deepPlan_ = plan;
+    remnantRequest_ = withRemnants;
+    remnantsNote_ = RemnantsUsedText(withRemnants, plan);
+    accepted_ = false;
     diagram_->SetPlan(request, plan, MarksByTenths(marks_));
     deepSummary_->setText(
         Q(PlanTotalsText(plan) +
           (plan.provenOptimal ? "，已证明最优"
-                              : "，下界" + FormatReal(plan.lowerBound) + "，未证明最优")));
+                              : "，下界" + FormatReal(plan.lowerBound) + "，未证明最优") +
+          (remnantsNote_.empty() ? "" : "；用库存余料 " + remnantsNote_)));
+    deepSummary_->setToolTip(deepSummary_->text());
     SaveSettings();
 }
 
@@ -205,6 +225,47 @@ CuttingPlan CuttingWindow::RunWithProgress(const CuttingRequest& request, double
     return watcher.result();
 }
 
+void CuttingWindow::SetRemnantLink(RemnantLink link) {
+    remnants_ = std::move(link);
+    const bool on = remnants_.onHand && remnants_.accept;
+    useRemnants_->setVisible(on);
+    accept_->setVisible(on);
+}
+
+void CuttingWindow::AcceptPlan() {
+    auto tell = [&](const std::string& text, MessageIcon icon) {
+        messages_.Show("采用方案", text, MessageButtons::Ok, icon);
+    };
+    if (deepPlan_.patterns.empty())
+        return tell("请先点深度优化[2]算出方案，再采用。", MessageIcon::Information);
+    if (accepted_) return tell("这个方案已经采用过了。", MessageIcon::Information);
+    if (!remnants_.accept || imported_.profile.empty())
+        return tell("余料库按型材记账：请先用“从图形导入”导入一种型材的下料，优化后再采用。",
+                    MessageIcon::Information);
+    const std::vector<std::pair<long long, int>> used = RemnantsUsed(remnantRequest_, deepPlan_);
+    std::vector<std::pair<long long, int>> left = RemnantsLeft(deepPlan_);
+    if (!left.empty()) {
+        std::string list;
+        for (auto [length, bars] : left)
+            list += (list.empty() ? "" : "、") +
+                    FormatReal(static_cast<double>(length) / kTenthsPerMillimetre) + "mm×" +
+                    FormatInt(bars);
+        const MessageAnswer answer = messages_.Show(
+            "采用方案",
+            "本方案留下余料（不短于最小交库长）：" + list + "\n是：存入余料库\n否：不存\n取消：不采用",
+            MessageButtons::YesNoCancel, MessageIcon::Question);
+        if (answer == MessageAnswer::Cancel) return;
+        if (answer != MessageAnswer::Yes) left.clear();
+    }
+    const std::string failure = remnants_.accept(imported_, used, left);
+    if (!failure.empty()) return tell(failure, MessageIcon::Warning);
+    accepted_ = true;
+    std::string done = "方案已采用。";
+    if (!remnantsNote_.empty()) done += "\n已从余料库取出：" + remnantsNote_;
+    if (!left.empty()) done += "\n余料已存入余料库。";
+    tell(done, MessageIcon::Information);
+}
+
 void CuttingWindow::DeleteSelectedRows() {
     std::set<int, std::greater<>> rows;
     for (const QModelIndex& index : grid_->selectionModel()->selectedIndexes())
@@ -261,6 +322,7 @@ void CuttingWindow::OpenCutList() {
         rows = ParseCutListText(text);
     }
     marks_.clear();
+    imported_ = {};
     for (const CutListFileRow& row : rows)
         if (!row.mark.empty()) marks_[row.length] = row.mark;
     model_.Change([&](CutList& list) {

@@ -230,6 +230,8 @@ DataCentreWindow::DataCentreWindow(ProfileLibrary& library, MessagePort& message
         v->addLayout(row);
         tabs_->addTab(w, QString::fromUtf8(page.title));
     }
+    tabs_->addTab(BuildRemnantPage(), QStringLiteral("余料库"));
+    tabs_->addTab(BuildPricePage(), QStringLiteral("价格表"));
     auto edited = [this] { Edited(); };
     profiles_->onEdited = edited;
     rules_->onEdited = edited;
@@ -251,6 +253,8 @@ DataCentreWindow::DataCentreWindow(ProfileLibrary& library, MessagePort& message
         if (!text.isEmpty() && text.toStdString() != current_.name) ShowSeries(text.toStdString());
     });
     ReloadList({});
+    ReloadRemnants();
+    ReloadPrices();
     // The opener has already said why; the window says it too instead of looking empty.
     if (!library_.Ok()) {
         for (QWidget* w : findChildren<QWidget*>()) w->setEnabled(w == where);
@@ -438,6 +442,7 @@ void DataCentreWindow::ExportSeries() {
 
 void DataCentreWindow::done(int result) {
     SaveCurrent();
+    SavePrices();
     QDialog::done(result);
 }
 

@@ -8,11 +8,14 @@
 #include <functional>
 #include <memory>
 
+#include "shop/price_list.h"
 #include "shop/profile_library.h"
+#include "shop/remnant_store.h"
 #include "shop/series_models.h"
 
 class QLineEdit;
 class QListWidget;
+class QTableWidget;
 class QTableView;
 class QTabWidget;
 
@@ -51,10 +54,25 @@ class DataCentreWindow : public QDialog {
     const ProfileSeries& Current() const { return current_; }
     QTableView* View(int tab) const;
 
+    // The remnant store page (data_centre_pages.cpp): every cell edit is written at once.
+    QTableWidget* RemnantTable() const { return remnantTable_; }
+    void ReloadRemnants();
+    void AddRemnantRow();
+    void DeleteRemnantRow(int row);
+    // The price page: written by its button and when the window closes.
+    QTableWidget* PriceTable() const { return priceTable_; }
+    const PriceList& Prices() const { return prices_; }
+    void ReloadPrices();
+    bool SavePrices();
+
   protected:
     void done(int result) override;
 
   private:
+    QWidget* BuildRemnantPage();
+    QWidget* BuildPricePage();
+    void RemnantEdited(int row, int column);
+    void PriceEdited(int row, int column);
     void ReloadList(const std::string& select);
     void ShowSeries(const std::string& name);
     void Edited();
@@ -79,6 +97,15 @@ class DataCentreWindow : public QDialog {
     std::unique_ptr<SeriesRowsModel<EdgeRule>> edges_;
     QLineEdit* meeting_ = nullptr;
     QLineEdit* overlap_ = nullptr;
+    QTableWidget* remnantTable_ = nullptr;
+    std::vector<Remnant> remnants_;
+    QTableWidget* priceTable_ = nullptr;
+    QLineEdit* margin_ = nullptr;
+    QLineEdit* tax_ = nullptr;
+    QLineEdit* currency_ = nullptr;
+    PriceList prices_;
+    bool pricesDirty_ = false;
+    bool filling_ = false;  // a reload is writing the cells
 };
 
 }  // namespace kandrel

@@ -1,6 +1,10 @@
 #include "shop/takeoff_window.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
+#include <cmath>
+#include <set>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -14,8 +18,12 @@
 
 #include "commands/workbench.h"
 #include "document/number_text.h"
+#include "document/order_data.h"
 #include "document/safe_write.h"
 #include "document/unit_properties.h"
+#include "shop/price_list.h"
+#include "shop/quotation.h"
+#include "shop/remnant_store.h"
 
 namespace kandrel {
 
@@ -78,7 +86,7 @@ Takeoff DrawingTakeoff(const Workbench& bench, ProfileLibrary& library) {
 }
 
 CutImport CutImportOf(const Takeoff& takeoff, const ProfileLine& profile) {
-    CutImport out{Mm(profile.stockLength), {}, {}, {}};
+    CutImport out{Mm(profile.stockLength), {}, {}, {}, profile.series, profile.code, {}, {}};
     for (const CutPiece& p : PiecesOfProfile(takeoff, profile.series, profile.code)) {
         out.rows.emplace_back(Mm(p.length), FormatInt(p.quantity));
         std::string& mark = out.marks[Mm(p.length)];
@@ -110,8 +118,84 @@ std::optional<CutImport> ChooseProfileToCut(QWidget* parent, const Workbench& be
     if (!ok) return std::nullopt;
     CutImport pieces =
         CutImportOf(takeoff, sheet.profiles[static_cast<std::size_t>(titles.indexOf(chosen))]);
+    // The colour the units of that series agree on; remnants of mixed colours are not kept
+    // apart by colour.
+    std::set<std::string> colours;
+    for (int unit : UnitNumbers(bench.table)) {
+        const UnitProperties props = ReadUnitProperties(bench.table, unit);
+        if (props.series == pieces.series) colours.insert(props.color);
+    }
+    if (colours.size() == 1) pieces.colour = *colours.begin();
     pieces.jobName = OrderTitle(ReadOrderData(bench.table));
+    // Remnants name the order they were cut for, else the drawing.
+    pieces.source = pieces.jobName.empty()
+                        ? QFileInfo(Q(bench.state.drawingPath)).completeBaseName().toStdString()
+                        : pieces.jobName;
     return pieces;
+}
+
+RemnantLink LibraryRemnantLink(std::function<ProfileLibrary*()> open) {
+    RemnantLink link;
+    link.onHand = [open](const CutImport& of) {
+        std::vector<StockRemnant> stock;
+        if (ProfileLibrary* library = open())
+            for (const Remnant& r : RemnantsOf(*library, of.series, of.profile, of.colour))
+                stock.push_back({r.id, std::llround(r.length * kTenthsPerMillimetre), r.count,
+                                 (r.source.empty() ? r.stored : r.source + " " + r.stored)});
+        return stock;
+    };
+    link.accept = [open](const CutImport& of, const std::vector<std::pair<long long, int>>& used,
+                         const std::vector<std::pair<long long, int>>& left) -> std::string {
+        ProfileLibrary* library = open();
+        if (!library) return "型材库无法打开，方案没有采用。";
+        const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+        std::vector<Remnant> kept;
+        for (auto [length, bars] : left)
+            kept.push_back({0, of.series, of.profile, of.colour,
+                            static_cast<double>(length) / kTenthsPerMillimetre, bars, of.source,
+                            today, 0});
+        std::string error;
+        TakeRemnants(*library, used, kept, error);
+        return error;
+    };
+    return link;
+}
+
+void SaveQuotationOfDrawing(Workbench& bench) {
+    MessagePort& messages = bench.ports.messages;
+    auto tell = [&messages](const std::string& text, MessageIcon icon) {
+        messages.Show("报价单", text, MessageButtons::Ok, icon);
+    };
+    std::unique_ptr<ProfileLibrary> library = OpenProfileLibrary(messages);
+    if (!library->Ok()) return;
+    const Quotation quote =
+        ComputeQuotation(bench.table, SelectedUnits(bench.table, bench.state.selectionMarks),
+                         LibraryLookup(*library), LoadPriceList(*library),
+                         CuttingWindowBarSettings());
+    // A library that broke while being read would price units with pieces missing.
+    if (!library->Ok()) return tell(library->LastError(), MessageIcon::Critical);
+    if (quote.lines.empty())
+        return tell("图中没有可报价的门窗：请在“门窗特性”中为门窗指定系列。",
+                    MessageIcon::Information);
+    const QFileInfo drawing(Q(bench.state.drawingPath));
+    const QString base = drawing.completeBaseName().isEmpty()
+                             ? QStringLiteral("报价单")
+                             : drawing.completeBaseName() + QStringLiteral("-报价单");
+    const std::optional<std::string> path = bench.ports.fileDialog.Show(
+        {FileDialogRequest::Save,
+         "PDF文件（*.pdf）|*.pdf|Word文档（*.docx）|*.docx|CSV文件（*.csv）|*.csv", "pdf",
+         (base + QStringLiteral(".pdf")).toStdString(), "保存报价单"});
+    if (!path) return;
+    QuoteHeader header{OrderFields(ReadOrderData(bench.table))};
+    header.fields.emplace_back("图形", drawing.fileName().toStdString());
+    if (const std::string failure = SaveQuotation(quote, bench.table, header, *path);
+        !failure.empty())
+        return tell(failure, MessageIcon::Critical);
+    std::string done = "报价单已保存到“" + *path + "”。\n共 " +
+                       FormatInt(static_cast<long long>(quote.lines.size())) + " 项，总价 " +
+                       Money(quote.gross) + " " + quote.currency + "。";
+    for (const std::string& n : quote.notes) done += "\n注：" + n;
+    tell(done, MessageIcon::Information);
 }
 
 BarSettings CuttingWindowBarSettings() {

@@ -32,11 +32,19 @@ BarSettings CuttingWindowBarSettings();
 void OpenTakeoffWindow(Workbench& bench, QWidget* parent);
 SeriesLookup LibraryLookup(ProfileLibrary& library);
 
+// 报价单: asks where to save it (PDF, Word or CSV) and writes it for the selected units, or
+// every unit when none is selected, with the library's prices.
+void SaveQuotationOfDrawing(Workbench& bench);
+
 // One profile's pieces as cutting window rows, with the profile's stock length.
 CutImport CutImportOf(const Takeoff& takeoff, const ProfileLine& profile);
 // Lets the user choose one profile of the drawing's pieces; nullopt when cancelled or none.
 std::optional<CutImport> ChooseProfileToCut(QWidget* parent, const Workbench& bench,
                                             ProfileLibrary& library, MessagePort& messages);
+
+// The cutting window's link to the library's remnant store; `open` gives the library when it is
+// first needed (nullptr when it cannot be read).
+RemnantLink LibraryRemnantLink(std::function<ProfileLibrary*()> open);
 
 class TakeoffWindow : public QDialog {
     Q_OBJECT

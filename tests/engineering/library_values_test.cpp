@@ -86,7 +86,8 @@ TEST(LibraryValues, ALibraryOfThePreviousVersionGainsTheTablesAndKeepsItsSeries)
         // The later steps' tables and columns go too.
         for (const char* sql : {"DROP TABLE profile_sections", "DROP TABLE alloys",
                                 "DROP TABLE glass_types", "DROP TABLE spacers",
-                                "DROP TABLE remnants", "ALTER TABLE series DROP COLUMN version"})
+                                "DROP TABLE remnants", "ALTER TABLE series DROP COLUMN version",
+                                "DROP TABLE prices", "DROP TABLE price_terms"})
             ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
         ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = 3")));
         db.close();

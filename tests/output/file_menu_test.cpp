@@ -107,6 +107,7 @@ std::vector<ExpectedEntry> ExpectedMenus() {
         {"工具(&T)", "风压计算", action::kWindLoad},
         {"工具(&T)", "热工计算", action::kThermal},
         {"工具(&T)", "型材优化", action::kCuttingWindow},
+        {"工具(&T)", "报价单", action::kQuotation},
         {"工具(&T)", "-", ""},
         {"工具(&T)", "订单信息…", action::kOrderData},
     };
