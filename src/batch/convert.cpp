@@ -92,20 +92,32 @@ int RunConvert(const ConvertRequest& request, std::string& error) {
                                   QFileInfo(QString::fromStdString(request.input))
                                       .completeBaseName()
                                       .toStdString()};
-    ExportResult result;
+    // The vector outputs grow with the drawing and go to the file as they are made; the page
+    // and the picture are bounded by their size.
+    StreamOutcome outcome;
     switch (request.format) {
-        case ConvertFormat::Pdf: result = DrawingPdf(drawing, request.options); break;
-        case ConvertFormat::Dxf: result = DrawingDxf(drawing); break;
-        case ConvertFormat::Png: result = DrawingPng(drawing, request.options); break;
-        case ConvertFormat::Svg: result = DrawingSvg(drawing, request.options); break;
+        case ConvertFormat::Pdf:
+            outcome = WriteWhole(request.output, DrawingPdf(drawing, request.options));
+            break;
+        case ConvertFormat::Png:
+            outcome = WriteWhole(request.output, DrawingPng(drawing, request.options));
+            break;
+        case ConvertFormat::Dxf:
+            outcome = StreamToFile(request.output,
+                                   [&](const ByteSink& sink) { return DrawingDxf(drawing, sink); });
+            break;
+        case ConvertFormat::Svg:
+            outcome = StreamToFile(request.output, [&](const ByteSink& sink) {
+                return DrawingSvg(drawing, request.options, sink);
+            });
+            break;
     }
-    if (!result.bytes) {
-        error = result.error + ": " + request.output;
+    if (!outcome.madeError.empty()) {
+        error = outcome.madeError + ": " + request.output;
         return kConvertCannotWrite;
     }
-    const std::string reason = WriteFileSafely(request.output, *result.bytes);
-    if (!reason.empty()) {
-        error = "无法写入文件 " + request.output + ": " + reason;
+    if (!outcome.writeReason.empty()) {
+        error = "无法写入文件 " + request.output + ": " + outcome.writeReason;
         return kConvertCannotWrite;
     }
     return kConvertOk;

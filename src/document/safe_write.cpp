@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <utility>
 
 namespace kandrel {
 
@@ -180,15 +182,8 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-WriteOutcome ReplaceByRename(const std::string& target, std::string_view bytes,
-                             const struct stat* old) {
-    std::string temp;
-    const int fd = CreateTempBeside(target, old, temp);
-    // A copy that cannot keep the old file's permissions or group is not a faithful
-    // replacement: write the old file itself.
-    if (fd < 0 && old && (errno == EPERM || errno == EACCES)) return RewriteInPlace(target, bytes);
-    if (fd < 0) return Failed(errno);
-    int error = WriteAll(*calls, fd, bytes);
+// Syncs and closes a complete copy and renames it over the target; removes it on failure.
+WriteOutcome RenameOver(int fd, const std::string& temp, const std::string& target, int error) {
     if (!error && calls->Sync(fd) != 0) error = errno;
     if (calls->Close(fd) != 0 && !error) error = errno;
     if (!error && calls->Rename(temp.c_str(), target.c_str()) != 0) error = errno;
@@ -198,6 +193,17 @@ WriteOutcome ReplaceByRename(const std::string& target, std::string_view bytes,
     }
     SyncFolder(std::filesystem::path(target).parent_path().string());
     return {true, {}};
+}
+
+WriteOutcome ReplaceByRename(const std::string& target, std::string_view bytes,
+                             const struct stat* old) {
+    std::string temp;
+    const int fd = CreateTempBeside(target, old, temp);
+    // A copy that cannot keep the old file's permissions or group is not a faithful
+    // replacement: write the old file itself.
+    if (fd < 0 && old && (errno == EPERM || errno == EACCES)) return RewriteInPlace(target, bytes);
+    if (fd < 0) return Failed(errno);
+    return RenameOver(fd, temp, target, WriteAll(*calls, fd, bytes));
 }
 
 // The file `path` names, through symbolic links (also a link to a file yet to be made), so that
@@ -237,28 +243,134 @@ WriteMethod ChooseWriteMethod(const TargetFacts& f) {
     return WriteMethod::ReplaceByRename;
 }
 
-WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes) {
-    if (path.empty()) return Failed(ENOENT);
-    const std::string target = ResolveLinks(path);
-    if (target.empty()) return Failed(errno);
-    struct stat st {};
+namespace {
+
+// Where a write to `path` lands and how it has to be made.
+struct Target {
+    std::string path;  // through its links
+    struct stat old {};
     TargetFacts facts;
-    facts.exists = ::stat(target.c_str(), &st) == 0;
-    if (facts.exists) {
-        if (S_ISDIR(st.st_mode)) return Failed(EISDIR);
-        facts.regular = S_ISREG(st.st_mode);
-        facts.multiplyLinked = st.st_nlink > 1;
-        facts.ownedByOtherUser = st.st_uid != ::geteuid();
+    int error = 0;
+    const struct stat* Old() const { return facts.exists ? &old : nullptr; }
+};
+
+Target Examine(const std::string& path) {
+    Target t;
+    if (path.empty()) {
+        t.error = ENOENT;
+        return t;
     }
-    const std::filesystem::path targetPath(target);
+    t.path = ResolveLinks(path);
+    if (t.path.empty()) {
+        t.error = errno;
+        return t;
+    }
+    t.facts.exists = ::stat(t.path.c_str(), &t.old) == 0;
+    if (t.facts.exists) {
+        if (S_ISDIR(t.old.st_mode)) t.error = EISDIR;
+        t.facts.regular = S_ISREG(t.old.st_mode);
+        t.facts.multiplyLinked = t.old.st_nlink > 1;
+        t.facts.ownedByOtherUser = t.old.st_uid != ::geteuid();
+    }
+    const std::filesystem::path targetPath(t.path);
     std::string folder = targetPath.parent_path().string();
     if (folder.empty()) folder = ".";
-    facts.folderWritable = ::access(folder.c_str(), W_OK) == 0;
-    if (facts.regular && facts.folderWritable)
+    t.facts.folderWritable = ::access(folder.c_str(), W_OK) == 0;
+    if (!t.error && t.facts.regular && t.facts.folderWritable)
         RemoveStaleTemporaries(folder, targetPath.filename().string());
-    if (ChooseWriteMethod(facts) == WriteMethod::ReplaceByRename)
-        return ReplaceByRename(target, bytes, facts.exists ? &st : nullptr);
-    return facts.regular ? RewriteInPlace(target, bytes) : WriteStream(target, bytes);
+    return t;
+}
+
+// An unnamed file in the temporary folder, gone when closed; -1 with errno set on failure.
+int CreateStagingFile() {
+    const char* folder = std::getenv("TMPDIR");
+    if (!folder || !*folder) folder = "/tmp";
+    int fd = ::open(folder, O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+    std::string name = std::string(folder) + "/.kandrel-staging.XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+    return fd;
+}
+
+// Output is written in pieces of this size.
+constexpr size_t kStreamPiece = 1 << 20;
+
+}  // namespace
+
+WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes) {
+    const Target t = Examine(path);
+    if (t.error) return Failed(t.error);
+    if (ChooseWriteMethod(t.facts) == WriteMethod::ReplaceByRename)
+        return ReplaceByRename(t.path, bytes, t.Old());
+    return t.facts.regular ? RewriteInPlace(t.path, bytes) : WriteStream(t.path, bytes);
+}
+
+SafeFileStream::SafeFileStream(const std::string& path) {
+    const Target t = Examine(path);
+    error_ = t.error;
+    if (error_) return;
+    target_ = t.path;
+    if (ChooseWriteMethod(t.facts) == WriteMethod::ReplaceByRename) {
+        fd_ = CreateTempBeside(target_, t.Old(), temp_);
+        if (fd_ >= 0) return;
+        if (!t.Old() || (errno != EPERM && errno != EACCES)) {
+            error_ = errno;
+            return;
+        }
+    }
+    temp_.clear();
+    inPlaceRegular_ = t.facts.regular;
+    fd_ = CreateStagingFile();
+    if (fd_ < 0) error_ = errno;
+}
+
+SafeFileStream::~SafeFileStream() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool SafeFileStream::Flush() {
+    if (!error_ && !buffer_.empty()) error_ = WriteAll(*calls, fd_, buffer_);
+    buffer_.clear();
+    return !error_;
+}
+
+bool SafeFileStream::Append(std::string_view bytes) {
+    if (error_) return false;
+    if (buffer_.size() + bytes.size() <= kStreamPiece) {
+        buffer_ += bytes;
+        return true;
+    }
+    if (!Flush()) return false;
+    if (bytes.size() < kStreamPiece) {
+        buffer_ = bytes;
+        return true;
+    }
+    error_ = WriteAll(*calls, fd_, bytes);
+    return !error_;
+}
+
+WriteOutcome SafeFileStream::Finish() {
+    if (fd_ < 0 && !error_) error_ = EBADF;  // finished twice
+    Flush();
+    if (error_) return Failed(error_);
+    const int fd = std::exchange(fd_, -1);
+    if (!temp_.empty()) return RenameOver(fd, temp_, target_, 0);
+    // The staged whole goes to the file as one piece, reserved before the old bytes go.
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    WriteOutcome outcome;
+    void* whole = size > 0 ? ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
+    if (size < 0 || whole == MAP_FAILED) {
+        outcome = Failed(errno);
+    } else {
+        const std::string_view bytes(static_cast<const char*>(whole), size_t(size));
+        outcome = inPlaceRegular_ ? RewriteInPlace(target_, bytes) : WriteStream(target_, bytes);
+        if (whole) ::munmap(whole, size_t(size));
+    }
+    ::close(fd);
+    return outcome;
 }
 
 void RemoveStaleTemporaries(const std::string& folder, std::string_view fileName) {

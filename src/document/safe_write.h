@@ -32,6 +32,31 @@ WriteMethod ChooseWriteMethod(const TargetFacts& facts);
 
 WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes);
 
+// A file written piece by piece, for outputs too large to be held whole. The pieces go into the
+// hidden copy beside the file that WriteFileSafely would write, and Finish() renames it over the
+// file; where the file has to be rewritten in place, they wait in an unnamed temporary file
+// until the whole is known. Unfinished, the file stays as it was.
+class SafeFileStream {
+public:
+    explicit SafeFileStream(const std::string& path);
+    ~SafeFileStream();
+    SafeFileStream(const SafeFileStream&) = delete;
+    SafeFileStream& operator=(const SafeFileStream&) = delete;
+
+    // False once anything has failed; Finish() then gives the reason.
+    bool Append(std::string_view bytes);
+    WriteOutcome Finish();
+
+private:
+    bool Flush();
+
+    std::string target_, temp_;  // temp_ empty: staged for an in-place write
+    bool inPlaceRegular_ = false;
+    int fd_ = -1;
+    int error_ = 0;
+    std::string buffer_;
+};
+
 // Removes what a killed save left in `folder`: the hidden temporary copies of `fileName` (of
 // any file when empty) that no writer holds and that have not been written to for a minute.
 // Every save sweeps beside its own file; the autosave folder is swept at start.

@@ -117,11 +117,12 @@ private:
     double x_ = 0, y_ = 0;
 };
 
-// dxflib's own writer flushes the file after every line; this one keeps the whole file in
-// memory and formats numbers without the process locale.
-class MemoryDxfWriter : public DL_WriterA {
+// dxflib's own writer flushes the file after every line; this one hands the sink a piece at a
+// time and formats numbers without the process locale.
+class StreamingDxfWriter : public DL_WriterA {
 public:
-    MemoryDxfWriter() : DL_WriterA("/dev/null", DL_VERSION_2000) {}
+    explicit StreamingDxfWriter(const ByteSink& sink)
+        : DL_WriterA("/dev/null", DL_VERSION_2000), sink_(sink) {}
     void dxfReal(int gc, double value) const override {
         char buffer[64];
         const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -137,10 +138,18 @@ public:
     }
     void dxfString(int gc, const char* value) const override { Group(gc, value); }
     void dxfString(int gc, const std::string& value) const override { Group(gc, value); }
-    const std::string& Bytes() const { return bytes_; }
+    // False once the sink refused a piece.
+    bool Flush() const {
+        if (!failed_ && !bytes_.empty()) failed_ = !sink_(bytes_);
+        bytes_.clear();
+        return !failed_;
+    }
+    bool Failed() const { return failed_; }
 
 private:
+    static constexpr std::size_t kPiece = 256 * 1024;
     void Group(int gc, std::string_view value) const {
+        if (bytes_.size() >= kPiece) Flush();
         const std::string code = std::to_string(gc);
         bytes_.append(code.size() < 3 ? 3 - code.size() : 0, ' ');
         bytes_ += code;
@@ -148,7 +157,9 @@ private:
         bytes_ += value;
         bytes_ += '\n';
     }
+    const ByteSink& sink_;
     mutable std::string bytes_;
+    mutable bool failed_ = false;
 };
 
 const char* LayerOf(std::string_view code) {
@@ -266,6 +277,10 @@ void WriteDimension(DL_WriterA& dw, const Dimension& d, const std::string& block
 }  // namespace
 
 ExportResult DrawingDxf(const DrawingToExport& drawing) {
+    return Collect([&](const ByteSink& sink) { return DrawingDxf(drawing, sink); });
+}
+
+std::string DrawingDxf(const DrawingToExport& drawing, const ByteSink& sink) {
     const EntityTable& table = drawing.table;
     const DrawingExtent extent = ComputeDrawingExtent(table);
     const Place place{extent.minX, extent.maxY};
@@ -282,7 +297,7 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
     }
     auto blockName = [](std::size_t i) { return "*D" + std::to_string(i + 1); };
 
-    MemoryDxfWriter writer;
+    StreamingDxfWriter writer(sink);
     DL_WriterA* const dw = &writer;
     {
         DL_Dxf dxf;
@@ -320,7 +335,7 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
         dw->sectionEnd();
 
         dw->sectionEntities();
-        for (int i = 1; i < table.RowCount(); ++i) {
+        for (int i = 1; i < table.RowCount() && !writer.Failed(); ++i) {
             rec.Reset();
             rec.SetPenColor(table.ReadInt(i, kElementId));
             DrawEntityRow(table, i, kDxfView, rec);
@@ -336,7 +351,7 @@ ExportResult DrawingDxf(const DrawingToExport& drawing) {
         dxf.writeObjectsEnd(*dw);
         dw->dxfEOF();
     }
-    return {QByteArray::fromStdString(writer.Bytes()), {}};
+    return writer.Flush() ? std::string() : std::string("无法写完 DXF");
 }
 
 }  // namespace kandrel

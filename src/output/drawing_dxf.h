@@ -18,5 +18,7 @@ inline constexpr const char* kLayerDimension = "尺寸";
 
 // DXF (AutoCAD 2000, code page 936), y upward, the drawing's lower-left corner at the origin.
 ExportResult DrawingDxf(const DrawingToExport& drawing);
+// The same, made into a sink as it is written: empty, or why it stopped.
+std::string DrawingDxf(const DrawingToExport& drawing, const ByteSink& sink);
 
 }  // namespace kandrel

@@ -9,11 +9,11 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
 #include "output/drawing_picture.h"
+#include "output/svg_stream.h"
 #include "document/number_text.h"
 #include "document/safe_write.h"
 #include "render/drawing_renderer.h"
@@ -199,29 +199,57 @@ ExportResult DrawingPng(const DrawingToExport& drawing, const ExportOptions& opt
 }
 
 ExportResult DrawingSvg(const DrawingToExport& drawing, const ExportOptions& options) {
+    return Collect([&](const ByteSink& sink) { return DrawingSvg(drawing, options, sink); });
+}
+
+std::string DrawingSvg(const DrawingToExport& drawing, const ExportOptions& options,
+                       const ByteSink& sink) {
     const PaperDrawing paper(drawing, ChosenScale(drawing, options));
     const double perMm = 96 / 25.4;
     const QSizeF mm = paper.SizeMm() + QSizeF(2 * kPictureMarginMm, 2 * kPictureMarginMm);
     const QSize px(static_cast<int>(std::ceil(mm.width() * perMm)),
                    static_cast<int>(std::ceil(mm.height() * perMm)));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setResolution(96);
-        svg.setSize(px);
-        svg.setViewBox(QRect(QPoint(0, 0), px));
-        svg.setTitle(drawing.name.empty() ? QStringLiteral("未命名") : Q(drawing.name));
-        QPainter painter;
-        if (!painter.begin(&svg)) return {std::nullopt, "无法生成 SVG"};
-        painter.fillRect(QRect(QPoint(0, 0), px), Qt::white);
-        painter.scale(perMm, perMm);
-        PlaceDrawing(painter, paper, QPointF(kPictureMarginMm, kPictureMarginMm));
-        paper.Draw(painter);
-        painter.end();
-    }
-    return {buffer.data(), {}};
+    SvgStreamDevice svg(px, drawing.name.empty() ? QStringLiteral("未命名") : Q(drawing.name),
+                        sink);
+    QPainter painter;
+    if (!painter.begin(&svg)) return "无法生成 SVG";
+    painter.fillRect(QRect(QPoint(0, 0), px), Qt::white);
+    painter.scale(perMm, perMm);
+    PlaceDrawing(painter, paper, QPointF(kPictureMarginMm, kPictureMarginMm));
+    paper.Draw(painter);
+    return painter.end() && !svg.Failed() ? std::string() : std::string("无法写完 SVG");
+}
+
+ExportResult Collect(const StreamedOutput& output) {
+    QByteArray bytes;
+    const std::string error = output([&bytes](std::string_view piece) {
+        bytes.append(piece.data(), qsizetype(piece.size()));
+        return true;
+    });
+    if (!error.empty()) return {std::nullopt, error};
+    return {std::move(bytes), {}};
+}
+
+StreamOutcome StreamToFile(const std::string& path, const StreamedOutput& output) {
+    SafeFileStream file(path);
+    StreamOutcome outcome;
+    bool refused = false;
+    outcome.madeError = output([&](std::string_view piece) {
+        refused = refused || !file.Append(piece);
+        return !refused;
+    });
+    // An output cut short by the file is the file's failure; one that failed by itself is never
+    // put in place.
+    if (!outcome.madeError.empty() && !refused) return outcome;
+    outcome.madeError.clear();
+    const WriteOutcome written = file.Finish();
+    if (!written.written) outcome.writeReason = written.reason;
+    return outcome;
+}
+
+StreamOutcome WriteWhole(const std::string& path, const ExportResult& result) {
+    if (!result.bytes) return {result.error, {}};
+    return {{}, WriteFileSafely(path, *result.bytes)};
 }
 
 std::string WriteFileSafely(const std::string& path, const QByteArray& bytes) {

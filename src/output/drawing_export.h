@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QRectF>
 #include <QSizeF>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "document/entity_table.h"
 #include "document/view_transform.h"
@@ -76,6 +78,28 @@ struct ExportResult {
 ExportResult DrawingPdf(const DrawingToExport& drawing, const ExportOptions& options);
 ExportResult DrawingPng(const DrawingToExport& drawing, const ExportOptions& options);
 ExportResult DrawingSvg(const DrawingToExport& drawing, const ExportOptions& options);
+
+// Where an output's bytes go as they are made, so that an output larger than the drawing never
+// has to be held whole; false when they cannot be taken (the sink knows why).
+using ByteSink = std::function<bool(std::string_view)>;
+// An output made into a sink: empty, or why it could not be made.
+using StreamedOutput = std::function<std::string(const ByteSink&)>;
+std::string DrawingSvg(const DrawingToExport& drawing, const ExportOptions& options,
+                       const ByteSink& sink);
+
+// An output collected whole, for the callers that want its bytes.
+ExportResult Collect(const StreamedOutput& output);
+
+// Makes an output straight into the file at `path`, which is replaced only once the output is
+// complete (SafeFileStream).
+struct StreamOutcome {
+    std::string madeError;  // the output could not be made
+    std::string writeReason;  // it could not be written
+    bool Written() const { return madeError.empty() && writeReason.empty(); }
+};
+StreamOutcome StreamToFile(const std::string& path, const StreamedOutput& output);
+// An output made whole, written as WriteFileSafely writes.
+StreamOutcome WriteWhole(const std::string& path, const ExportResult& result);
 
 // Replaces the file only after the bytes are completely written and flushed; an earlier file
 // of that name stays untouched on failure. Empty on success, else the reason.

@@ -20,16 +20,26 @@ void Warn(Workbench& bench, const std::string& text) {
     bench.ports.messages.Show("", text, MessageButtons::Ok, MessageIcon::Warning);
 }
 
-// Writes one output; false after saying why.
-bool WriteOutput(Workbench& bench, const std::string& path, const ExportResult& result) {
-    if (!result.bytes) {
-        Warn(bench, result.error + "\r\n" + path);
+// False after saying why an output was not written.
+bool Reported(Workbench& bench, const std::string& path, const StreamOutcome& outcome) {
+    if (!outcome.madeError.empty()) {
+        Warn(bench, outcome.madeError + "\r\n" + path);
         return false;
     }
-    const std::string reason = WriteFileSafely(path, *result.bytes);
-    if (reason.empty()) return true;
-    Warn(bench, CannotWriteMessage(path, reason));
+    if (outcome.writeReason.empty()) return true;
+    Warn(bench, CannotWriteMessage(path, outcome.writeReason));
     return false;
+}
+
+bool WriteOutput(Workbench& bench, const std::string& path, const ExportResult& result) {
+    return Reported(bench, path, WriteWhole(path, result));
+}
+
+// The DXF grows with the drawing: written as it is made.
+bool WriteDxf(Workbench& bench, const std::string& path, const DrawingToExport& drawing) {
+    return Reported(bench, path, StreamToFile(path, [&](const ByteSink& sink) {
+                        return DrawingDxf(drawing, sink);
+                    }));
 }
 
 }  // namespace
@@ -48,7 +58,7 @@ void ExportPdf(Workbench& bench, const ExportOptions& options) {
 void ExportDxf(Workbench& bench) {
     const std::optional<std::string> path =
         AskSavePath(bench.ports.fileDialog, kDrawingDxfFilter, "dxf");
-    if (path) WriteOutput(bench, *path, DrawingDxf(DrawingOf(bench)));
+    if (path) WriteDxf(bench, *path, DrawingOf(bench));
 }
 
 void ExportPng(Workbench& bench, const ExportOptions& options) {
@@ -89,7 +99,7 @@ std::optional<std::string> PublishDrawing(Workbench& bench) {
         QByteArray::fromStdString(DrawingToBytes(bench.table, bench.state.view)), {}};
     if (!WriteOutput(bench, kdb, drawingBytes) ||
         !WriteOutput(bench, (base + ".pdf").toStdString(), DrawingPdf(drawing, page)) ||
-        !WriteOutput(bench, (base + ".dxf").toStdString(), DrawingDxf(drawing)) ||
+        !WriteDxf(bench, (base + ".dxf").toStdString(), drawing) ||
         !WriteOutput(bench, (base + ".png").toStdString(), DrawingPng(drawing, ExportOptions{})))
         return std::nullopt;
     bench.ports.messages.Show("打包发布",

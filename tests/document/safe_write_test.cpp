@@ -124,6 +124,69 @@ TEST_F(SafeWrite, APipeIsWrittenInPlaceAndNeverReplaced) {
     EXPECT_EQ(Entries(), QStringList{"pipe.kdb"});
 }
 
+// Outputs too large to hold whole are written in pieces, with the same promises: the file
+// changes only when the last piece is in, and a stream that fails or is given up leaves it be.
+TEST_F(SafeWrite, AStreamedFileChangesOnlyWhenFinished) {
+    const std::string path = Path("大图.svg"), hard = Path("linked.svg");
+    Put(path, "old picture");
+    std::string expected;
+    {
+        SafeFileStream stream(path);
+        for (int i = 0; i < 3000; ++i) {
+            const std::string piece(size_t(i % 1700) + 1, char('a' + i % 26));
+            ASSERT_TRUE(stream.Append(piece));
+            expected += piece;
+        }
+        ASSERT_TRUE(stream.Append(std::string(3 << 20, 'z')));  // larger than a piece
+        expected += std::string(3 << 20, 'z');
+        EXPECT_EQ(Read(path), "old picture");
+        const WriteOutcome outcome = stream.Finish();
+        EXPECT_TRUE(outcome.written) << outcome.reason;
+        EXPECT_FALSE(stream.Finish().written);  // once only
+    }
+    EXPECT_EQ(Read(path), expected);
+    EXPECT_EQ(Entries(), QStringList{"大图.svg"});
+
+    {
+        SafeFileStream given_up(path);
+        ASSERT_TRUE(given_up.Append("half a picture"));
+    }
+    EXPECT_EQ(Read(path), expected);
+    EXPECT_EQ(Entries(), QStringList{"大图.svg"});
+
+    // A hard link keeps its inode: the pieces wait elsewhere and go over it in place.
+    ASSERT_EQ(::link(path.c_str(), hard.c_str()), 0);
+    {
+        SafeFileStream stream(hard);
+        ASSERT_TRUE(stream.Append("new "));
+        ASSERT_TRUE(stream.Append("picture"));
+        EXPECT_TRUE(stream.Finish().written);
+    }
+    EXPECT_EQ(Read(path), "new picture");
+    EXPECT_EQ(Stat(path).st_ino, Stat(hard).st_ino);
+
+    // A full disk, for both ways: the reason, the old bytes, no copy left behind.
+    {
+        test::FileSizeLimit fullDisk(4096);
+        ASSERT_TRUE(fullDisk.Active());
+        for (const std::string& target : {hard, Path("new.svg")}) {
+            SafeFileStream stream(target);
+            for (int i = 0; i < 100; ++i) stream.Append(std::string(1000, 'n'));
+            const WriteOutcome outcome = stream.Finish();
+            EXPECT_FALSE(outcome.written) << target;
+            EXPECT_EQ(outcome.reason, WriteFailureReason(EFBIG)) << target;
+        }
+    }
+    EXPECT_EQ(Read(path), "new picture");
+    QStringList entries = Entries();
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList{"linked.svg", "大图.svg"}));
+
+    const WriteOutcome nowhere = SafeFileStream(Path("no/such/folder.svg")).Finish();
+    EXPECT_FALSE(nowhere.written);
+    EXPECT_EQ(nowhere.reason, WriteFailureReason(ENOENT));
+}
+
 TEST_F(SafeWrite, AnotherUsersFileKeepsItsOwner) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
     const std::string path = Path("theirs.kdb");

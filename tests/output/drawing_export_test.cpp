@@ -13,6 +13,12 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QBuffer>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+#include <cmath>
 #include <algorithm>
 
 #include "batch/convert.h"
@@ -194,6 +200,74 @@ TEST(SvgExport, IsVectorWithTheLabels) {
     EXPECT_TRUE(text.contains("<svg"));
     EXPECT_TRUE(text.contains("1500"));
     EXPECT_TRUE(text.contains(QString::fromUtf8("客厅窗")));
+}
+
+QImage RenderSvg(const QByteArray& svg, QSize size) {
+    QSvgRenderer renderer(svg);
+    EXPECT_TRUE(renderer.isValid());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+// The picture is written as it is painted, so a large drawing never sits in memory as text.
+// Qt's own SVG generator holds it all, but what both write has to look the same.
+TEST(SvgExport, WrittenAsPaintedItLooksAsQtsGeneratorDrawsIt) {
+    const EntityTable table = SampleDrawing();
+    const DrawingToExport drawing{table, false, "样图"};
+    const ExportResult streamed = DrawingSvg(drawing, ExportOptions{});
+    ASSERT_TRUE(streamed.bytes) << streamed.error;
+
+    const PaperDrawing paper(drawing, ChosenScale(drawing, ExportOptions{}));
+    const double perMm = 96 / 25.4;
+    const QSizeF mm = paper.SizeMm() + QSizeF(10, 10);
+    const QSize px(int(std::ceil(mm.width() * perMm)), int(std::ceil(mm.height() * perMm)));
+    QBuffer reference;
+    reference.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&reference);
+        svg.setResolution(96);
+        svg.setSize(px);
+        svg.setViewBox(QRect(QPoint(0, 0), px));
+        QPainter painter(&svg);
+        painter.fillRect(QRect(QPoint(0, 0), px), Qt::white);
+        painter.scale(perMm, perMm);
+        painter.translate(5, 5);
+        painter.scale(kPaperPixelMm, kPaperPixelMm);
+        painter.translate(-paper.Bounds().topLeft());
+        paper.Draw(painter);
+    }
+    const QSize size = px * 2;
+    const QImage ours = RenderSvg(*streamed.bytes, size), theirs = RenderSvg(reference.data(), size);
+    long ink = 0, differ = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
+            ink += qGray(b) < 128;
+            differ += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b))}) > 96;
+        }
+    EXPECT_GT(ink, 2000);
+    EXPECT_LT(differ, ink / 50) << "of " << ink << " inked pixels";
+}
+
+// Qt's generator writes a text's control characters as they are, which no XML reader accepts.
+TEST(SvgExport, NoTextInTheDrawingBreaksTheFile) {
+    EntityTable table = SampleDrawing();
+    table.AppendText(1000, 2700, "A<B & \"C\" \x01\x1f >", 0, 10);
+    const ExportResult svg = DrawingSvg({table, false, "样图 <1> & \x02"}, ExportOptions{});
+    ASSERT_TRUE(svg.bytes) << svg.error;
+    QXmlStreamReader xml(*svg.bytes);
+    QStringList texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"text")
+            texts << xml.readElementText();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("A<B & \"C\"  >"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(QSvgRenderer(*svg.bytes).isValid());
 }
 
 QJsonObject ReadDrawingDxf(const QString& path) {
