@@ -71,7 +71,7 @@ void CuttingWindow::BuildDeepControls() {
     };
     jobName_ = field("工程名称：", "工程名称", "", 0, 0, 4);
     trim_ = field("端头切除：", "端头切除", "0", 1, 0, 1);
-    timeLimit_ = field("时间限制(秒)：", "时间限制", "10", 1, 2, 2);
+    timeLimit_ = field("时间限制(秒)：", "时间限制", "10", 1, 2, 1);
     otherStock_ = field("其他原材料：", "其他原材料", "", 2, 0, 4);
     otherStock_->setPlaceholderText(QStringLiteral("如 6500x20,2200x3（长度x根数），可不填"));
     auto* buttons = new QHBoxLayout;
@@ -86,7 +86,7 @@ void CuttingWindow::BuildDeepControls() {
     useRemnants_->setToolTip(QStringLiteral("从图形导入的型材先用余料库里同型材同颜色的余料"));
     accept_ = PanelButton("采用方案", group);
     for (QPushButton* button : {remove, save, open, word, pdf}) buttons->addWidget(button);
-    buttons->addWidget(useRemnants_);
+    grid->addWidget(useRemnants_, 1, 4);
     buttons->addWidget(accept_);
     useRemnants_->setVisible(false);
     accept_->setVisible(false);

@@ -106,7 +106,10 @@ DataCentreWindow::DataCentreWindow(ProfileLibrary& library, MessagePort& message
     outer->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
-    auto* head = new QHBoxLayout;
+    // The series' own boxes; hidden on the pages that are not about one series.
+    auto* seriesHead = new QWidget(this);
+    auto* head = new QHBoxLayout(seriesHead);
+    head->setContentsMargins(0, 0, 0, 0);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("名称"));
     note_ = new QLineEdit(this);
@@ -134,7 +137,7 @@ DataCentreWindow::DataCentreWindow(ProfileLibrary& library, MessagePort& message
     };
     meeting_ = lap("对开搭接", &ProfileSeries::meeting);
     overlap_ = lap("推拉搭接", &ProfileSeries::overlap);
-    right->addLayout(head);
+    right->addWidget(seriesHead);
     connect(note_, &QLineEdit::textEdited, this, [this](const QString& t) {
         current_.note = t.toStdString();
         Edited();
@@ -247,6 +250,11 @@ DataCentreWindow::DataCentreWindow(ProfileLibrary& library, MessagePort& message
         this);
     help->setWordWrap(true);
     right->addWidget(help);
+    connect(tabs_, &QTabWidget::currentChanged, this, [seriesHead, help](int page) {
+        const bool series = page < 5;
+        seriesHead->setVisible(series);
+        help->setVisible(series);
+    });
     outer->addLayout(right, 4);
 
     connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& text) {

@@ -7,12 +7,16 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <atomic>
 #include <latch>
 #include <thread>
 
 #include "cutting/cutting_window.h"
+#include "shop/data_centre_window.h"
+#include "shop/price_list.h"
 #include "shop/profile_library.h"
 #include "shop/takeoff_window.h"
 #include "support/fake_ports.h"
@@ -98,6 +102,66 @@ TEST(RemnantStore, ARemnantKeptByOnePlanIsCutByTheNextAndLeavesTheStore) {
     off.window.findChild<QWidget*>(QStringLiteral("用库存余料"))->setProperty("checked", false);
     off.Click("按钮6");
     EXPECT_EQ(off.window.DeepPlan().patterns.at(0).stockLength, 60000);
+}
+
+TEST(RemnantStore, DataCentreEditsTheStoreAndThePricesWithoutOverwritingAnother) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("p.sqlite")).toStdString();
+    ProfileLibrary mine(path), other(path);
+    std::string error;
+    ASSERT_TRUE(AddRemnants(mine,
+                            {{0, "示例60平开窗", "K60", "白", 1450, 2, "2026-017", "2026-12-10", 0},
+                             {0, "示例60平开窗", "K60", "白", 980, 1, "2026-018", "2026-12-14", 0}},
+                            error))
+        << error;
+    test::FakeMessages messages;
+    test::FakeFileDialog files;
+    DataCentreWindow window(mine, messages, files);
+    QTableWidget* table = window.RemnantTable();
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("1450"));
+    EXPECT_EQ(table->item(1, 5)->text(), QStringLiteral("2026-018"));
+
+    // An edit is written at once; a wrong one is refused and the row shows what is stored.
+    table->item(0, 4)->setText(QStringLiteral("5"));
+    EXPECT_EQ(ListRemnants(other).at(0).count, 5);
+    table->item(0, 3)->setText(QStringLiteral("长"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("长度"), std::string::npos);
+    EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("1450"));
+    EXPECT_EQ(ListRemnants(other).at(0).length, 1450);
+
+    // Another program changes the 980 row after this window read it: this edit is refused.
+    Remnant theirs = ListRemnants(other).at(1);
+    theirs.count = 4;
+    ASSERT_TRUE(UpdateRemnant(other, theirs, error)) << error;
+    table->item(1, 2)->setText(QStringLiteral("黑"));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_NE(messages.shown[1].text.find("其他用户"), std::string::npos);
+    EXPECT_EQ(ListRemnants(other).at(1).colour, "白");
+    EXPECT_EQ(table->item(1, 4)->text(), QStringLiteral("4"));
+    window.DeleteRemnantRow(0);
+    EXPECT_EQ(ListRemnants(other).size(), 1u);
+
+    // Prices: the margin and a row, saved by the button; then the other program saves first.
+    QLineEdit* margin = window.findChild<QLineEdit*>(QStringLiteral("利润率(%)"));
+    margin->selectAll();
+    QTest::keyClicks(margin, "12");
+    QTableWidget* prices = window.PriceTable();
+    ASSERT_EQ(prices->item(0, 0)->text(), QStringLiteral("玻璃"));
+    prices->item(0, 3)->setText(QStringLiteral("125"));
+    ASSERT_TRUE(window.SavePrices());
+    PriceList stored = LoadPriceList(other);
+    EXPECT_EQ(stored.margin, 12);
+    EXPECT_EQ(stored.items.at(0).price, 125);
+    stored.tax = 9;
+    ASSERT_TRUE(SavePriceList(other, stored, error)) << error;
+    prices->item(0, 3)->setText(QStringLiteral("130"));
+    EXPECT_FALSE(window.SavePrices());
+    EXPECT_NE(messages.shown.back().text.find("其他用户"), std::string::npos);
+    EXPECT_EQ(LoadPriceList(other).items.at(0).price, 125);
+    EXPECT_EQ(window.Prices().tax, 9);
+    EXPECT_EQ(prices->item(0, 3)->text(), QStringLiteral("125"));
 }
 
 class RemnantTaking : public ::testing::TestWithParam<bool> {};
