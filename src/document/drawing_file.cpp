@@ -112,8 +112,12 @@ ViewTransform TableToModel(EntityTable& table, const ViewTransform& current) {
     // 472.9700000001. A micrometre is far below anything drawn or cut, so the millimetres are
     // rounded to it; the scale-1 view maps them exactly and leaves them as they are.
     const bool exact = view.mmPerPixel == ViewTransform{}.mmPerPixel && view.x == 0 && view.y == 0;
-    auto model = [&](double mm) { return exact ? mm : std::round(mm * 1e6) / 1e6; };
     char buffer[32];
+    auto model = [&](double mm) -> std::string_view {
+        const double micrometres = std::round(mm * 1e6);
+        if (exact || !(std::fabs(micrometres) < 9e18)) return NumberText(mm, buffer);
+        return {buffer, FormatMicrometresTo(static_cast<long long>(micrometres), buffer)};
+    };
 
     for (int row = 0; row < table.RowCount(); ++row) {
         for (int column = kX1; column <= kY2 && column < columns; ++column) {
@@ -121,8 +125,8 @@ ViewTransform TableToModel(EntityTable& table, const ViewTransform& current) {
             const std::string_view text = table.Read(row, column);
             if (text.empty()) continue;
             const double px = CellNumber(text);
-            const double mm = model(IsXColumn(column) || row == 0 ? view.ModelX(px) : view.ModelY(px));
-            table.Write(row, column, NumberText(mm, buffer));
+            table.Write(row, column,
+                        model(IsXColumn(column) || row == 0 ? view.ModelX(px) : view.ModelY(px)));
         }
     }
     return view;

@@ -68,13 +68,21 @@ std::size_t FormatRealTo(double value, char (&out)[32]) {
                     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                     "8081828384858687888990919293949596979899";
+                // The low eight digits and the high five in 32-bit arithmetic, which is cheaper.
                 char digits[14];
-                for (int i = 12; i > 0; i -= 2, n /= 100) {
-                    const std::uint64_t pair = n % 100;
+                std::uint32_t low = static_cast<std::uint32_t>(n % 100000000);
+                std::uint32_t high = static_cast<std::uint32_t>(n / 100000000);
+                for (int i = 12; i > 5; i -= 2, low /= 100) {
+                    const std::uint32_t pair = low % 100;
                     digits[i] = kPairs[2 * pair + 1];
                     digits[i - 1] = kPairs[2 * pair];
                 }
-                digits[0] = static_cast<char>('0' + n);
+                for (int i = 4; i > 0; i -= 2, high /= 100) {
+                    const std::uint32_t pair = high % 100;
+                    digits[i] = kPairs[2 * pair + 1];
+                    digits[i - 1] = kPairs[2 * pair];
+                }
+                digits[0] = static_cast<char>('0' + high);
                 int last = 12;
                 while (last > 0 && digits[last] == '0') --last;
                 char* p = out;
@@ -96,6 +104,35 @@ std::size_t FormatRealTo(double value, char (&out)[32]) {
     const std::string text = ToCharsGeneral(value, 13);
     text.copy(out, sizeof out);
     return text.size();
+}
+
+std::size_t FormatMicrometresTo(long long micrometres, char (&out)[32]) {
+    const unsigned long long a =
+        micrometres < 0 ? 0ULL - static_cast<unsigned long long>(micrometres) : micrometres;
+    // Below 0.0001 "%.13g" turns to an exponent, from 13 digits on it rounds: those, and zero
+    // with its sign, take the general road.
+    if (a < 100 || a >= 10'000'000'000'000ULL)
+        return FormatRealTo(static_cast<double>(micrometres) / 1e6, out);
+    char digits[20];
+    int n = 0;
+    for (unsigned long long whole = a / 1'000'000; whole; whole /= 10)
+        digits[n++] = static_cast<char>('0' + whole % 10);
+    char* p = out;
+    if (micrometres < 0) *p++ = '-';
+    if (n == 0) *p++ = '0';
+    while (n) *p++ = digits[--n];
+    unsigned long long fraction = a % 1'000'000;
+    if (fraction) {
+        *p++ = '.';
+        int places = 6;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --places;
+        }
+        for (int i = places - 1; i >= 0; --i, fraction /= 10) p[i] = static_cast<char>('0' + fraction % 10);
+        p += places;
+    }
+    return static_cast<std::size_t>(p - out);
 }
 
 std::string FormatReal(double value) {

@@ -14,6 +14,9 @@ std::string FormatInt(long long value);
 std::string FormatReal(double value);
 // The same text written into `out`; returns its length.
 std::size_t FormatRealTo(double value, char (&out)[32]);
+// FormatRealTo of `micrometres` / 1e6, the millimetres a drawing keeps, from the whole number:
+// the same text without the search for the decimal exponent.
+std::size_t FormatMicrometresTo(long long micrometres, char (&out)[32]);
 // "%.6g" of a single-precision value.
 std::string FormatSingle(float value);
 // printf-style "%.<digits>f" without the process locale.

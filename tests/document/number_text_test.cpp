@@ -64,6 +64,25 @@ TEST(NumberText, RealsAreWrittenAsPercentThirteenGWhateverTheRoad) {
     for (double v : values) ASSERT_EQ(FormatReal(v), reference(v)) << std::hexfloat << v;
 }
 
+// Opening a drawing saved through a zoomed view writes its millimetres from whole micrometres;
+// the text must be the one the rounded real gives.
+TEST(NumberText, MicrometresAreWrittenAsTheirMillimetresAre) {
+    std::vector<long long> values = {0, 1, -1, 99, 100, -100, 101, 999999, 1000000, -1000000,
+                                     472970000, 1234567890, 9999999999999, 10000000000000,
+                                     -12345678901234567};
+    std::mt19937_64 random(11);
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::uniform_int_distribution<long long> spread(-static_cast<long long>(std::pow(10.0, digits)),
+                                                        static_cast<long long>(std::pow(10.0, digits)));
+        for (int i = 0; i < 20000; ++i) values.push_back(spread(random));
+    }
+    for (long long v : values) {
+        char ours[32], real[32];
+        const std::string_view text(ours, FormatMicrometresTo(v, ours));
+        ASSERT_EQ(text, std::string_view(real, FormatRealTo(static_cast<double>(v) / 1e6, real))) << v;
+    }
+}
+
 TEST(NumberText, TruncatesTowardZeroAndRoundsHalfAway) {
     EXPECT_EQ(TruncToInt(-2.7), -2);
     EXPECT_EQ(TruncToInt(2.7), 2);
