@@ -141,8 +141,7 @@ int RunCheck(const CheckRequest& request, std::string& log) {
         return kCheckBadInput;
     }
 
-    ProfileLibrary library(request.library.empty() ? ProfileLibrary::DefaultPath()
-                                                   : request.library);
+    ProfileLibrary library(LibraryAt(request.library));
     if (!library.Ok()) {
         log = library.LastError();
         return kCheckBadInput;

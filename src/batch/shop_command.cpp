@@ -86,7 +86,7 @@ int RunShop(const ShopRequest& request, std::string* log) {
     }
     if (request.libraries.empty()) {
         library = std::make_unique<ProfileLibrary>(
-            request.libraryPath.empty() ? ProfileLibrary::DefaultPath() : request.libraryPath);
+            LibraryAt(request.libraryPath));
         if (!library->Ok()) {
             *log = library->LastError();
             return kShopBadInput;
@@ -123,7 +123,7 @@ int RunShop(const ShopRequest& request, std::string* log) {
         std::unique_ptr<ProfileLibrary> own;
         if (!library) {
             own = std::make_unique<ProfileLibrary>(
-                request.libraryPath.empty() ? ProfileLibrary::DefaultPath() : request.libraryPath);
+                LibraryAt(request.libraryPath));
             if (!own->Ok()) {
                 *log = own->LastError();
                 return kShopBadInput;

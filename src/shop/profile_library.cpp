@@ -354,6 +354,13 @@ void SaveLibraryLocation(const LibraryLocation& where) {
     settings.sync();
 }
 
+LibraryLocation LibraryAt(const std::string& path) {
+    if (path.empty()) return ConfiguredLibraryLocation();
+    LibraryLocation file;
+    file.path = path;
+    return file;
+}
+
 std::string ProfileLibrary::DefaultPath() {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     return QDir(dir).filePath(QStringLiteral("profiles.sqlite")).toStdString();

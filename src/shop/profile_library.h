@@ -29,6 +29,9 @@ struct LibraryLocation {
 // set), and storing a choice (without the password).
 LibraryLocation ConfiguredLibraryLocation();
 void SaveLibraryLocation(const LibraryLocation& location);
+// The file at `path`, or the configured library when the path is empty (the window-less
+// programs: a server's password then comes from ~/.pgpass).
+LibraryLocation LibraryAt(const std::string& path);
 
 class ProfileLibrary {
   public:

@@ -15,6 +15,8 @@
 #include "document/kdb_file.h"
 #include "document/unit_properties.h"
 #include "shop/sample_job.h"
+#include "shop/takeoff_window.h"
+#include "support/fake_ports.h"
 
 namespace kandrel {
 namespace {
@@ -209,6 +211,33 @@ TEST(Quotation, KandrelShopWritesTheQuoteWithTheLibrarysPrices) {
     std::string error;
     EXPECT_FALSE(ParseShopArguments(arguments, &wrong, &error));
     EXPECT_NE(error.find("报价单只能保存为"), std::string::npos) << error;
+}
+
+TEST(Quotation, MenuEntrySavesTheChosenFileOrSaysWhyNot) {
+    QTemporaryDir dir;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());  // a library of its own
+    test::BenchFixture f;
+    SaveQuotationOfDrawing(f.bench);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_NE(f.messages.shown[0].text.find("没有可报价的门窗"), std::string::npos);
+    EXPECT_TRUE(f.fileDialog.requests.empty());
+
+    f.table = test::SampleJob();
+    const std::string csv = dir.filePath(QStringLiteral("q.csv")).toStdString();
+    f.fileDialog.answers.push_back(csv);
+    SaveQuotationOfDrawing(f.bench);
+    qputenv("XDG_DATA_HOME", oldData);
+    ASSERT_EQ(f.fileDialog.requests.size(), 1u);
+    EXPECT_EQ(f.fileDialog.requests[0].mode, FileDialogRequest::Save);
+    ASSERT_EQ(f.messages.shown.size(), 2u);
+    EXPECT_NE(f.messages.shown[1].text.find("报价单已保存"), std::string::npos)
+        << f.messages.shown[1].text;
+    QFile file(QString::fromStdString(csv));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string text = file.readAll().toStdString();
+    EXPECT_NE(text.find("\r\nC1,"), std::string::npos);
+    EXPECT_NE(text.find("\r\nM1,"), std::string::npos);
 }
 
 }  // namespace
