@@ -6,6 +6,7 @@
 #include "shop/data_centre_window.h"
 #include "shop/kept_series.h"
 #include "shop/order_window.h"
+#include "shop/piece_papers.h"
 #include "shop/takeoff_window.h"
 #include "shop/unit_properties_window.h"
 
@@ -38,6 +39,8 @@ void RegisterShopWindows(Workbench& b, QWidget* window) {
         dialog.exec();
     });
     b.actions.Register(action::kQuotation, [&b] { SaveQuotationOfDrawing(b); });
+    b.actions.Register(action::kPieceLabels, [&b, window] { RunPrintLabels(b, window); });
+    b.actions.Register(action::kSawList, [&b, window] { RunSawList(b, window); });
 }
 
 }  // namespace kandrel

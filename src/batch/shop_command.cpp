@@ -3,13 +3,17 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <charconv>
 #include <map>
 
 #include "document/entity_table.h"
 #include "document/drawing_file.h"
 #include "document/order_data.h"
 #include "document/safe_write.h"
+#include "shop/label_sheet.h"
 #include "shop/material_sheet.h"
+#include "shop/piece_plan.h"
+#include "shop/saw_list.h"
 #include "shop/profile_library.h"
 #include "shop/quotation.h"
 
@@ -18,6 +22,16 @@ namespace kandrel {
 namespace {
 
 constexpr qint64 kMaxSeriesFileBytes = 16LL * 1024 * 1024;
+
+bool ReadMillimetres(const std::string& text, double* mm) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !(value >= 0) || value > 1000)
+        return false;
+    *mm = value;
+    return true;
+}
 
 }  // namespace
 
@@ -33,8 +47,19 @@ bool ParseShopArguments(const std::vector<std::string>& arguments, ShopRequest* 
                             : arg == "--glass"    ? &request->glassList
                             : arg == "--hardware" ? &request->hardwareList
                             : arg == "--quote"    ? &request->quote
+                            : arg == "--labels"   ? &request->labels
+                            : arg == "--sawlist"  ? &request->sawList
                                                   : nullptr;
-        if (into || arg == "--library") {
+        if (arg == "--label-layout") {
+            if (i + 1 >= arguments.size() || !FindLabelStock(arguments[i + 1]))
+                return fail("选项--label-layout 应为 " + LabelStockKeys() + " 之一。");
+            request->labelLayout = arguments[++i];
+        } else if (arg == "--kerf" || arg == "--trim") {
+            double* length = arg == "--kerf" ? &request->kerf : &request->trim;
+            if (i + 1 >= arguments.size() || !ReadMillimetres(arguments[i + 1], length))
+                return fail("选项" + arg + "应为 0 或正的毫米数。");
+            ++i;
+        } else if (into || arg == "--library") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty())
                 return fail("选项" + arg + "缺少文件名。");
             if (into)
@@ -56,8 +81,8 @@ bool ParseShopArguments(const std::vector<std::string>& arguments, ShopRequest* 
             return fail("报价单只能保存为 .pdf、.docx 或 .csv：" + request->quote);
     }
     if (request->cutList.empty() && request->glassList.empty() && request->hardwareList.empty() &&
-        request->quote.empty())
-        return fail("请至少用 --cutlist、--glass、--hardware 或 --quote 给出一个输出文件。");
+        request->labels.empty() && request->sawList.empty() && request->quote.empty())
+        return fail("请至少用 --cutlist、--glass、--hardware、--labels、--sawlist 或 --quote 给出一个输出文件。");
     return true;
 }
 
@@ -143,6 +168,31 @@ int RunShop(const ShopRequest& request, std::string* log) {
     *log = "下料 " + std::to_string(sheet.cuts.size()) + " 行，玻璃 " +
            std::to_string(sheet.glass.size()) + " 行，五金 " +
            std::to_string(sheet.hardware.size()) + " 行";
+
+    // Labels and saw list come from one plan, so their pieces and ids agree.
+    if (!request.labels.empty() || !request.sawList.empty()) {
+        const ShopPlan plan = PlanPieces(table, takeoff, lookup, {request.kerf, request.trim});
+        if (plan.pieces.empty()) {
+            *log = "图中没有可排料的下料：请在“门窗特性”中为门窗指定系列。";
+            for (const std::string& problem : plan.problems) *log += "\n未排料：" + problem;
+            return kShopBadInput;
+        }
+        const LabelStock& stock = *FindLabelStock(request.labelLayout);
+        if (!request.labels.empty())
+            if (std::string failure = WriteLabelSheet(plan, stock, request.labels); !failure.empty()) {
+                *log = failure;
+                return kShopCannotWrite;
+            }
+        if (!request.sawList.empty())
+            if (std::string failure = WriteSawList(plan, request.sawList); !failure.empty()) {
+                *log = failure;
+                return kShopCannotWrite;
+            }
+        *log += "，" + std::to_string(plan.barList.size()) + " 根料 " +
+                std::to_string(plan.pieces.size()) + " 件";
+        if (!request.labels.empty()) *log += "，标签 " + stock.key;
+        for (const std::string& problem : plan.problems) *log += "\n未排料：" + problem;
+    }
     for (const std::string& note : sheet.notes) *log += "\n未计入：" + note;
     return kShopOk;
 }

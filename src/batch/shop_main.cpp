@@ -1,15 +1,18 @@
-// kandrel-shop: the take-off lists of a drawing without a window.
+// kandrel-shop: the take-off lists, piece labels, saw list and quotation of a drawing without
+// a window.
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "batch/quiet_qt.h"
 #include "batch/shop_command.h"
 #include "render/fonts.h"
 
 int main(int argc, char** argv) {
-    // The quotation's elevations and PDF need fonts, not a display.
+    // Labels, the printed saw list and the quotation need fonts, not a display.
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    kandrel::KeepQtQuiet("kandrel-shop");
     QGuiApplication app(argc, argv);
     kandrel::InstallFontSubstitutions();
     // The same library folder as the drawing program's.

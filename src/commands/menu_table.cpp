@@ -53,7 +53,9 @@ const std::vector<MenuRow>& MainMenuTable() {
               {"型材优化", action::kCuttingWindow},
               {"报价单", action::kQuotation},
               {"-", ""},
-              {"订单信息…", action::kOrderData}}},
+              {"订单信息…", action::kOrderData},
+              {"打印标签…", action::kPieceLabels},
+              {"锯切单…", action::kSawList}}},
             {"风格(&S)", {}},
             {"帮助(&H)", {{"帮助", action::kHelp}, {"关于", action::kAbout}}},
         };

@@ -175,16 +175,10 @@ constexpr const char* kPackageRels =
 // waiting), else of the quick plan; -1 when a piece is longer than the stock.
 int BarsNeeded(const std::vector<CutPiece>& pieces, double stock, BarSettings bars,
                double seconds) {
-    auto tenths = [](double mm) { return static_cast<long long>(std::llround(mm * 10)); };
-    CuttingRequest request;
-    request.stock.push_back({tenths(stock), -1, 0});
-    request.kerf = tenths(bars.kerf);
-    request.trim = tenths(bars.trim);
+    const CuttingRequest request = ProfileCuttingRequest(pieces, stock, bars);
     std::vector<std::string> lengths;
-    for (const CutPiece& p : pieces) {
-        request.pieces.push_back({tenths(p.length), p.quantity});
+    for (const CutPiece& p : pieces)
         for (int i = 0; i < p.quantity; ++i) lengths.push_back(Mm(p.length));
-    }
     if (CheckCuttingRequest(request).empty()) {
         CuttingOptions options;
         options.timeLimitSeconds = seconds;
@@ -198,20 +192,45 @@ int BarsNeeded(const std::vector<CutPiece>& pieces, double stock, BarSettings ba
 
 }  // namespace
 
+CuttingRequest ProfileCuttingRequest(const std::vector<CutPiece>& pieces, double stock,
+                                     BarSettings bars) {
+    auto tenths = [](double mm) { return static_cast<long long>(std::llround(mm * 10)); };
+    CuttingRequest request;
+    request.stock.push_back({tenths(stock), -1, 0});
+    request.kerf = tenths(bars.kerf);
+    request.trim = tenths(bars.trim);
+    for (const CutPiece& p : pieces) request.pieces.push_back({tenths(p.length), p.quantity});
+    return request;
+}
+
+std::vector<TakeoffProfile> ProfilesOfTakeoff(const Takeoff& takeoff, const SeriesLookup& lookup) {
+    std::vector<TakeoffProfile> out;
+    std::map<std::string, std::optional<ProfileSeries>> series;
+    for (const CutPiece& p : takeoff.pieces) {
+        if (std::find_if(out.begin(), out.end(), [&p](const TakeoffProfile& t) {
+                return t.series == p.series && t.code == p.profile;
+            }) != out.end())
+            continue;
+        auto cached = series.find(p.series);
+        if (cached == series.end()) cached = series.emplace(p.series, lookup(p.series)).first;
+        const Profile* profile = cached->second ? cached->second->FindProfile(p.profile) : nullptr;
+        out.push_back({p.series, p.profile, profile ? std::optional<Profile>(*profile) : std::nullopt});
+    }
+    return out;
+}
+
+double ProfilePlanSeconds(std::size_t profiles) {
+    // About three seconds for the whole sheet, and never below 0.2 s for one profile.
+    return std::clamp(3.0 / static_cast<double>(std::max<std::size_t>(profiles, 1)), 0.2, 2.0);
+}
+
 MaterialSheet BuildMaterialSheet(const Takeoff& takeoff, const SeriesLookup& lookup,
                                  BarSettings bars, bool countBars) {
     MaterialSheet s;
     s.bars = bars;
-    std::vector<std::pair<std::string, std::string>> order;  // (series, profile) first seen
-    for (const CutPiece& p : takeoff.pieces)
-        if (std::find(order.begin(), order.end(), std::pair{p.series, p.profile}) == order.end())
-            order.emplace_back(p.series, p.profile);
-    std::map<std::string, std::optional<ProfileSeries>> seriesCache;
-    for (const auto& [seriesName, code] : order) {
-        auto cached = seriesCache.find(seriesName);
-        if (cached == seriesCache.end())
-            cached = seriesCache.emplace(seriesName, lookup(seriesName)).first;
-        const Profile* profile = cached->second ? cached->second->FindProfile(code) : nullptr;
+    const std::vector<TakeoffProfile> order = ProfilesOfTakeoff(takeoff, lookup);
+    for (const auto& [seriesName, code, found] : order) {
+        const Profile* profile = found ? &*found : nullptr;
         ProfileLine line;
         line.series = seriesName;
         line.code = code;
@@ -225,9 +244,8 @@ MaterialSheet BuildMaterialSheet(const Takeoff& takeoff, const SeriesLookup& loo
             line.pieceCount += p.quantity;
             line.totalLength += p.length * p.quantity;
         }
-        // About three seconds for the whole sheet, and never below 0.2 s for one profile.
-        const double seconds = std::clamp(3.0 / static_cast<double>(order.size()), 0.2, 2.0);
-        if (countBars) line.bars = BarsNeeded(pieces, line.stockLength, bars, seconds);
+        if (countBars)
+            line.bars = BarsNeeded(pieces, line.stockLength, bars, ProfilePlanSeconds(order.size()));
         if (profile) {
             // What is bought is whole bars; the net length is listed beside them.
             const double metres =

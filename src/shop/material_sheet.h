@@ -2,9 +2,11 @@
 // list; the hardware list. Written as CSV and as a .docx of tables.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cutting/bar_optimiser.h"
 #include "document/order_data.h"
 #include "shop/takeoff.h"
 
@@ -54,6 +56,21 @@ struct MaterialSheet {
     double totalWeight = 0, totalCost = 0;
     std::vector<std::string> notes;  // the take-off's problems and skipped units
 };
+
+// The take-off's profiles in the order their first pieces come, each with what the library
+// says of it (nothing when it has no such profile); each series is asked once.
+struct TakeoffProfile {
+    std::string series, code;
+    std::optional<Profile> profile;
+};
+std::vector<TakeoffProfile> ProfilesOfTakeoff(const Takeoff& takeoff, const SeriesLookup& lookup);
+
+// One profile's deep plan as the sheet counts its bars, so that labels and saw lists cut the
+// bars the sheet buys: the pieces (PiecesOfProfile's, in its order) on the profile's stock,
+// with a time that shares about three seconds among the job's profiles.
+CuttingRequest ProfileCuttingRequest(const std::vector<CutPiece>& pieces, double stock,
+                                     BarSettings bars);
+double ProfilePlanSeconds(std::size_t profiles);
 
 // Bars by the deep cutting plan (the quick plan when that finds none) of each profile's stock
 // with the given kerf and trim. Without `countBars` the bars stay -1 (lists only).

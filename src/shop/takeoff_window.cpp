@@ -21,6 +21,7 @@
 #include "document/order_data.h"
 #include "document/safe_write.h"
 #include "document/unit_properties.h"
+#include "shop/piece_papers.h"
 #include "shop/price_list.h"
 #include "shop/quotation.h"
 #include "shop/remnant_store.h"
@@ -267,17 +268,25 @@ TakeoffWindow::TakeoffWindow(Workbench& bench, ProfileLibrary& library, BarSetti
     cut->setObjectName(QStringLiteral("送往线材优化"));
     auto* docx = new QPushButton(QStringLiteral("导出Word"), this);
     auto* csv = new QPushButton(QStringLiteral("导出CSV"), this);
+    auto* labels = new QPushButton(QStringLiteral("打印标签"), this);
+    labels->setObjectName(QStringLiteral("打印标签"));
+    auto* sawList = new QPushButton(QStringLiteral("锯切单"), this);
+    sawList->setObjectName(QStringLiteral("锯切单"));
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     row->addWidget(new QLabel(QStringLiteral("型材："), this));
     row->addWidget(profiles_, 1);
     row->addWidget(cut);
     row->addWidget(docx);
     row->addWidget(csv);
+    row->addWidget(labels);
+    row->addWidget(sawList);
     row->addWidget(close);
     layout->addLayout(row);
     connect(cut, &QPushButton::clicked, this, &TakeoffWindow::SendToCutting);
     connect(docx, &QPushButton::clicked, this, &TakeoffWindow::ExportDocx);
     connect(csv, &QPushButton::clicked, this, &TakeoffWindow::ExportCsv);
+    connect(labels, &QPushButton::clicked, this, &TakeoffWindow::PrintLabels);
+    connect(sawList, &QPushButton::clicked, this, &TakeoffWindow::WriteSawList);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     Fill();
 }
@@ -286,6 +295,7 @@ void TakeoffWindow::SetBarSettings(BarSettings bars) {
     if (failed_ || (bars.kerf == sheet_.bars.kerf && bars.trim == sheet_.bars.trim)) return;
     sheet_ = BuildMaterialSheet(takeoff_, lookup_, bars);
     sheet_.order = ReadOrderData(bench_.table);
+    plan_.reset();
     kerf_->setText(Q(Mm(bars.kerf)));
     trim_->setText(Q(Mm(bars.trim)));
     Fill();
@@ -374,5 +384,14 @@ void TakeoffWindow::SendToCutting() {
     window.ImportPieces(pieces);
     window.exec();
 }
+
+const ShopPlan& TakeoffWindow::PiecePlan() {
+    if (!plan_) plan_ = PlanTakeoff(bench_.table, takeoff_, lookup_, sheet_.bars, this);
+    return *plan_;
+}
+
+void TakeoffWindow::PrintLabels() { RunPrintLabels(bench_, this, &PiecePlan()); }
+
+void TakeoffWindow::WriteSawList() { RunSawList(bench_, this, &PiecePlan()); }
 
 }  // namespace kandrel

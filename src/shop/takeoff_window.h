@@ -9,6 +9,7 @@
 
 #include "cutting/cutting_window.h"
 #include "shop/material_sheet.h"
+#include "shop/piece_plan.h"
 #include "shop/profile_library.h"
 
 class QComboBox;
@@ -64,6 +65,10 @@ class TakeoffWindow : public QDialog {
     void ExportCsv();
     // Opens the cutting window with the pieces of the profile chosen in the selector.
     void SendToCutting();
+    // The window's pieces on their bars with its kerf and trim, planned once for both papers.
+    const ShopPlan& PiecePlan();
+    void PrintLabels();
+    void WriteSawList();
     QComboBox* ProfileSelector() const { return profiles_; }
     // The kerf and trim the bars are counted with; a change recounts them.
     void SetBarSettings(BarSettings bars);
@@ -75,6 +80,7 @@ class TakeoffWindow : public QDialog {
     SeriesLookup lookup_;
     Takeoff takeoff_;
     MaterialSheet sheet_;
+    std::optional<ShopPlan> plan_;
     bool failed_ = false;
     QTabWidget* tabs_ = nullptr;
     QComboBox* profiles_ = nullptr;

@@ -110,6 +110,8 @@ std::vector<ExpectedEntry> ExpectedMenus() {
         {"工具(&T)", "报价单", action::kQuotation},
         {"工具(&T)", "-", ""},
         {"工具(&T)", "订单信息…", action::kOrderData},
+        {"工具(&T)", "打印标签…", action::kPieceLabels},
+        {"工具(&T)", "锯切单…", action::kSawList},
     };
     const std::pair<const char*, int> skins[] = {
         {"Skin_Black", 6},  {"Skin_Telvo_Blax", 2}, {"Skin_Telvo_NewLuna", 3}, {"Skin_MSN", 5},
