@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "output/drawing_picture.h"
+#include "output/order_block.h"
 #include "output/svg_stream.h"
 #include "document/number_text.h"
 #include "document/safe_write.h"
@@ -75,6 +76,7 @@ void DrawTitleBlock(QPainter& painter, const DrawingToExport& drawing,
                               .arg(Q(PaperName(options)))
                               .arg(QDate::currentDate().toString(Qt::ISODate));
     painter.drawText(mm(row2), Qt::AlignVCenter | Qt::AlignLeft, line2);
+    DrawOrderBlock(painter, ReadOrderData(drawing.table), block, perMm);
     painter.restore();
 }
 
