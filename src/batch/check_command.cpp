@@ -169,7 +169,7 @@ int RunCheck(const CheckRequest& request, std::string& log) {
     for (int unit : units) {
         const CheckedUnit u = DescribeUnit(table, unit);
         const CheckReport head = StartCheckReport(title, drawingName, u,
-                                                  UnitElevationPng(table, unit));
+                                                  UnitElevationPng(table, unit), ReadOrderData(table));
         report.blocks.insert(report.blocks.end(), head.blocks.begin(), head.blocks.end());
         if (request.wind) {
             const WindCheck w =

@@ -57,12 +57,14 @@ QByteArray UnitElevationPng(const EntityTable& table, int unit) {
 }
 
 CheckReport StartCheckReport(const std::string& title, const std::string& drawingName,
-                             const CheckedUnit& unit, const QByteArray& elevation) {
+                             const CheckedUnit& unit, const QByteArray& elevation,
+                             const OrderData& order) {
     CheckReport r{title, {}};
     Text(r, "图形：" + (drawingName.empty() ? std::string("（未命名）") : drawingName) +
                 "　门窗：" + unit.label + "　系列：" +
                 (unit.series.empty() ? std::string("（未指定）") : unit.series) + "　玻璃：" +
                 (unit.glass.empty() ? std::string("（未指定）") : unit.glass));
+    if (!order.Empty()) Text(r, OrderLine(order));
     Text(r, "计算日期：" + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
     if (!elevation.isEmpty()) r.blocks.push_back({ReportBlock::Kind::Picture, {}, {}, elevation});
     return r;

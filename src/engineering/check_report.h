@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/entity_table.h"
+#include "document/order_data.h"
 #include "engineering/thermal.h"
 #include "engineering/wind_load.h"
 #include "engineering/unit_checks.h"
@@ -37,9 +38,11 @@ std::string ThermalFormula(bool panels);
 // The field table of a thermal check (glass and panels), header first; report and window.
 std::vector<std::vector<std::string>> FieldRows(const ThermalCheck& check);
 
-// A report headed by the drawing's and the unit's names and the elevation.
+// A report headed by the drawing's and the unit's names, the drawing's order when it has one,
+// and the elevation.
 CheckReport StartCheckReport(const std::string& title, const std::string& drawingName,
-                             const CheckedUnit& unit, const QByteArray& elevation);
+                             const CheckedUnit& unit, const QByteArray& elevation,
+                             const OrderData& order = {});
 
 // Empty on success, else the message for the user; the file appears only when complete.
 std::string SaveCheckReportDocx(const CheckReport& report, const std::string& path);

@@ -100,7 +100,7 @@ std::string CheckWindow::DrawingName() const {
 
 CheckReport CheckWindow::StartReport(const std::string& title) const {
     return StartCheckReport(title, DrawingName(), unit_,
-                            UnitElevationPng(bench_.table, unit_.unit));
+                            UnitElevationPng(bench_.table, unit_.unit), ReadOrderData(bench_.table));
 }
 
 void CheckWindow::Fill(QTableWidget* grid, const std::vector<std::vector<std::string>>& rows) {

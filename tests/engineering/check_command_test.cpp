@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "document/kdb_file.h"
+#include "document/order_data.h"
 #include "drawn_unit.h"
 
 namespace kandrel {
@@ -27,6 +28,7 @@ struct CheckRun : ::testing::Test {
         d.Frame(1500, 1800);
         d.Mullion(750, 900);
         d.Properties("示例60平开窗", "5+12A+5 Low-E");
+        WriteOrderData(d.table, {"华南门窗", "2026-018", "", "", ""});
         ASSERT_EQ(SaveTable(d.table.table(), kdb.toStdString()), 1);
         ProfileLibrary lib(library.toStdString());  // a new one, with the example values
         ASSERT_TRUE(lib.Ok());
@@ -82,6 +84,7 @@ TEST_F(CheckRun, BothChecksAsPdfAndDocxReadBack) {
     const QStringList lines = Read("/usr/bin/python3", {script, docx}).split('\n');
     auto has = [&lines](const QString& line) { return lines.contains(line); };
     EXPECT_TRUE(has("P|门窗风压及热工计算书"));
+    EXPECT_TRUE(has("P|订单号：2026-018  客户：华南门窗"));
     EXPECT_TRUE(has("P|四、结论"));
     EXPECT_TRUE(has("PICTURES|1"));
     EXPECT_TRUE(has("P|整窗传热系数 Uw = 2.31 W/(m²·K)，不大于目标值 2.40，满足要求。"));
