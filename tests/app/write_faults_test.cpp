@@ -162,6 +162,13 @@ struct Desk : test::WiredBench {
             return "arguments: " + log;
         return RunCutCommand(command, &log) == 0 ? std::string() : log;
     }
+    // kandrel-shop writing one of its papers (labels, saw list) to `path`.
+    std::string ShopPaper(std::string ShopRequest::*paper, const std::string& path) {
+        ShopRequest request{drawing, {}, {}, {}, {}, inputs.filePath("shop.sqlite").toStdString()};
+        request.*paper = path;
+        std::string log;
+        return RunShop(request, &log) == kShopOk ? std::string() : log;
+    }
     std::string CuttingWindowSave(const std::string& path) {
         test::FakeFileDialog files;
         files.answers = {path};
@@ -219,6 +226,12 @@ struct Desk : test::WiredBench {
                  std::string log;
                  return RunShop(request, &log) == kShopOk ? std::string() : log;
              }},
+            {"kandrel-shop labels", "pdf",
+             [this](const std::string& p) { return ShopPaper(&ShopRequest::labels, p); }},
+            {"kandrel-shop saw list", "csv",
+             [this](const std::string& p) { return ShopPaper(&ShopRequest::sawList, p); }},
+            {"kandrel-shop saw list PDF", "pdf",
+             [this](const std::string& p) { return ShopPaper(&ShopRequest::sawList, p); }},
             {"cutting window 保存下料单", "csv",
              [this](const std::string& p) { return CuttingWindowSave(p); }},
             {"cutting report", "docx",
