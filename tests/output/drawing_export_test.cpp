@@ -20,6 +20,7 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <algorithm>
+#include <functional>
 
 #include "batch/convert.h"
 #include "document/drawing_file.h"
@@ -252,6 +253,40 @@ TEST(SvgExport, WrittenAsPaintedItLooksAsQtsGeneratorDrawsIt) {
         }
     EXPECT_GT(ink, 2000);
     EXPECT_LT(differ, ink / 50) << "of " << ink << " inked pixels";
+}
+
+// A drawing's vector outputs are many times its size: they reach the file in pieces while they
+// are made, never whole in memory.
+TEST(VectorOutputs, ReachTheFileInPiecesWhileTheyAreMade) {
+    EntityTable table;
+    for (int i = 0; i < 3000; ++i) {
+        const double x = (i % 60) * 2000.0, y = (i / 60) * 2000.0;
+        table.AppendEntity(EntityType::Frame, x, y, x + 1200, y + 1500, i + 1);
+        table.FillReferenceRowIfEmpty(x, x + 1200);
+        table.AppendEntity(EntityType::Mullion, x + 600, y, x + 600, y + 1500, i + 1);
+    }
+    const DrawingToExport drawing{table, false, "大图"};
+    const ExportOptions options;
+    const std::function<std::string(const ByteSink&)> outputs[] = {
+        [&](const ByteSink& sink) { return DrawingDxf(drawing, sink); },
+        [&](const ByteSink& sink) { return DrawingSvg(drawing, options, sink); },
+    };
+    for (const auto& output : outputs) {
+        std::size_t pieces = 0, largest = 0, total = 0;
+        const std::string error = output([&](std::string_view piece) {
+            ++pieces;
+            largest = std::max(largest, piece.size());
+            total += piece.size();
+            return true;
+        });
+        EXPECT_EQ(error, "");
+        EXPECT_GT(total, 4u << 20);
+        EXPECT_GT(pieces, 10u);
+        EXPECT_LE(largest, 1u << 20);
+        // A sink that refuses stops the output with a reason.
+        int calls = 0;
+        EXPECT_NE(output([&](std::string_view) { return ++calls < 3; }), "");
+    }
 }
 
 // Qt's generator writes a text's control characters as they are, which no XML reader accepts.
