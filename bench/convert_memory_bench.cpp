@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "batch/convert.h"
+#include "bench/peak_memory.h"
 #include "document/drawing_file.h"
 #include "output/drawing_dxf.h"
 #include "output/drawing_export.h"
@@ -20,18 +21,6 @@
 namespace {
 
 constexpr int kFrames = 100000;
-
-// The high-water mark of this process alone (getrusage would carry the parent's over).
-long PeakKilobytes() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return -1;
-    char line[256];
-    long kilobytes = -1;
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
-    std::fclose(status);
-    return kilobytes;
-}
 
 // Frames of 1200 x 1500 mm, a mullion in each, in rows of 100.
 kandrel::EntityTable Frames(int count) {
@@ -72,7 +61,7 @@ int main(int argc, char** argv) {
         kandrel::EntityTable drawing;
         if (kandrel::LoadDrawing(drawing, argv[2]) != 1) return 1;
         drawing.PadColumnsAfterOpen();
-        std::printf("%ld\n", PeakKilobytes());
+        std::printf("%ld\n", kandrel::bench::PeakKilobytes());
         return 0;
     }
     // --convert streams as kandrel-convert does; --whole makes the output in memory first, as
@@ -100,7 +89,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        std::printf("%ld\n", PeakKilobytes());
+        std::printf("%ld\n", kandrel::bench::PeakKilobytes());
         return 0;
     }
     QCoreApplication app(argc, argv);

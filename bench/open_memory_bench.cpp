@@ -9,24 +9,12 @@
 #include <string>
 
 #include "bench/drawings.h"
+#include "bench/peak_memory.h"
 #include "document/kdb_file.h"
 
 namespace {
 
 constexpr int kRows = 100000;
-
-// The high-water mark of this process's own memory. getrusage's maxrss would not do: Linux
-// carries the parent's peak over fork and exec, and the parent has just built the drawing.
-long PeakKilobytes() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return -1;
-    char line[256];
-    long kilobytes = -1;
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
-    std::fclose(status);
-    return kilobytes;
-}
 
 }  // namespace
 
@@ -35,7 +23,7 @@ int main(int argc, char** argv) {
         kandrel::EntityTable drawing;
         if (kandrel::LoadTable(drawing.table(), argv[2]) != 1) return 1;
         drawing.PadColumnsAfterOpen();
-        std::printf("%ld\n", PeakKilobytes());
+        std::printf("%ld\n", kandrel::bench::PeakKilobytes());
         return 0;
     }
     QCoreApplication app(argc, argv);

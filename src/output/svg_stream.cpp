@@ -135,15 +135,12 @@ public:
     void drawLines(const QLineF* lines, int count) override {
         Open();
         for (int i = 0; i < count; ++i) {
-            out_ += "<line x1=\"";
-            AppendNumber(out_, lines[i].x1());
-            out_ += "\" y1=\"";
-            AppendNumber(out_, lines[i].y1());
-            out_ += "\" x2=\"";
-            AppendNumber(out_, lines[i].x2());
-            out_ += "\" y2=\"";
-            AppendNumber(out_, lines[i].y2());
-            out_ += "\"/>\n";
+            out_ += "<line";
+            Attribute("x1", lines[i].x1());
+            Attribute("y1", lines[i].y1());
+            Attribute("x2", lines[i].x2());
+            Attribute("y2", lines[i].y2());
+            out_ += "/>\n";
         }
         Flush();
     }
@@ -151,31 +148,21 @@ public:
     void drawRects(const QRectF* rects, int count) override {
         Open();
         for (int i = 0; i < count; ++i) {
-            const QRectF r = rects[i].normalized();
-            out_ += "<rect x=\"";
-            AppendNumber(out_, r.x());
-            out_ += "\" y=\"";
-            AppendNumber(out_, r.y());
-            out_ += "\" width=\"";
-            AppendNumber(out_, r.width());
-            out_ += "\" height=\"";
-            AppendNumber(out_, r.height());
-            out_ += "\"/>\n";
+            out_ += "<rect";
+            Box(rects[i].normalized());
+            out_ += "/>\n";
         }
         Flush();
     }
 
     void drawEllipse(const QRectF& r) override {
         Open();
-        out_ += "<ellipse cx=\"";
-        AppendNumber(out_, r.center().x());
-        out_ += "\" cy=\"";
-        AppendNumber(out_, r.center().y());
-        out_ += "\" rx=\"";
-        AppendNumber(out_, r.width() / 2);
-        out_ += "\" ry=\"";
-        AppendNumber(out_, r.height() / 2);
-        out_ += "\"/>\n";
+        out_ += "<ellipse";
+        Attribute("cx", r.center().x());
+        Attribute("cy", r.center().y());
+        Attribute("rx", r.width() / 2);
+        Attribute("ry", r.height() / 2);
+        out_ += "/>\n";
         Flush();
     }
 
@@ -192,11 +179,10 @@ public:
         AppendNumber(out_, size);
         if (font.bold()) out_ += "\" font-weight=\"bold";
         if (font.italic()) out_ += "\" font-style=\"italic";
-        out_ += "\" x=\"";
-        AppendNumber(out_, p.x());
-        out_ += "\" y=\"";
-        AppendNumber(out_, p.y());
-        out_ += "\">";
+        out_ += '"';
+        Attribute("x", p.x());
+        Attribute("y", p.y());
+        out_ += '>';
         AppendEscaped(out_, item.text());
         out_ += "</text>\n";
         Flush();
@@ -208,15 +194,9 @@ public:
         buffer.open(QIODevice::WriteOnly);
         if (!pixmap.copy(source.toAlignedRect()).save(&buffer, "PNG")) return;
         Open();
-        out_ += "<image preserveAspectRatio=\"none\" x=\"";
-        AppendNumber(out_, r.x());
-        out_ += "\" y=\"";
-        AppendNumber(out_, r.y());
-        out_ += "\" width=\"";
-        AppendNumber(out_, r.width());
-        out_ += "\" height=\"";
-        AppendNumber(out_, r.height());
-        out_ += "\" xlink:href=\"data:image/png;base64,";
+        out_ += "<image preserveAspectRatio=\"none\"";
+        Box(r);
+        out_ += " xlink:href=\"data:image/png;base64,";
         out_ += png.toBase64().toStdString();
         out_ += "\"/>\n";
         Flush();
@@ -225,6 +205,22 @@ public:
     Type type() const override { return QPaintEngine::User; }
 
 private:
+    // ` name="value"`
+    void Attribute(const char* name, double value) {
+        out_ += ' ';
+        out_ += name;
+        out_ += "=\"";
+        AppendNumber(out_, value);
+        out_ += '"';
+    }
+
+    void Box(const QRectF& r) {
+        Attribute("x", r.x());
+        Attribute("y", r.y());
+        Attribute("width", r.width());
+        Attribute("height", r.height());
+    }
+
     void Point(double x, double y, char between = ' ') {
         AppendNumber(out_, x);
         out_ += between;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "shop/profile_library.h"
+#include "shop/statement_run.h"
 
 namespace kandrel {
 
@@ -107,17 +108,11 @@ bool SavePriceList(ProfileLibrary& library, PriceList& list, std::string& error)
         return false;
     }
     QSqlQuery q(db);
-    bool good = true;
-    auto run = [&](const char* sql, const QVariantList& values) {
-        if (!good) return;
-        q.prepare(QString::fromUtf8(sql));
-        for (const QVariant& v : values) q.addBindValue(v);
-        good = q.exec();
-    };
+    StatementRun run{q};
     run("UPDATE price_terms SET margin = ?, tax = ?, currency = ?, version = version + 1 WHERE "
         "id = 1 AND version = ?",
         {list.margin, list.tax, Q(list.currency), list.version});
-    if (good && q.numRowsAffected() != 1) {
+    if (run.good && q.numRowsAffected() != 1) {
         db.rollback();
         error = "价格表在您读取之后已被其他用户修改并保存。为免覆盖对方的修改，您的修改没有保存；"
                 "请重新打开后再改。";
@@ -128,7 +123,7 @@ bool SavePriceList(ProfileLibrary& library, PriceList& list, std::string& error)
     for (const PriceItem& item : list.items)
         run("INSERT INTO prices (position, kind, name, basis, price) VALUES (?, ?, ?, ?, ?)",
             {++position, Q(item.kind), Q(item.name), Q(item.basis), item.price});
-    if (!good) {
+    if (!run.good) {
         error = "价格表无法保存：" + q.lastError().text().toStdString();
         db.rollback();
         return false;

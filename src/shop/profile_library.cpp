@@ -15,6 +15,7 @@
 
 #include "shop/price_list.h"
 #include "shop/profile_library_values.h"
+#include "shop/statement_run.h"
 
 namespace kandrel {
 
@@ -167,18 +168,12 @@ Written WriteSeries(QSqlDatabase& db, const ProfileSeries& s, QSqlQuery& q, bool
                     std::optional<long long> expected = std::nullopt,
                     long long* version = nullptr) {
     q = QSqlQuery(db);
-    bool good = true;
-    auto run = [&](const char* sql, const QVariantList& values) {
-        if (!good) return;
-        q.prepare(QString::fromUtf8(sql));
-        for (const QVariant& v : values) q.addBindValue(v);
-        good = q.exec();
-    };
+    StatementRun run{q};
     auto idOf = [&](QVariant* id, long long* v) {
         run(versioned ? "SELECT id, version FROM series WHERE name = ?"
                       : "SELECT id, 0 FROM series WHERE name = ?",
             {Q(s.name)});
-        if (!good || !q.next()) return false;
+        if (!run.good || !q.next()) return false;
         *id = q.value(0);
         if (v) *v = q.value(1).toLongLong();
         return true;
@@ -197,15 +192,15 @@ Written WriteSeries(QSqlDatabase& db, const ProfileSeries& s, QSqlQuery& q, bool
             run("UPDATE series SET note = ?, example = ?, meeting = ?, overlap = ?, version = "
                 "version + 1 WHERE id = ?",
                 {Q(s.note), s.example ? 1 : 0, s.meeting, s.overlap, id});
-        if (good && q.numRowsAffected() == 0) return Written::Changed;
+        if (run.good && q.numRowsAffected() == 0) return Written::Changed;
         for (const char* table : {"profiles", "rules", "glass", "hardware", "edges"})
             run((std::string("DELETE FROM ") + table + " WHERE series_id = ?").c_str(), {id});
     } else {
-        if (!good) return Written::Failed;
+        if (!run.good) return Written::Failed;
         if (expected) return Written::Gone;
         run("INSERT INTO series (name, note, example, meeting, overlap) VALUES (?, ?, ?, ?, ?)",
             {Q(s.name), Q(s.note), s.example ? 1 : 0, s.meeting, s.overlap});
-        if (good && !idOf(&id, nullptr)) good = false;
+        if (run.good && !idOf(&id, nullptr)) run.good = false;
     }
     int position = 0;
     for (const Profile& p : s.profiles)
@@ -229,11 +224,11 @@ Written WriteSeries(QSqlDatabase& db, const ProfileSeries& s, QSqlQuery& q, bool
     for (const EdgeRule& e : s.edges)
         run("INSERT INTO edges (series_id, position, neighbour, formula) VALUES (?, ?, ?, ?)",
             {id, position++, Q(e.neighbour), Q(e.formula)});
-    if (good && version) {
+    if (run.good && version) {
         QVariant again;
-        good = idOf(&again, version);
+        run.good = idOf(&again, version);
     }
-    return good ? Written::Done : Written::Failed;
+    return run.good ? Written::Done : Written::Failed;
 }
 
 // The example series as the first libraries were given them, before pane edges and leaves.

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "shop/profile_library.h"
+#include "shop/statement_run.h"
 
 namespace kandrel {
 
@@ -157,13 +158,7 @@ bool SaveEngineeringValues(ProfileLibrary& library, const EngineeringValues& v,
         return false;
     }
     QSqlQuery q(db);
-    bool good = true;
-    auto run = [&](const char* sql, const QVariantList& values) {
-        if (!good) return;
-        q.prepare(QString::fromUtf8(sql));
-        for (const QVariant& x : values) q.addBindValue(x);
-        good = q.exec();
-    };
+    StatementRun run{q};
     for (const char* table : {"profile_sections", "alloys", "glass_types", "spacers"})
         run((std::string("DELETE FROM ") + table).c_str(), {});
     for (const ProfileSection& s : v.sections)
@@ -177,7 +172,7 @@ bool SaveEngineeringValues(ProfileLibrary& library, const EngineeringValues& v,
             {Q(g.name), g.ug, g.insulating ? 1 : 0, Q(g.spacer), Q(g.note)});
     for (const Spacer& s : v.spacers)
         run("INSERT INTO spacers VALUES (?, ?, ?)", {Q(s.name), s.psi, Q(s.note)});
-    if (!good) {
+    if (!run.good) {
         error = "保存失败：" + q.lastError().text().toStdString();
         db.rollback();
         return false;
