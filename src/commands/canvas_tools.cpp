@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/command_line.h"
+#include "commands/copy_mirror.h"
 #include "commands/match_tool.h"
 #include "commands/pane_bars.h"
 #include "commands/pane_hit_test.h"
@@ -212,8 +213,9 @@ const CanvasTool& ToolFor(int pendingCommand) {
         {pending::kMatch, pending::kMatch, {MatchClick, nullptr, nullptr}},
         {pending::kIdle, pending::kIdle, {nullptr, SelectionRubberBand, SelectInBox}},
     };
-    // Text (17), the buttons without a tool (35, 36, 81, 82) and the state after a
-    // middle-button pan (997) do nothing on the canvas.
+    // Text (17), the buttons without a tool (35, 36), copy and mirror while they ask for
+    // points (their questions take the clicks) and the state after a middle-button pan (997)
+    // do nothing on the canvas.
     static const CanvasTool kNone;
     for (const Row& row : kTools)
         if (pendingCommand >= row.first && pendingCommand <= row.last) return row.tool;
@@ -249,6 +251,10 @@ void CanvasLeftPress(Workbench& b, int x, int y) {
     if (LineIs(b, kMoveSecondQuestion)) AnswerWithPoint(b, mmX, mmY);
     if (s.pendingCommand != pending::kMove && LineIs(b, kMoveBaseQuestion))
         AnswerWithPoint(b, mmX, mmY);
+    // A copy's next point is tested before its base, and the copies go on at later clicks.
+    if (LineIs(b, kCopySecondQuestion)) AnswerWithPoint(b, mmX, mmY);
+    if (LineIs(b, kCopyBaseQuestion)) AnswerWithPoint(b, mmX, mmY);
+    if (LineIs(b, kMirrorAxisQuestion)) AnswerWithPoint(b, mmX, mmY);
 
     if (auto press = ToolFor(s.pendingCommand).press) press(b, x, y);
 

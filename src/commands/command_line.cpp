@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "commands/copy_mirror.h"
 #include "commands/drag_timer.h"
 #include "commands/file_commands.h"
 #include "commands/pane_bars.h"
@@ -141,6 +142,8 @@ const std::vector<CommandWord>& CommandWords() {
         {"e", "│删除│\r\n", AskDeleteConfirmationOrBox, kUnchanged, {}, nullptr},
         {"w", "│外框│\r\n", nullptr, kUnchanged, {}, kFirstCornerQuestion},
         {"z", "│全图│\r\n", ZoomWholeDrawing, kUnchanged, {}, kCommandPrompt},
+        {"co", "│复制│\r\n", StartCopy, kUnchanged, {}, nullptr},
+        {"mi", "│镜像│\r\n", StartMirror, kUnchanged, {}, nullptr},
     };
     return words;
 }
@@ -159,24 +162,6 @@ void StoreText(Workbench& bench, const std::string& line, const std::string& tex
     bench.state.pendingCommand = pending::kIdle;
 }
 
-// Two comma-separated values of a corner answer, or nullopt when there are not exactly two.
-// A Chinese input method types the comma, the digits and "@" full-width; they count as typed
-// in ASCII.
-std::optional<std::pair<std::string, std::string>> TwoValues(const std::string& answer) {
-    std::vector<std::string> values = SplitAtCommas(TrimBlanks(FoldFullWidth(answer)));
-    if (values.size() != 2) return std::nullopt;
-    return std::make_pair(values[0], values[1]);
-}
-
-bool UsableCoordinate(double v) { return std::isfinite(v) && std::fabs(v) <= kLargestCoordinate; }
-
-// A point that would put "inf" or a coordinate no view can hold into the drawing is refused;
-// the question stays so that the user can type the corner again.
-bool RefuseUnusablePoint(Workbench& bench, const std::string& answer, const TypedPoint& p) {
-    if (UsableCoordinate(p.x) && UsableCoordinate(p.y)) return false;
-    bench.ports.commandLog.Append("坐标│" + TrimBlanks(answer) + "│超出范围，请重新输入。\r\n");
-    return true;
-}
 
 // Typed points are millimetres from the drawing's origin, whatever the view shows.
 TypedPoint TypedModelPoint(const std::string& x, const std::string& y) {
@@ -185,7 +170,7 @@ TypedPoint TypedModelPoint(const std::string& x, const std::string& y) {
 
 bool AnswerTextAnchor(Workbench& bench, const std::string& line,
                       const std::vector<std::string>& parts) {
-    auto values = TwoValues(parts[1]);
+    auto values = PointAnswerValues(parts[1]);
     if (!values) {
         // Handled like a frame corner without two values: echoed, then unknown.
         Echo(bench, line, "\r\n");
@@ -230,7 +215,7 @@ bool AnswerDeleteConfirmation(Workbench& bench, const std::string& line,
 bool AnswerFirstCorner(Workbench& bench, const std::string& line,
                        const std::vector<std::string>& parts) {
     Echo(bench, line, "\r\n");
-    auto values = TwoValues(parts[1]);
+    auto values = PointAnswerValues(parts[1]);
     if (!values) return false;
     const TypedPoint corner = TypedModelPoint(values->first, values->second);
     if (RefuseUnusablePoint(bench, parts[1], corner)) {
@@ -255,7 +240,7 @@ TypedPoint PointFrom(const TypedPoint& base, std::string x, std::string y) {
 bool AnswerOtherCorner(Workbench& bench, const std::string& line,
                        const std::vector<std::string>& parts) {
     Echo(bench, line, "\r\n");
-    auto values = TwoValues(parts[1]);
+    auto values = PointAnswerValues(parts[1]);
     if (!values) return false;
     DrawingState& state = bench.state;
     const TypedPoint corner = PointFrom(state.typedCorner1, values->first, values->second);
@@ -271,40 +256,77 @@ bool AnswerOtherCorner(Workbench& bench, const std::string& line,
     return true;
 }
 
-bool AnswerMoveBase(Workbench& bench, const std::string& line,
-                    const std::vector<std::string>& parts) {
+// Move and copy ask the same two questions: a base point, then a second point or "@dx,dy".
+struct TwoPointCommand {
+    const char* baseQuestion;
+    const char* secondQuestion;
+    const char* nothingSelected;
+    int pendingWhilePointing;
+    // Copy asks for the next point until Enter or Esc; move ends with its first.
+    bool repeats;
+    void (*apply)(Workbench&, TypedPoint base, TypedPoint to);
+};
+
+void MoveSelection(Workbench& bench, TypedPoint base, TypedPoint to) {
+    bench.Edit("移动", [&] { MoveSelectedRows(bench, to.x - base.x, to.y - base.y); });
+    bench.state.selectionMarks.clear();
+}
+
+// The selection is kept for the second point; the drag after `m` is no longer on offer.
+const TwoPointCommand kMoveByPoints = {kMoveBaseQuestion, kMoveSecondQuestion,
+                                       "没有选择要移动的对象，请先框选。\r\n", pending::kIdle,
+                                       false, MoveSelection};
+const TwoPointCommand kCopyByPoints = {kCopyBaseQuestion, kCopySecondQuestion,
+                                       kNothingToCopy, pending::kCopying, true, CopySelection};
+
+bool AnswerBasePoint(Workbench& bench, const std::string& line,
+                     const std::vector<std::string>& parts, const TwoPointCommand& command) {
     Echo(bench, line, "\r\n");
-    auto values = TwoValues(parts[1]);
+    auto values = PointAnswerValues(parts[1]);
     if (!values) return false;
-    // The selection is kept for the second point; the drag is no longer on offer.
-    bench.state.pendingCommand = pending::kIdle;
+    bench.state.pendingCommand = command.pendingWhilePointing;
     if (SelectedCount(bench.state) == 0) {
-        bench.ports.commandLog.Append("没有选择要移动的对象，请先框选。\r\n");
+        bench.ports.commandLog.Append(command.nothingSelected);
+        bench.state.pendingCommand = pending::kIdle;
         SetLine(bench, kCommandPrompt);
         return true;
     }
     const TypedPoint base = TypedModelPoint(values->first, values->second);
     if (RefuseUnusablePoint(bench, parts[1], base)) {
-        SetLine(bench, kMoveBaseQuestion);
+        SetLine(bench, command.baseQuestion);
         return true;
     }
     bench.state.typedCorner1 = base;
-    SetLine(bench, kMoveSecondQuestion);
+    bench.state.typedCorner2 = base;
+    SetLine(bench, command.secondQuestion);
     return true;
 }
 
-bool AnswerMoveSecond(Workbench& bench, const std::string& line,
-                      const std::vector<std::string>& parts) {
+bool AnswerSecondPoint(Workbench& bench, const std::string& line,
+                       const std::vector<std::string>& parts, const TwoPointCommand& command) {
     Echo(bench, line, "\r\n");
-    auto values = TwoValues(parts[1]);
+    auto values = PointAnswerValues(parts[1]);
     if (!values) return false;
+    // "@" counts from the point before: the base, then the last copy's point, so that one
+    // "@1500,0" after another lays copies in a row.
     const TypedPoint base = bench.state.typedCorner1;
-    const TypedPoint to = PointFrom(base, values->first, values->second);
+    const TypedPoint to = PointFrom(bench.state.typedCorner2, values->first, values->second);
     if (RefuseUnusablePoint(bench, parts[1], to)) {
-        SetLine(bench, kMoveSecondQuestion);
+        SetLine(bench, command.secondQuestion);
         return true;
     }
-    bench.Edit("移动", [&] { MoveSelectedRows(bench, to.x - base.x, to.y - base.y); });
+    command.apply(bench, base, to);
+    bench.state.typedCorner2 = to;
+    bench.Repaint();
+    SetLine(bench, command.repeats ? command.secondQuestion : kCommandPrompt);
+    return true;
+}
+
+// Enter alone ends the copies, as Esc does.
+bool EndCopying(Workbench& bench, const std::string& line) {
+    if (WithoutBlanks(line) != kCopySecondQuestion) return false;
+    Echo(bench, line, "\r\n");
+    bench.state.pendingCommand = pending::kIdle;
     bench.state.selectionMarks.clear();
     bench.Repaint();
     SetLine(bench, kCommandPrompt);
@@ -322,11 +344,42 @@ const Answer kAnswers[] = {
     {"确定要删除的吗？(y/n).默认(y)", AnswerDeleteConfirmation},
     {"指定外框第一角点坐标", AnswerFirstCorner},
     {"指定外框另一角点坐标", AnswerOtherCorner},
-    {"指定基点或拖动所选", AnswerMoveBase},
-    {"指定第二个点或位移(@x,y)", AnswerMoveSecond},
+    {"指定基点或拖动所选",
+     [](Workbench& b, const std::string& l, const std::vector<std::string>& p) {
+         return AnswerBasePoint(b, l, p, kMoveByPoints);
+     }},
+    {"指定第二个点或位移(@x,y)",
+     [](Workbench& b, const std::string& l, const std::vector<std::string>& p) {
+         return AnswerSecondPoint(b, l, p, kMoveByPoints);
+     }},
+    {"指定复制的基点",
+     [](Workbench& b, const std::string& l, const std::vector<std::string>& p) {
+         return AnswerBasePoint(b, l, p, kCopyByPoints);
+     }},
+    {"指定复制到的点或位移(@x,y)，回车结束",
+     [](Workbench& b, const std::string& l, const std::vector<std::string>& p) {
+         return AnswerSecondPoint(b, l, p, kCopyByPoints);
+     }},
 };
 
 }  // namespace
+
+std::optional<std::pair<std::string, std::string>> PointAnswerValues(const std::string& answer) {
+    // A Chinese input method types the comma, the digits and "@" full-width; they count as
+    // typed in ASCII.
+    std::vector<std::string> values = SplitAtCommas(TrimBlanks(FoldFullWidth(answer)));
+    if (values.size() != 2) return std::nullopt;
+    return std::make_pair(values[0], values[1]);
+}
+
+// A point that would put "inf" or a coordinate no view can hold into the drawing is refused;
+// the question stays so that the user can type the point again.
+bool RefuseUnusablePoint(Workbench& bench, const std::string& answer, const TypedPoint& p) {
+    auto usable = [](double v) { return std::isfinite(v) && std::fabs(v) <= kLargestCoordinate; };
+    if (usable(p.x) && usable(p.y)) return false;
+    bench.ports.commandLog.Append("坐标│" + TrimBlanks(answer) + "│超出范围，请重新输入。\r\n");
+    return true;
+}
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {
     std::vector<std::string> parts;
@@ -366,6 +419,8 @@ bool RunCommandLine(Workbench& bench, const std::string& line) {
         return AnswerDeleteConfirmation(bench, line, parts);
     // Enter alone answers these with their default, so they come before the empty-line check.
     if (AnswerPaneQuestion(bench, line, parts)) return true;
+    if (parts.size() == 1 && EndCopying(bench, line)) return true;
+    if (AnswerMirrorQuestion(bench, line, parts)) return true;
     if (parts.size() < 2) return false;
 
     const std::string compact = WithoutBlanks(line);

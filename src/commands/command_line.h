@@ -2,8 +2,10 @@
 // its lines (command words and the answers to the questions the commands ask).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "commands/workbench.h"
@@ -20,6 +22,8 @@ inline constexpr const char* kDeleteConfirmQuestion = "确定要删除的吗？(
 inline constexpr const char* kDeleteBoxQuestion = "请框选,你要删除的内容:";
 inline constexpr const char* kMoveBaseQuestion = "指定基点或拖动所选:";
 inline constexpr const char* kMoveSecondQuestion = "指定第二个点或位移(@x,y):";
+inline constexpr const char* kCopyBaseQuestion = "指定复制的基点:";
+inline constexpr const char* kCopySecondQuestion = "指定复制到的点或位移(@x,y)，回车结束:";
 
 // Character codes the command box and the canvas react to.
 namespace key {
@@ -54,6 +58,12 @@ void DeleteSelectedRows(Workbench& bench);
 // Registers the actions the command line owns (new, open, save, save as, undo, redo); new
 // and open ask about unsaved changes first.
 void RegisterCommandLineActions(Workbench& bench);
+
+// The two comma-separated values of a point answer (full-width input folded), or nullopt when
+// there are not exactly two.
+std::optional<std::pair<std::string, std::string>> PointAnswerValues(const std::string& answer);
+// Logs that a typed point is out of range when it is; the caller asks again.
+bool RefuseUnusablePoint(Workbench& bench, const std::string& answer, const TypedPoint& p);
 
 // Splits at every ":"; an empty text behind the last colon is dropped.
 std::vector<std::string> SplitCommandLine(std::string_view line);

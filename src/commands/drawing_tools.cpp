@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "commands/command_line.h"
+#include "commands/copy_mirror.h"
 #include "commands/match_tool.h"
 #include "document/number_text.h"
 
@@ -24,6 +25,12 @@ void DeleteButton(Workbench& b) {
     } else {
         box.SetText(std::string(kDeleteBoxQuestion) + " ");
     }
+}
+
+// 复制 and 镜像 start as their typed words do, from a fresh prompt.
+void StartFromButton(Workbench& b, const char* echo, void (*start)(Workbench&)) {
+    b.ports.commandLog.Append(std::string(kCommandPrompt) + echo);
+    start(b);
 }
 
 void TextButton(Workbench& b) {
@@ -50,8 +57,6 @@ void RegisterDrawingToolActions(Workbench& bench) {
         {a::kMullion, pending::kMullion, P::Mullion},
         {a::kHSplice, pending::kHorizontalSplice, P::HSplice},
         {a::kVSplice, pending::kVerticalSplice, P::VSplice},
-        {a::kCopy, 81, std::nullopt},
-        {a::kMirror, 82, std::nullopt},
         {a::kMove, pending::kMove, P::Move},
         {a::kLine, pending::kFreeLine, P::Move},
         {a::kRectangle, pending::kFreeRectangle, P::Move},
@@ -68,6 +73,8 @@ void RegisterDrawingToolActions(Workbench& bench) {
     for (int code = 3; code <= 10; ++code)
         bench.actions.Register(a::Symbol(code), [b, code] { b->state.pendingCommand = code; });
     bench.actions.Register(a::kDelete, [b] { DeleteButton(*b); });
+    bench.actions.Register(a::kCopy, [b] { StartFromButton(*b, "│复制│\r\n", StartCopy); });
+    bench.actions.Register(a::kMirror, [b] { StartFromButton(*b, "│镜像│\r\n", StartMirror); });
     bench.actions.Register(a::kText, [b] { TextButton(*b); });
     bench.actions.Register(a::kDimensionMode, [b] { ToggleDimensionLabels(*b); });
     bench.actions.Register(action::kMatch, [b] { StartMatch(*b); });

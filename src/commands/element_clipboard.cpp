@@ -94,6 +94,29 @@ std::string ElementSummary(const EntityTable& table, const std::vector<int>& row
     return text;
 }
 
+int AppendUnitCopies(EntityTable& table, std::vector<Table::RowCopy> rows, TypedPoint from,
+                     TypedPoint to) {
+    std::map<std::string, int> units;
+    int nextUnit = table.NextUnitNo();
+    const int first = table.RowCount();
+    for (Table::RowCopy& r : rows) r.serial = 0;
+    table.table().ReplaceRows(first, 0, rows);
+    for (int row = first; row < table.RowCount(); ++row) {
+        for (int column : {kX1, kX2})
+            table.WriteReal(row, column, to.x + (table.ReadReal(row, column) - from.x));
+        for (int column : {kY1, kY2})
+            table.WriteReal(row, column, to.y + (table.ReadReal(row, column) - from.y));
+        if (!table.Read(row, kElementId).empty()) table.WriteReal(row, kElementId, row);
+        if (IsUnitPart(table.Read(row, kTypeCode))) {
+            const std::string unit(table.Read(row, kUnitNo));
+            auto [it, added] = units.try_emplace(unit, nextUnit);
+            if (added) ++nextUnit;
+            table.WriteInt(row, kUnitNo, it->second);
+        }
+    }
+    return first;
+}
+
 int PastePayload(Workbench& bench, const std::string& payload) {
     EntityTable incoming;
     ViewTransform sourceView = bench.state.view;
@@ -122,24 +145,7 @@ int PastePayload(Workbench& bench, const std::string& payload) {
         if (table.Read(0, kRefWidth).empty() && !incoming.Read(0, kRefWidth).empty())
             for (int column : {kRefWidth, kRefX1, kRefX2})
                 table.Write(0, column, incoming.Read(0, column));
-        std::map<std::string, int> units;
-        int nextUnit = table.NextUnitNo();
-        const int first = table.RowCount();
-        for (Table::RowCopy& r : rows) r.serial = 0;
-        table.table().ReplaceRows(first, 0, rows);
-        for (int row = first; row < table.RowCount(); ++row) {
-            for (int column : {kX1, kX2})
-                table.WriteReal(row, column, toLeft + (table.ReadReal(row, column) - left));
-            for (int column : {kY1, kY2})
-                table.WriteReal(row, column, toTop + (table.ReadReal(row, column) - top));
-            if (!table.Read(row, kElementId).empty()) table.WriteReal(row, kElementId, row);
-            if (IsUnitPart(table.Read(row, kTypeCode))) {
-                const std::string unit(table.Read(row, kUnitNo));
-                auto [it, added] = units.try_emplace(unit, nextUnit);
-                if (added) ++nextUnit;
-                table.WriteInt(row, kUnitNo, it->second);
-            }
-        }
+        const int first = AppendUnitCopies(table, std::move(rows), {left, top}, {toLeft, toTop});
         bench.state.selectionMarks.assign(table.RowCount() - 1, 0);
         for (int row = first; row < table.RowCount(); ++row) bench.state.selectionMarks[row - 1] = 1;
     });

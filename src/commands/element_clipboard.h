@@ -19,6 +19,11 @@ std::string ElementPayload(const EntityTable& table, const ViewTransform& view,
 // One line per element, for programs that only take text.
 std::string ElementSummary(const EntityTable& table, const std::vector<int>& rows);
 
+// Appends `rows` of `table` again, shifted so that `from` lands on `to` (millimetres); each unit
+// among them takes a new number, as a paste does. Returns the first appended row.
+int AppendUnitCopies(EntityTable& table, std::vector<Table::RowCopy> rows, TypedPoint from,
+                     TypedPoint to);
+
 // 复制到剪切板 / 剪切 (one undo step) / 从剪切板里粘贴 (one undo step). Each says in the log what
 // it did, or why it did nothing.
 void CopyElements(Workbench& bench);

@@ -27,6 +27,9 @@ constexpr int kFreeRectangle = 34;
 constexpr int kDelete = 99;
 // 匹配: the first click picks the element whose properties the later clicks hand on.
 constexpr int kMatch = 950;
+// 复制 and 镜像 while they ask for points: clicks answer the questions and select nothing.
+constexpr int kCopying = 960;
+constexpr int kMirroring = 961;
 constexpr int kAfterMiddlePan = 997;
 constexpr int kIdle = 999;
 // Below this a value names a one-shot command that the next left release ends.
@@ -72,6 +75,8 @@ struct DrawingState {
     // The frame corners and the text anchor answered on the command line.
     TypedPoint typedCorner1, typedCorner2;
     std::optional<PickedPane> pickedPane;
+    // 镜像's answer to its first question, kept while it asks for the axis point.
+    bool mirrorAboutVertical = true;
     // Set by the text window just before it submits its text; written into the new text row.
     float pendingTextSize = 0;
     int pendingTextColour = 0;

@@ -45,7 +45,6 @@ TEST(DrawingToolbar, ButtonsChooseTheTools) {
         {0, 999, PointerShape::Arrow},     {1, 0, PointerShape::Frame},
         {3, 2, PointerShape::Transom},     {4, 1, PointerShape::Mullion},
         {5, 11, PointerShape::HSplice},    {6, 12, PointerShape::VSplice},
-        {9, 81, PointerShape::Symbol},     {10, 82, PointerShape::Symbol},
         {11, 18, PointerShape::Move},      {13, 33, PointerShape::Move},
         {14, 34, PointerShape::Move},      {15, 35, PointerShape::Move},
         {16, 36, PointerShape::Move},      {20, 5, PointerShape::Symbol},
