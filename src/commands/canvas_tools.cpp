@@ -52,22 +52,22 @@ struct CanvasTool {
 
 // The click picks the pane and offers its place; the command line places the bar.
 void PlaceMullion(Workbench& b, int, int) {
-    PaneRect pane = PaneHitTest(b.table, b.state.view, b.canvas, b.state.pointerX, b.state.pointerY);
+    PaneRect pane = PaneHitTest(b, b.state.pointerX, b.state.pointerY);
     if (pane.found) AskBarDistance(b, pane, true, b.state.view.ModelX(b.state.pointerX));
 }
 
 void PlaceTransom(Workbench& b, int, int) {
-    PaneRect pane = PaneHitTest(b.table, b.state.view, b.canvas, b.state.pointerX, b.state.pointerY);
+    PaneRect pane = PaneHitTest(b, b.state.pointerX, b.state.pointerY);
     if (pane.found) AskBarDistance(b, pane, false, b.state.view.ModelY(b.state.pointerY));
 }
 
 void PickPaneToDivide(Workbench& b, int x, int y) {
-    PaneRect pane = PaneHitTest(b.table, b.state.view, b.canvas, x, y);
+    PaneRect pane = PaneHitTest(b, x, y);
     if (pane.found) AskDivision(b, pane);
 }
 
 void PlaceSymbol(Workbench& b, int x, int y) {
-    PaneRect pane = PaneHitTest(b.table, b.state.view, b.canvas, x, y);
+    PaneRect pane = PaneHitTest(b, x, y);
     if (pane.found) b.Edit("开启符号", [&] {
         b.Editing().AppendEntity(static_cast<EntityType>(b.state.pendingCommand), pane.left,
                                  pane.top, pane.right, pane.bottom, pane.unitNo);

@@ -117,6 +117,21 @@ PaneRect PaneHitTest(const EntityTable& table, const ViewTransform& view, const 
     return pane;
 }
 
+PaneRect PaneHitTest(Workbench& bench, int x, int y) {
+    std::vector<int>& marks = bench.state.selectionMarks;
+    if (std::find(marks.begin(), marks.end(), 1) == marks.end())
+        return PaneHitTest(bench.table, bench.state.view, bench.canvas, x, y);
+    // Selected rows are drawn dotted and the scan would slip through the gaps in their lines:
+    // it reads a picture without the selection, which is then drawn again.
+    std::vector<int> kept = std::move(marks);
+    marks.clear();
+    bench.Repaint();
+    const PaneRect pane = PaneHitTest(bench.table, bench.state.view, bench.canvas, x, y);
+    marks = std::move(kept);
+    bench.Repaint();
+    return pane;
+}
+
 namespace {
 
 // The rows (counted before any is added) that are a whole frame matching the pane exactly.
@@ -138,7 +153,7 @@ std::vector<int> WholeFramesOf(const EntityTable& table, const PaneRect& pane) {
 
 void SpliceHorizontal(Workbench& bench, int x, int y) {
     const EntityTable& t = bench.table;
-    const PaneRect pane = PaneHitTest(t, bench.state.view, bench.canvas, x, y);
+    const PaneRect pane = PaneHitTest(bench, x, y);
     const double at = bench.state.view.ModelY(y), seam = at - kSpliceJointMm / 2;
     bench.Edit("水平拼接", [&] {
         EntityTable& w = bench.Editing();
@@ -153,7 +168,7 @@ void SpliceHorizontal(Workbench& bench, int x, int y) {
 
 void SpliceVertical(Workbench& bench, int x, int y) {
     const EntityTable& t = bench.table;
-    const PaneRect pane = PaneHitTest(t, bench.state.view, bench.canvas, x, y);
+    const PaneRect pane = PaneHitTest(bench, x, y);
     const double at = bench.state.view.ModelX(x), seam = at - kSpliceJointMm / 2;
     bench.Edit("垂直拼接", [&] {
         EntityTable& w = bench.Editing();

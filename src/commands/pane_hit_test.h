@@ -21,6 +21,9 @@ struct PaneRect {
 PaneRect PaneHitTest(const EntityTable& table, const ViewTransform& view, const Canvas& canvas,
                      int x, int y);
 
+// The same on the workbench's canvas, whatever is selected.
+PaneRect PaneHitTest(Workbench& bench, int x, int y);
+
 // Cuts the undivided frame under (x, y) into an upper and a lower frame joined at y (pixels),
 // kSpliceJointMm apart.
 void SpliceHorizontal(Workbench& bench, int x, int y);

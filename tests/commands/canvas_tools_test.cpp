@@ -8,6 +8,7 @@
 #include "commands/middle_button_pan.h"
 #include "commands/pane_hit_test.h"
 #include "document/number_text.h"
+#include "render/repaint.h"
 #include "support/fake_workbench_ports.h"
 #include "support/plain_pane_hit_test.h"
 
@@ -109,6 +110,46 @@ TEST(CanvasTools, BarsAndSymbolsLandInThePaneUnderThePointer) {
                                       std::to_string(last), "1"}));
     }
     EXPECT_EQ(f.panel.lostFocus, 11);
+}
+
+TEST(CanvasTools, ASelectedUnitStillHasItsPanes) {
+    // Selected rows are drawn dotted; the gaps in their lines must not lead the search out.
+    Canvas f;
+    f.Frame(100, 100, 400, 300);
+    f.Bar(EntityType::Mullion, 250, 100, 250, 300, 1);
+    f.Bar(EntityType::Transom, 250, 180, 400, 180, 1);
+    const struct {
+        int pending, x, y;
+        Cells row;
+    } cases[] = {
+        {3, 170, 200, {"", "3", "100", "100", "250", "300", "4", "1"}},
+        {4, 330, 240, {"", "4", "250", "180", "400", "300", "5", "1"}},
+        {7, 330, 140, {"", "7", "250", "100", "400", "180", "6", "1"}},
+    };
+    for (const auto& c : cases) {
+        f.state.selectionMarks.assign(f.table.RowCount() - 1, 1);
+        f.bench.Repaint();
+        f.state.pendingCommand = c.pending;
+        f.Click(c.x, c.y);
+        EXPECT_EQ(f.Row(f.table.RowCount() - 1), c.row) << c.pending;
+    }
+    // The search leaves the selection and its picture as they were.
+    f.state.selectionMarks.assign(f.table.RowCount() - 1, 1);
+    f.bench.Repaint();
+    EXPECT_TRUE(PaneHitTest(f.bench, 170, 200).found);
+    EXPECT_EQ(f.state.selectionMarks, std::vector<int>(f.table.RowCount() - 1, 1));
+    int selectionPixels = 0;
+    for (int x = 90; x <= 110; ++x)  // the frame's left side
+        for (int y = 100; y <= 300; ++y)
+            selectionPixels += f.canvas.ReadPixel(x, y) == kSelectionColor;
+    EXPECT_GT(selectionPixels, 20);
+    f.state.selectionMarks.assign(f.table.RowCount() - 1, 1);
+    f.bench.Repaint();
+    f.Type("h\n");
+    f.Click(170, 150);
+    f.Type("\n");
+    EXPECT_EQ(f.Row(f.table.RowCount() - 1),
+              (Cells{"横梃", "2", "100", "150", "250", "150", "7", "1"}));
 }
 
 TEST(CanvasTools, NoPaneNoRow) {
