@@ -322,6 +322,15 @@ bool AnswerSecondPoint(Workbench& bench, const std::string& line,
     return true;
 }
 
+template <const TwoPointCommand& command>
+bool BaseOf(Workbench& bench, const std::string& line, const std::vector<std::string>& parts) {
+    return AnswerBasePoint(bench, line, parts, command);
+}
+template <const TwoPointCommand& command>
+bool SecondOf(Workbench& bench, const std::string& line, const std::vector<std::string>& parts) {
+    return AnswerSecondPoint(bench, line, parts, command);
+}
+
 // Enter alone ends the copies, as Esc does.
 bool EndCopying(Workbench& bench, const std::string& line) {
     if (WithoutBlanks(line) != kCopySecondQuestion) return false;
@@ -344,22 +353,10 @@ const Answer kAnswers[] = {
     {"确定要删除的吗？(y/n).默认(y)", AnswerDeleteConfirmation},
     {"指定外框第一角点坐标", AnswerFirstCorner},
     {"指定外框另一角点坐标", AnswerOtherCorner},
-    {"指定基点或拖动所选",
-     [](Workbench& b, const std::string& l, const std::vector<std::string>& p) {
-         return AnswerBasePoint(b, l, p, kMoveByPoints);
-     }},
-    {"指定第二个点或位移(@x,y)",
-     [](Workbench& b, const std::string& l, const std::vector<std::string>& p) {
-         return AnswerSecondPoint(b, l, p, kMoveByPoints);
-     }},
-    {"指定复制的基点",
-     [](Workbench& b, const std::string& l, const std::vector<std::string>& p) {
-         return AnswerBasePoint(b, l, p, kCopyByPoints);
-     }},
-    {"指定复制到的点或位移(@x,y)，回车结束",
-     [](Workbench& b, const std::string& l, const std::vector<std::string>& p) {
-         return AnswerSecondPoint(b, l, p, kCopyByPoints);
-     }},
+    {"指定基点或拖动所选", BaseOf<kMoveByPoints>},
+    {"指定第二个点或位移(@x,y)", SecondOf<kMoveByPoints>},
+    {"指定复制的基点", BaseOf<kCopyByPoints>},
+    {"指定复制到的点或位移(@x,y)，回车结束", SecondOf<kCopyByPoints>},
 };
 
 }  // namespace
