@@ -149,15 +149,26 @@ std::vector<int> WholeFramesOf(const EntityTable& table, const PaneRect& pane) {
     return frames;
 }
 
+// A splice cuts a whole frame only; a click in a pane between bars says so instead of doing
+// nothing.
+std::vector<int> FramesToSplice(Workbench& bench, const PaneRect& pane) {
+    std::vector<int> frames = WholeFramesOf(bench.table, pane);
+    if (pane.found && frames.empty())
+        bench.ports.commandLog.Append(
+            "不能在此拼接：这一格不是整樘外框（框内已有梃）。请在没有梃的外框上拼接。\r\n");
+    return frames;
+}
+
 }  // namespace
 
 void SpliceHorizontal(Workbench& bench, int x, int y) {
     const EntityTable& t = bench.table;
     const PaneRect pane = PaneHitTest(bench, x, y);
     const double at = bench.state.view.ModelY(y), seam = at - kSpliceJointMm / 2;
+    const std::vector<int> frames = FramesToSplice(bench, pane);
     bench.Edit("水平拼接", [&] {
         EntityTable& w = bench.Editing();
-        for (int r : WholeFramesOf(t, pane)) {
+        for (int r : frames) {
             const int unit = t.ReadInt(r, kUnitNo);
             w.WriteReal(r, kY2, at - kSpliceJointMm);
             w.AppendEntity(EntityType::Frame, pane.left, at, pane.right, pane.bottom, unit);
@@ -170,9 +181,10 @@ void SpliceVertical(Workbench& bench, int x, int y) {
     const EntityTable& t = bench.table;
     const PaneRect pane = PaneHitTest(bench, x, y);
     const double at = bench.state.view.ModelX(x), seam = at - kSpliceJointMm / 2;
+    const std::vector<int> frames = FramesToSplice(bench, pane);
     bench.Edit("垂直拼接", [&] {
         EntityTable& w = bench.Editing();
-        for (int r : WholeFramesOf(t, pane)) {
+        for (int r : frames) {
             const int unit = t.ReadInt(r, kUnitNo);
             w.WriteReal(r, kX2, at - kSpliceJointMm);
             w.AppendEntity(EntityType::Frame, at, pane.top, pane.right, pane.bottom, unit);

@@ -193,6 +193,7 @@ TEST(CanvasTools, SplicesCutOnlyAWholeFrame) {
         f.Click(150, 200);
         EXPECT_EQ(f.table.RowCount(), 3);
         EXPECT_EQ(f.table.Read(1, kY2), "3000");
+        EXPECT_NE(f.commandLog.text.find("不能在此拼接"), std::string::npos) << f.commandLog.text;
     }
 }
 
