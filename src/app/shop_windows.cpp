@@ -1,6 +1,8 @@
 #include "app/shop_windows.h"
 
+#include "catalogue/design_centre_window.h"
 #include "commands/order_commands.h"
+#include "commands/place_unit.h"
 #include "commands/unit_commands.h"
 #include "document/unit_properties.h"
 #include "shop/data_centre_window.h"
@@ -32,6 +34,13 @@ void RegisterShopWindows(Workbench& b, QWidget* window) {
                  b.Panel().RefreshEntityList();
              }});
         dialog.exec();
+    });
+    b.actions.Register(action::kDesignCentre, [&b, window] {
+        std::unique_ptr<ProfileLibrary> library = OpenProfileLibrary(b.ports.messages);
+        DesignCentreWindow dialog(b.table, SelectedUnit(b.table, b.state.selectionMarks),
+                                  *library, b.ports.messages, b.ports.fileDialog, window);
+        if (dialog.exec() == QDialog::Accepted && dialog.Chosen())
+            StartPlacingUnit(b, *dialog.Chosen());
     });
     b.actions.Register(action::kTakeoff, [&b, window] { OpenTakeoffWindow(b, window); });
     b.actions.Register(action::kOrderData, [&b, window] {

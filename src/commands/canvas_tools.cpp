@@ -9,6 +9,7 @@
 #include "commands/match_tool.h"
 #include "commands/pane_bars.h"
 #include "commands/pane_hit_test.h"
+#include "commands/place_unit.h"
 #include "commands/unit_commands.h"
 #include "document/number_text.h"
 #include "render/symbols.h"
@@ -247,6 +248,7 @@ void CanvasLeftPress(Workbench& b, int x, int y) {
     if (LineIs(b, kOtherCornerQuestion)) AnswerWithPoint(b, mmX, mmY);
     if (LineIs(b, kFirstCornerQuestion)) AnswerWithPoint(b, mmX, mmY);
     if (LineIs(b, kTextAnchorQuestion)) AnswerWithPoint(b, mmX, mmY);
+    if (LineIs(b, kPlaceUnitQuestion)) AnswerWithPoint(b, mmX, mmY);
     // The base point of a move waits for the release: the press may start a drag instead.
     if (LineIs(b, kMoveSecondQuestion)) AnswerWithPoint(b, mmX, mmY);
     if (s.pendingCommand != pending::kMove && LineIs(b, kMoveBaseQuestion))

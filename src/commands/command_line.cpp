@@ -10,6 +10,7 @@
 #include "commands/drag_timer.h"
 #include "commands/file_commands.h"
 #include "commands/pane_bars.h"
+#include "commands/place_unit.h"
 #include "commands/replace_drawing.h"
 #include "commands/unit_commands.h"
 #include "document/number_text.h"
@@ -342,6 +343,31 @@ bool EndCopying(Workbench& bench, const std::string& line) {
     return true;
 }
 
+// Enter alone (or a right click) gives up the placing.
+bool AnswerUnitPoint(Workbench& bench, const std::string& line,
+                     const std::vector<std::string>& parts) {
+    Echo(bench, line, "\r\n");
+    if (!bench.state.unitToPlace) return false;
+    if (parts.size() < 2 || TrimBlanks(parts[1]).empty()) {
+        CancelPlacingUnit(bench);
+        bench.ports.commandLog.Append("已取消插入。\r\n");
+        SetLine(bench, kCommandPrompt);
+        return true;
+    }
+    auto values = TwoValues(parts[1]);
+    const TypedPoint at = values ? TypedModelPoint(values->first, values->second) : TypedPoint{};
+    if (!values) {
+        bench.ports.commandLog.Append("请输入插入点的 x,y 毫米坐标，或在画板上单击。\r\n");
+        SetLine(bench, kPlaceUnitQuestion);
+        return true;
+    }
+    if (RefuseUnusablePoint(bench, parts[1], at)) {
+        SetLine(bench, kPlaceUnitQuestion);
+        return true;
+    }
+    return PlaceUnitAt(bench, at.x, at.y);
+}
+
 struct Answer {
     const char* question;  // the question without its colon
     bool (*handle)(Workbench&, const std::string& line, const std::vector<std::string>& parts);
@@ -418,6 +444,8 @@ bool RunCommandLine(Workbench& bench, const std::string& line) {
     if (AnswerPaneQuestion(bench, line, parts)) return true;
     if (parts.size() == 1 && EndCopying(bench, line)) return true;
     if (AnswerMirrorQuestion(bench, line, parts)) return true;
+    if (WithoutBlanks(parts[0]) + ":" == kPlaceUnitQuestion && bench.state.unitToPlace)
+        return AnswerUnitPoint(bench, line, parts);
     if (parts.size() < 2) return false;
 
     const std::string compact = WithoutBlanks(line);
@@ -448,6 +476,7 @@ bool HandleCommandKey(Workbench& bench, int keyCode) {
         bench.canvas.SetPointerShape(PointerShape::Arrow);
         bench.state.pendingCommand = pending::kIdle;
         bench.state.pickedPane.reset();
+        CancelPlacingUnit(bench);
         bench.state.selectionMarks.clear();
         bench.Repaint();
         return true;

@@ -1,4 +1,5 @@
 #include "commands/action_registry.h"
+#include "commands/place_unit.h"
 #include "commands/toolbar_table.h"
 #include "commands/unit_commands.h"
 
@@ -27,7 +28,7 @@ const std::vector<ToolbarRow>& FileToolbarTable() {
         {false, "居中", action::kCentre, ""},
         {true, "", "", ""},
         {false, "门窗特性", action::kUnitProperties, ""},
-        {false, "设计中心", "", ""},
+        {false, "设计中心", action::kDesignCentre, ""},
         {false, "数据中心", action::kDataCentre, ""},
         {true, "", "", ""},
         {false, "", "", ""},

@@ -45,7 +45,9 @@ const char* const kHelpText =
 const char* const kCoordinateHelp =
     "坐标：输入的点（如 0,0）是距图形原点的毫米数，原点是新建图形时画板的左上角；\r\n"
     "缩放、平移、居中不改变它，状态栏的“毫米”一栏显示光标处的同一坐标。\r\n"
-    "@x,y 表示相对上一点，例如 @1500,1200。\r\n";
+    "@x,y 表示相对上一点，例如 @1500,1200。\r\n"
+    "设计中心：选类型，输入宽、高和分格（留空等分；600,* 为 600 毫米加其余；\r\n"
+    "2*,3* 按比例），点“插入”后单击左上角或输入 x,y，回车或 Esc 取消。\r\n";
 
 std::string AboutText(int year) {
     return "Kandrel_CAD " + FormatInt(year) + " 门窗绘图 V2.01测试版\r\n"

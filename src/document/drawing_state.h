@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/safe_write.h"
+#include "document/unit_to_place.h"
 #include "document/view_transform.h"
 
 namespace kandrel {
@@ -30,6 +31,8 @@ constexpr int kMatch = 950;
 // 复制 and 镜像 while they ask for points: clicks answer the questions and select nothing.
 constexpr int kCopying = 960;
 constexpr int kMirroring = 961;
+// A 设计中心 unit waits for its insertion point (a click, or a point typed on the line).
+constexpr int kPlaceUnit = 951;
 constexpr int kAfterMiddlePan = 997;
 constexpr int kIdle = 999;
 // Below this a value names a one-shot command that the next left release ends.
@@ -77,6 +80,8 @@ struct DrawingState {
     std::optional<PickedPane> pickedPane;
     // 镜像's answer to its first question, kept while it asks for the axis point.
     bool mirrorAboutVertical = true;
+    // Chosen in the 设计中心; the insertion point question places it.
+    std::optional<UnitToPlace> unitToPlace;
     // Set by the text window just before it submits its text; written into the new text row.
     float pendingTextSize = 0;
     int pendingTextColour = 0;

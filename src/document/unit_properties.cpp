@@ -171,7 +171,9 @@ UnitProperties ReadUnitProperties(const EntityTable& table, int unitNo) {
 
 std::optional<std::string> CheckUnitProperties(const EntityTable& table, int unitNo,
                                                const UnitProperties& props) {
-    if (FrameRowOfUnit(table, unitNo) < 0) return "没有找到这樘门窗的外框。";
+    // The next unit number is a unit about to be placed whole, frame and properties together.
+    if (FrameRowOfUnit(table, unitNo) < 0 && unitNo != table.NextUnitNo())
+        return "没有找到这樘门窗的外框。";
     if (props.count < 1) return "樘数至少为 1。";
     if (props.Empty()) return std::nullopt;
     if (props.code.empty()) return "请填写编号（如 C1、M1）。";

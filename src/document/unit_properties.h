@@ -63,7 +63,8 @@ std::string PanelText(const std::vector<int>& panes);
 std::optional<double> PanelU(const std::string& text);
 
 // Why the properties cannot be stored (an empty or duplicate 编号 among units that have
-// properties, a count below 1, panels without a sound Up), or nothing when they can.
+// properties, a count below 1, panels without a sound Up), or nothing when they can. The table's
+// next unit number may be checked before its frame exists.
 std::optional<std::string> CheckUnitProperties(const EntityTable& table, int unitNo,
                                                const UnitProperties& props);
 

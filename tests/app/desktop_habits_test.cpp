@@ -189,8 +189,8 @@ TEST(DesktopMenus, DrawingEntriesActAndEntriesWithoutAJobAreGreyed) {
     for (int i = 0; i < file.size(); ++i)
         if (!rows[i].separator && i != 13 && i != 14)
             EXPECT_EQ(file[i]->isEnabled(), d.w.Bench().actions.Has(rows[i].action)) << i;
-    for (int i : {14, 21, 24}) EXPECT_FALSE(file[i]->isEnabled()) << i;
-    for (int i : {0, 1, 2, 4, 5, 8, 9, 10, 13, 16, 17, 18}) EXPECT_TRUE(file[i]->isEnabled()) << i;
+    for (int i : {14, 24}) EXPECT_FALSE(file[i]->isEnabled()) << i;
+    for (int i : {0, 1, 2, 4, 5, 8, 9, 10, 13, 16, 17, 18, 21}) EXPECT_TRUE(file[i]->isEnabled()) << i;
 
     // The symbol buttons are named by what their pictures show.
     QStringList tips;

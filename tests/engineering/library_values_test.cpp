@@ -87,7 +87,7 @@ TEST(LibraryValues, ALibraryOfThePreviousVersionGainsTheTablesAndKeepsItsSeries)
         for (const char* sql : {"DROP TABLE profile_sections", "DROP TABLE alloys",
                                 "DROP TABLE glass_types", "DROP TABLE spacers",
                                 "DROP TABLE remnants", "ALTER TABLE series DROP COLUMN version",
-                                "DROP TABLE prices", "DROP TABLE price_terms"})
+                                "DROP TABLE prices", "DROP TABLE price_terms", "DROP TABLE types"})
             ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
         ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = 3")));
         db.close();

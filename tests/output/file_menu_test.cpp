@@ -32,6 +32,7 @@
 #include "output/export_options_window.h"
 #include "output/picture_printer.h"
 #include "output/print_layout_window.h"
+#include "commands/place_unit.h"
 #include "commands/unit_commands.h"
 #include "pdf_print.h"
 #include "render/view.h"
@@ -68,7 +69,7 @@ const ExpectedButton kFileToolbar[25] = {
     {false, "居中", action::kCentre},
     {true, "", nullptr},
     {false, "门窗特性", action::kUnitProperties},
-    {false, "设计中心", nullptr},
+    {false, "设计中心", action::kDesignCentre},
     {false, "数据中心", action::kDataCentre},
     {true, "", nullptr},
     {false, "", nullptr},
