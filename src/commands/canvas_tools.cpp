@@ -214,9 +214,9 @@ const CanvasTool& ToolFor(int pendingCommand) {
         {pending::kMatch, pending::kMatch, {MatchClick, nullptr, nullptr}},
         {pending::kIdle, pending::kIdle, {nullptr, SelectionRubberBand, SelectInBox}},
     };
-    // Text (17), the buttons without a tool (35, 36), copy and mirror while they ask for
-    // points (their questions take the clicks) and the state after a middle-button pan (997)
-    // do nothing on the canvas.
+    // Text (17), 弧 and 圆 (35, 36: their points answer the command line), copy and mirror
+    // while they ask for points (their questions take the clicks) and the state after a
+    // middle-button pan (997) do nothing on the canvas.
     static const CanvasTool kNone;
     for (const Row& row : kTools)
         if (pendingCommand >= row.first && pendingCommand <= row.last) return row.tool;
@@ -249,6 +249,13 @@ void CanvasLeftPress(Workbench& b, int x, int y) {
     if (LineIs(b, kFirstCornerQuestion)) AnswerWithPoint(b, mmX, mmY);
     if (LineIs(b, kTextAnchorQuestion)) AnswerWithPoint(b, mmX, mmY);
     if (LineIs(b, kPlaceUnitQuestion)) AnswerWithPoint(b, mmX, mmY);
+    // Later points first, so one click answers one question.
+    for (const char* question : {kArcEndQuestion, kArcSecondQuestion, kArcStartQuestion,
+                                 kCircleRadiusQuestion, kCircleCentreQuestion})
+        if (LineIs(b, question)) {
+            AnswerWithPoint(b, mmX, mmY);
+            break;
+        }
     // The base point of a move waits for the release: the press may start a drag instead.
     if (LineIs(b, kMoveSecondQuestion)) AnswerWithPoint(b, mmX, mmY);
     if (s.pendingCommand != pending::kMove && LineIs(b, kMoveBaseQuestion))

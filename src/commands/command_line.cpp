@@ -2,6 +2,7 @@
 #include "commands/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "commands/place_unit.h"
 #include "commands/replace_drawing.h"
 #include "commands/unit_commands.h"
+#include "document/arc_geometry.h"
 #include "document/number_text.h"
 #include "render/view.h"
 #include "render/zoom_fit.h"
@@ -145,6 +147,8 @@ const std::vector<CommandWord>& CommandWords() {
         {"z", "│全图│\r\n", ZoomWholeDrawing, kUnchanged, {}, kCommandPrompt},
         {"co", "│复制│\r\n", StartCopy, kUnchanged, {}, nullptr},
         {"mi", "│镜像│\r\n", StartMirror, kUnchanged, {}, nullptr},
+        {"a", "│弧│\r\n", nullptr, pending::kArc, P::Move, kArcStartQuestion},
+        {"c", "│圆│\r\n", nullptr, pending::kCircle, P::Move, kCircleCentreQuestion},
     };
     return words;
 }
@@ -354,7 +358,7 @@ bool AnswerUnitPoint(Workbench& bench, const std::string& line,
         SetLine(bench, kCommandPrompt);
         return true;
     }
-    auto values = TwoValues(parts[1]);
+    auto values = PointAnswerValues(parts[1]);
     const TypedPoint at = values ? TypedModelPoint(values->first, values->second) : TypedPoint{};
     if (!values) {
         bench.ports.commandLog.Append("请输入插入点的 x,y 毫米坐标，或在画板上单击。\r\n");
@@ -366,6 +370,97 @@ bool AnswerUnitPoint(Workbench& bench, const std::string& line,
         return true;
     }
     return PlaceUnitAt(bench, at.x, at.y);
+}
+
+// A point of an arc or circle: absolute, or "@" relative to `base`; nullopt (and the question
+// again) when the answer is no usable point.
+std::optional<TypedPoint> ShapePoint(Workbench& bench, const std::string& line,
+                                     const std::vector<std::string>& parts, const TypedPoint& base,
+                                     const char* question) {
+    Echo(bench, line, "\r\n");
+    auto values = parts.size() > 1 ? PointAnswerValues(parts[1]) : std::nullopt;
+    if (!values) {
+        bench.ports.commandLog.Append("请输入 x,y 毫米坐标（可用 @ 表示相对上一点），或在画板上单击。\r\n");
+        SetLine(bench, question);
+        return std::nullopt;
+    }
+    const TypedPoint p = PointFrom(base, values->first, values->second);
+    if (RefuseUnusablePoint(bench, parts[1], p)) {
+        SetLine(bench, question);
+        return std::nullopt;
+    }
+    return p;
+}
+
+void EndShape(Workbench& bench) {
+    bench.Repaint();
+    SetLine(bench, kCommandPrompt);
+    bench.state.pendingCommand = pending::kIdle;
+}
+
+bool AnswerArcStart(Workbench& bench, const std::string& line, const std::vector<std::string>& parts) {
+    const auto p = ShapePoint(bench, line, parts, bench.state.typedCorner1, kArcStartQuestion);
+    if (!p) return true;
+    bench.state.typedCorner1 = *p;
+    SetLine(bench, kArcSecondQuestion);
+    return true;
+}
+
+bool AnswerArcSecond(Workbench& bench, const std::string& line, const std::vector<std::string>& parts) {
+    const auto p = ShapePoint(bench, line, parts, bench.state.typedCorner1, kArcSecondQuestion);
+    if (!p) return true;
+    bench.state.typedCorner2 = *p;
+    SetLine(bench, kArcEndQuestion);
+    return true;
+}
+
+bool AnswerArcEnd(Workbench& bench, const std::string& line, const std::vector<std::string>& parts) {
+    const auto end = ShapePoint(bench, line, parts, bench.state.typedCorner2, kArcEndQuestion);
+    if (!end) return true;
+    const TypedPoint a = bench.state.typedCorner1, m = bench.state.typedCorner2;
+    const std::optional<double> bulge = BulgeThrough(a.x, a.y, m.x, m.y, end->x, end->y);
+    if (!bulge) {
+        bench.ports.commandLog.Append("三点在同一直线上或有两点重合，画不出圆弧，请重新指定端点。\r\n");
+        SetLine(bench, kArcEndQuestion);
+        return true;
+    }
+    bench.Edit("弧", [&] { bench.Editing().AppendFreeArc(a.x, a.y, end->x, end->y, *bulge); });
+    EndShape(bench);
+    return true;
+}
+
+bool AnswerCircleCentre(Workbench& bench, const std::string& line,
+                        const std::vector<std::string>& parts) {
+    const auto p = ShapePoint(bench, line, parts, bench.state.typedCorner1, kCircleCentreQuestion);
+    if (!p) return true;
+    bench.state.typedCorner1 = *p;
+    SetLine(bench, kCircleRadiusQuestion);
+    return true;
+}
+
+// A radius typed alone, or a point the circle passes through.
+bool AnswerCircleRadius(Workbench& bench, const std::string& line,
+                        const std::vector<std::string>& parts) {
+    const TypedPoint c = bench.state.typedCorner1;
+    const std::string answer = parts.size() > 1 ? TrimBlanks(FoldFullWidth(parts[1])) : std::string();
+    double r = 0;
+    if (answer.find(',') == std::string::npos) {
+        Echo(bench, line, "\r\n");
+        auto [end, error] = std::from_chars(answer.data(), answer.data() + answer.size(), r);
+        if (answer.empty() || error != std::errc() || end != answer.data() + answer.size()) r = 0;
+    } else {
+        const auto p = ShapePoint(bench, line, parts, c, kCircleRadiusQuestion);
+        if (!p) return true;
+        r = std::hypot(p->x - c.x, p->y - c.y);
+    }
+    if (!(r > 0) || !std::isfinite(r) || r > kLargestCoordinate) {
+        bench.ports.commandLog.Append("半径必须是大于0的数值，请重新输入。\r\n");
+        SetLine(bench, kCircleRadiusQuestion);
+        return true;
+    }
+    bench.Edit("圆", [&] { bench.Editing().AppendFreeCircle(c.x, c.y, r); });
+    EndShape(bench);
+    return true;
 }
 
 struct Answer {
@@ -383,6 +478,11 @@ const Answer kAnswers[] = {
     {"指定第二个点或位移(@x,y)", SecondOf<kMoveByPoints>},
     {"指定复制的基点", BaseOf<kCopyByPoints>},
     {"指定复制到的点或位移(@x,y)，回车结束", SecondOf<kCopyByPoints>},
+    {"指定圆弧起点", AnswerArcStart},
+    {"指定圆弧第二点", AnswerArcSecond},
+    {"指定圆弧端点", AnswerArcEnd},
+    {"指定圆心", AnswerCircleCentre},
+    {"指定圆的半径或圆上一点", AnswerCircleRadius},
 };
 
 }  // namespace

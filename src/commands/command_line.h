@@ -24,6 +24,12 @@ inline constexpr const char* kMoveBaseQuestion = "指定基点或拖动所选:";
 inline constexpr const char* kMoveSecondQuestion = "指定第二个点或位移(@x,y):";
 inline constexpr const char* kCopyBaseQuestion = "指定复制的基点:";
 inline constexpr const char* kCopySecondQuestion = "指定复制到的点或位移(@x,y)，回车结束:";
+// 弧 by three points and 圆 by centre and radius (or a point on it).
+inline constexpr const char* kArcStartQuestion = "指定圆弧起点:";
+inline constexpr const char* kArcSecondQuestion = "指定圆弧第二点:";
+inline constexpr const char* kArcEndQuestion = "指定圆弧端点:";
+inline constexpr const char* kCircleCentreQuestion = "指定圆心:";
+inline constexpr const char* kCircleRadiusQuestion = "指定圆的半径或圆上一点:";
 
 // Character codes the command box and the canvas react to.
 namespace key {

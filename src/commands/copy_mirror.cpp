@@ -167,9 +167,12 @@ void MirrorRow(EntityTable& table, int row, bool aboutVertical, double axis) {
     if (table.Read(row, first).empty() || table.Read(row, second).empty()) return;
     const double a = table.ReadReal(row, first), b = table.ReadReal(row, second);
     const auto type = static_cast<EntityType>(ReadInt(code));
-    if (type == EntityType::FreeLine) {
+    if (type == EntityType::FreeLine || type == EntityType::FreeArc) {
         table.WriteReal(row, first, 2 * axis - a);
         table.WriteReal(row, second, 2 * axis - b);
+        // Seen in a mirror an arc turns the other way.
+        if (type == EntityType::FreeArc)
+            table.WriteReal(row, kArcBulge, -table.ReadReal(row, kArcBulge));
     } else {
         // Boxes and bars keep their first corner on the left (top).
         table.WriteReal(row, first, 2 * axis - b);

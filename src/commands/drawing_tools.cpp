@@ -33,6 +33,16 @@ void StartFromButton(Workbench& b, const char* echo, void (*start)(Workbench&)) 
     start(b);
 }
 
+// 弧 and 圆 ask for their points on the command line; a click answers as a typed point.
+void ShapeButton(Workbench& b, int pending, const char* question) {
+    b.state.pendingCommand = pending;
+    b.canvas.SetPointerShape(PointerShape::Move);
+    CommandBoxPort& box = b.ports.commandBox;
+    box.SetText(question);
+    box.Focus();
+    box.MoveCaretToEnd();
+}
+
 void TextButton(Workbench& b) {
     b.state.pendingCommand = pending::kText;
     b.canvas.SetPointerShape(PointerShape::Text);
@@ -60,8 +70,6 @@ void RegisterDrawingToolActions(Workbench& bench) {
         {a::kMove, pending::kMove, P::Move},
         {a::kLine, pending::kFreeLine, P::Move},
         {a::kRectangle, pending::kFreeRectangle, P::Move},
-        {a::kArc, 35, P::Move},
-        {a::kCircle, 36, P::Move},
     };
     Workbench* b = &bench;
     for (const ToolChoice& c : kChoices) {
@@ -76,6 +84,9 @@ void RegisterDrawingToolActions(Workbench& bench) {
     bench.actions.Register(a::kCopy, [b] { StartFromButton(*b, "│复制│\r\n", StartCopy); });
     bench.actions.Register(a::kMirror, [b] { StartFromButton(*b, "│镜像│\r\n", StartMirror); });
     bench.actions.Register(a::kText, [b] { TextButton(*b); });
+    bench.actions.Register(a::kArc, [b] { ShapeButton(*b, pending::kArc, kArcStartQuestion); });
+    bench.actions.Register(a::kCircle,
+                           [b] { ShapeButton(*b, pending::kCircle, kCircleCentreQuestion); });
     bench.actions.Register(a::kDimensionMode, [b] { ToggleDimensionLabels(*b); });
     bench.actions.Register(action::kMatch, [b] { StartMatch(*b); });
 }

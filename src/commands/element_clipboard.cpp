@@ -23,13 +23,15 @@ bool IsUnitPart(std::string_view typeCode) {
 }
 
 bool IsKnownType(std::string_view typeCode) {
-    return IsUnitPart(typeCode) || typeCode == "17" || typeCode == "33" || typeCode == "34";
+    return IsUnitPart(typeCode) || typeCode == "17" || typeCode == "33" || typeCode == "34" ||
+           typeCode == "35" || typeCode == "36";
 }
 
 std::string TypeWord(std::string_view typeCode) {
     static const std::map<std::string, const char*, std::less<>> words = {
         {"0", "外框"},   {"1", "竖梃"},  {"2", "横梃"},  {"-1", "拼缝"},
         {"-2", "拼缝"},  {"17", "文字"}, {"33", "直线"}, {"34", "矩形"},
+        {"35", "弧"},    {"36", "圆"},
     };
     auto it = words.find(typeCode);
     return it != words.end() ? it->second : "开启符号";

@@ -25,6 +25,9 @@ constexpr int kPan = 19;
 constexpr int kDividePane = 21;
 constexpr int kFreeLine = 33;
 constexpr int kFreeRectangle = 34;
+// Set by 弧 and 圆; the command line asks for the points, which clicks answer.
+constexpr int kArc = 35;
+constexpr int kCircle = 36;
 constexpr int kDelete = 99;
 // 匹配: the first click picks the element whose properties the later clicks hand on.
 constexpr int kMatch = 950;

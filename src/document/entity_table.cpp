@@ -66,6 +66,16 @@ int EntityTable::AppendFreeShape(EntityType type, double x1, double y1, double x
     return AppendShapeRow(type, x1, y1, x2, y2);
 }
 
+int EntityTable::AppendFreeArc(double x1, double y1, double x2, double y2, double bulge) {
+    const int row = AppendShapeRow(EntityType::FreeArc, x1, y1, x2, y2);
+    WriteReal(row, kArcBulge, bulge);
+    return row;
+}
+
+int EntityTable::AppendFreeCircle(double cx, double cy, double r) {
+    return AppendShapeRow(EntityType::FreeCircle, cx - r, cy - r, cx + r, cy + r);
+}
+
 int EntityTable::AppendText(double x, double y, const std::string& text, int inkColor,
                             double textSize) {
     int row = AppendShapeRow(EntityType::Text, x, y, x, y);

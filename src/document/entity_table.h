@@ -19,6 +19,7 @@ enum EntityColumn : int {
     kUnitNo = 7,  // a Text row keeps its text here
     kInkColor = 8,
     kTextSize = 9,
+    kArcBulge = 10,  // a FreeArc row's bulge (document/arc_geometry.h)
     kEntityColumns = 11,
 };
 
@@ -43,6 +44,10 @@ enum class EntityType : int {
     Text = 17,
     FreeLine = 33,
     FreeRectangle = 34,
+    // Annotation like the free line: an arc by its ends and bulge, a circle by its bounding
+    // square. A reader that knows only the codes above draws neither.
+    FreeArc = 35,
+    FreeCircle = 36,
 };
 
 // The exact text stored in TypeCode.
@@ -81,6 +86,9 @@ public:
     int AppendEntity(EntityType type, double x1, double y1, double x2, double y2, int unitNo);
     // Appends a free line or rectangle (columns 1 to 5 only).
     int AppendFreeShape(EntityType type, double x1, double y1, double x2, double y2);
+    // Appends a free arc from (x1, y1) to (x2, y2) with its bulge, or a free circle.
+    int AppendFreeArc(double x1, double y1, double x2, double y2, double bulge);
+    int AppendFreeCircle(double cx, double cy, double r);
     // Appends a Text row anchored at (x, y).
     int AppendText(double x, double y, const std::string& text, int inkColor, double textSize);
 

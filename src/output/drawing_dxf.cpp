@@ -51,9 +51,14 @@ public:
         double emHeight;
         std::int32_t colour;
     };
+    struct Arc {
+        double cx, cy, r, startDeg, sweepDeg;
+        std::int32_t colour;
+    };
     std::vector<Line> lines;
     std::vector<Rect> rects;
     std::vector<Text> texts;
+    std::vector<Arc> arcs;
 
     RecordingCanvas() { SetFont("宋体", 9); }
 
@@ -67,6 +72,9 @@ public:
         rects.push_back({x1, y1, x2, y2, penColour_});
     }
     void InvertRectangle(int, int, int, int) override {}
+    void DrawArc(double cx, double cy, double r, double startDeg, double sweepDeg) override {
+        arcs.push_back({cx, cy, r, startDeg, sweepDeg, penColour_});
+    }
     bool MeasuresToScale() const override { return true; }
     void SetWritePosition(double x, double y) override {
         x_ = x;
@@ -105,6 +113,7 @@ public:
         lines.clear();
         rects.clear();
         texts.clear();
+        arcs.clear();
     }
 
 private:
@@ -167,7 +176,7 @@ const char* LayerOf(std::string_view code) {
     if (code == "1" || code == "2") return kLayerBar;
     if (code == "-1" || code == "-2") return kLayerSeam;
     if (code == "17") return kLayerText;
-    if (code == "33") return kLayerLine;
+    if (code == "33" || code == "35" || code == "36") return kLayerLine;
     if (code == "34") return kLayerRectangle;
     return kLayerOpening;
 }
@@ -226,6 +235,19 @@ public:
             for (const auto& c : corners)
                 dxf_.writeVertex(dw_, DL_VertexData(at_.X(c[0]), at_.Y(c[1]), 0, 0));
             dxf_.writePolylineEnd(dw_);
+        }
+        // ARC runs counter-clockwise in the file's y-up frame, as the picture shows it.
+        for (const auto& a : rec.arcs) {
+            if (std::fabs(a.sweepDeg) >= 360) {
+                dxf_.writeCircle(dw_, DL_CircleData(at_.X(a.cx), at_.Y(a.cy), 0, at_.Length(a.r)),
+                                 Attributes(layer, a.colour));
+                continue;
+            }
+            const double from = a.sweepDeg >= 0 ? a.startDeg : a.startDeg + a.sweepDeg;
+            dxf_.writeArc(dw_,
+                          DL_ArcData(at_.X(a.cx), at_.Y(a.cy), 0, at_.Length(a.r), from,
+                                     from + std::fabs(a.sweepDeg)),
+                          Attributes(layer, a.colour));
         }
         for (const auto& t : rec.texts) {
             // Top-left aligned as the canvas writes; the TEXT height is the capital height.

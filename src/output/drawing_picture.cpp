@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <cmath>
 
+#include "document/arc_geometry.h"
 #include "document/number_text.h"
 
 namespace kandrel {
@@ -10,10 +11,16 @@ namespace kandrel {
 DrawingExtent ComputeDrawingExtent(const EntityTable& table, const ViewTransform& view) {
     DrawingExtent e;
     for (int row = 1; row < table.RowCount(); ++row) {
-        const double x1 = view.ScreenX(table.ReadReal(row, kX1));
-        const double y1 = view.ScreenY(table.ReadReal(row, kY1));
-        const double x2 = view.ScreenX(table.ReadReal(row, kX2));
-        const double y2 = view.ScreenY(table.ReadReal(row, kY2));
+        double x1 = table.ReadReal(row, kX1), y1 = table.ReadReal(row, kY1);
+        double x2 = table.ReadReal(row, kX2), y2 = table.ReadReal(row, kY2);
+        // An arc reaches past its ends.
+        if (table.Read(row, kTypeCode) == "35")
+            if (const auto arc = ArcFromBulge(x1, y1, x2, y2, table.ReadReal(row, kArcBulge))) {
+                const ArcBox b = BoundsOf(*arc);
+                x1 = b.left, y1 = b.top, x2 = b.right, y2 = b.bottom;
+            }
+        x1 = view.ScreenX(x1), x2 = view.ScreenX(x2);
+        y1 = view.ScreenY(y1), y2 = view.ScreenY(y2);
         if (row == 1) {
             e.minX = e.maxX = x1;
             e.minY = e.maxY = y1;

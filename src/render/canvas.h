@@ -1,6 +1,8 @@
 // The drawing surface the renderer and the tools draw on: exactly the operations they use.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +56,20 @@ public:
     virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
     virtual void DrawRectangle(double x1, double y1, double x2, double y2) = 0;
     virtual void InvertRectangle(int x1, int y1, int x2, int y2) = 0;
+    // An arc about (cx, cy) of radius r from `startDeg`, `sweepDeg` degrees on (counter-clockwise
+    // as seen, 0 at three o'clock; 360 is a circle). Canvases without arcs get short lines.
+    virtual void DrawArc(double cx, double cy, double r, double startDeg, double sweepDeg) {
+        const int steps = std::clamp(static_cast<int>(std::fabs(sweepDeg) / 3), 4, 240);
+        double px = cx + r * std::cos(startDeg * kRadiansPerDegree);
+        double py = cy - r * std::sin(startDeg * kRadiansPerDegree);
+        for (int i = 1; i <= steps; ++i) {
+            const double a = (startDeg + sweepDeg * i / steps) * kRadiansPerDegree;
+            const double x = cx + r * std::cos(a), y = cy - r * std::sin(a);
+            DrawLine(px, py, x, y);
+            px = x, py = y;
+        }
+    }
+    static constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
     virtual void SetWritePosition(double x, double y) = 0;
     // "\r", "\n" or "\r\n" starts a new line one text height + 2 pixels lower.
     virtual void WriteText(const std::string& text) = 0;

@@ -11,7 +11,7 @@ LineKind KindOf(std::string_view code) {
     if (code == "0") return LineKind::Frame;
     if (code == "1" || code == "2") return LineKind::Bar;
     if (code == "-1" || code == "-2") return LineKind::Seam;
-    if (code == "33" || code == "34") return LineKind::Free;
+    if (code == "33" || code == "34" || code == "35" || code == "36") return LineKind::Free;
     return LineKind::Symbol;
 }
 }  // namespace

@@ -140,6 +140,20 @@ void ImageCanvas::DrawLine(double rx1, double ry1, double rx2, double ry2) {
     Drawn();
 }
 
+void ImageCanvas::DrawArc(double cx, double cy, double r, double startDeg, double sweepDeg) {
+    // Too large for the painter's integer box: short lines instead.
+    if (!(r < 1e6)) return Canvas::DrawArc(cx, cy, r, startDeg, sweepDeg);
+    QPainter& p = Painter();
+    UseLinePen(p);
+    p.setBrush(Qt::NoBrush);
+    const QRectF box(cx - r, cy - r, 2 * r, 2 * r);
+    if (std::fabs(sweepDeg) >= 360)
+        p.drawEllipse(box);
+    else
+        p.drawArc(box, qRound(startDeg * 16), qRound(sweepDeg * 16));
+    Drawn();
+}
+
 void ImageCanvas::DrawRectangle(double rx1, double ry1, double rx2, double ry2) {
     const int x1 = PixelOf(rx1), y1 = PixelOf(ry1), x2 = PixelOf(rx2), y2 = PixelOf(ry2);
     if (IsTransparentBrush() && DrawStamped(StampShape::Outline, x1, y1, x2, y2)) return;

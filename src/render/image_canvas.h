@@ -38,6 +38,7 @@ public:
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void DrawRectangle(double x1, double y1, double x2, double y2) override;
     void InvertRectangle(int x1, int y1, int x2, int y2) override;
+    void DrawArc(double cx, double cy, double r, double startDeg, double sweepDeg) override;
     void SetWritePosition(double x, double y) override;
     void WriteText(const std::string& text) override;
 

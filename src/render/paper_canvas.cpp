@@ -1,6 +1,7 @@
 #include "render/paper_canvas.h"
 
 #include <QFontMetrics>
+#include <QPainterPath>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -57,6 +58,23 @@ void PaperCanvas::DrawLine(double x1, double y1, double x2, double y2) {
     if (!painter_) return;
     painter_->setPen(MakePen());
     painter_->drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void PaperCanvas::DrawArc(double cx, double cy, double r, double startDeg, double sweepDeg) {
+    const QRectF box(cx - r, cy - r, 2 * r, 2 * r);
+    Include(box);
+    if (!painter_) return;
+    painter_->setPen(MakePen());
+    painter_->setBrush(Qt::NoBrush);
+    if (std::fabs(sweepDeg) >= 360) {
+        painter_->drawEllipse(box);
+        return;
+    }
+    // A path keeps the arc exact on vector targets (drawArc rounds to 1/16 degree).
+    QPainterPath path;
+    path.arcMoveTo(box, startDeg);
+    path.arcTo(box, startDeg, sweepDeg);
+    painter_->drawPath(path);
 }
 
 void PaperCanvas::DrawRectangle(double x1, double y1, double x2, double y2) {

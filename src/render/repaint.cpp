@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "document/arc_geometry.h"
 #include "document/number_text.h"
 #include "render/dimensions.h"
 #include "render/symbols.h"
@@ -35,8 +36,19 @@ void DrawEntityRow(const EntityTable& table, int row, const ViewTransform& view,
         {"8", symbols::SlidingPair, true},    {"9", symbols::SlidingQuad, true},
         {"10", symbols::ApexBothSides, true}, {"-1", symbols::Seam, false},
         {"-2", symbols::Seam, false},         {"33", symbols::FreeLine, false},
-        {"34", symbols::FreeRectangle, false},
+        {"34", symbols::FreeRectangle, false}, {"36", symbols::FreeCircle, false},
     };
+    if (code == "35") {
+        const std::optional<ArcShape> arc =
+            ArcFromBulge(table.ReadReal(row, kX1), table.ReadReal(row, kY1), table.ReadReal(row, kX2),
+                         table.ReadReal(row, kY2), table.ReadReal(row, kArcBulge));
+        if (arc)
+            canvas.DrawArc(view.ScreenX(arc->cx), view.ScreenY(arc->cy), view.ScreenLength(arc->r),
+                           arc->startDeg, arc->sweepDeg);
+        else  // no bulge: the straight line between its ends
+            canvas.DrawLine(x1, y1, x2, y2);
+        return;
+    }
     if (code == "17") {
         symbols::Text(canvas, x1, y1, std::string(table.Read(row, kUnitNo)),
                       table.ReadInt(row, kInkColor), table.ReadInt(row, kTextSize),

@@ -169,6 +169,10 @@ void FreeRectangle(Canvas& c, double x1, double y1, double x2, double y2) {
     Box(c, x1, y1, x2, y2);
 }
 
+void FreeCircle(Canvas& c, double x1, double y1, double x2, double y2) {
+    c.DrawArc((x1 + x2) / 2, (y1 + y2) / 2, std::fabs(x2 - x1) / 2, 0, 360);
+}
+
 void Text(Canvas& c, double x, double y, const std::string& text, int inkColor, int sizeAtScale1,
           double viewScale) {
     c.SetFont("宋体", t(sizeAtScale1 / viewScale));

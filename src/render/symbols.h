@@ -21,6 +21,8 @@ void ApexBothSides(Canvas& c, double x1, double y1, double x2, double y2);
 void Seam(Canvas& c, double x1, double y1, double x2, double y2);
 void FreeLine(Canvas& c, double x1, double y1, double x2, double y2);
 void FreeRectangle(Canvas& c, double x1, double y1, double x2, double y2);
+// A circle inside the square (x1, y1)-(x2, y2).
+void FreeCircle(Canvas& c, double x1, double y1, double x2, double y2);
 void Text(Canvas& c, double x, double y, const std::string& text, int inkColor, int sizeAtScale1,
           double viewScale);
 

@@ -31,7 +31,7 @@ struct Extent {
 
 bool Drawn(std::string_view code) {
     static const char* const kCodes[] = {"0", "1", "2",  "3",  "4",  "5",  "6", "7",
-                                         "8", "9", "10", "-1", "-2", "33", "34"};
+                                         "8", "9", "10", "-1", "-2", "33", "34", "35", "36"};
     return std::any_of(std::begin(kCodes), std::end(kCodes),
                        [&](const char* c) { return code == c; });
 }

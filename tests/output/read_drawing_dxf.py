@@ -11,7 +11,7 @@ def main(path):
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
     counts = Counter()
-    polylines, texts, dimensions = [], [], []
+    polylines, texts, dimensions, arcs, circles = [], [], [], [], []
     for e in doc.modelspace():
         kind = e.dxftype()
         counts[e.dxf.layer + "/" + kind] += 1
@@ -21,6 +21,13 @@ def main(path):
         elif kind == "TEXT":
             texts.append({"layer": e.dxf.layer, "text": e.plain_text(), "style": e.dxf.style,
                           "height": e.dxf.height})
+        elif kind == "ARC":
+            arcs.append({"layer": e.dxf.layer, "center": list(e.dxf.center)[:2],
+                         "radius": e.dxf.radius, "start": e.dxf.start_angle,
+                         "end": e.dxf.end_angle})
+        elif kind == "CIRCLE":
+            circles.append({"layer": e.dxf.layer, "center": list(e.dxf.center)[:2],
+                            "radius": e.dxf.radius})
         elif kind == "DIMENSION":
             block = e.get_geometry_block()
             dimensions.append({"measurement": e.get_measurement(), "text": e.dxf.text,
@@ -31,7 +38,8 @@ def main(path):
                       "dimension_text": doc.header.get("$DIMTXT", 0),
                       "fonts": {s.dxf.name: s.dxf.font for s in doc.styles},
                       "counts": counts, "polylines": polylines, "texts": texts,
-                      "dimensions": dimensions}, ensure_ascii=False))
+                      "dimensions": dimensions, "arcs": arcs, "circles": circles},
+                     ensure_ascii=False))
 
 
 if __name__ == "__main__":
