@@ -123,16 +123,7 @@ bool SavePriceList(ProfileLibrary& library, PriceList& list, std::string& error)
     for (const PriceItem& item : list.items)
         run("INSERT INTO prices (position, kind, name, basis, price) VALUES (?, ?, ?, ?, ?)",
             {++position, Q(item.kind), Q(item.name), Q(item.basis), item.price});
-    if (!run.good) {
-        error = "价格表无法保存：" + q.lastError().text().toStdString();
-        db.rollback();
-        return false;
-    }
-    if (!db.commit()) {
-        error = "价格表无法保存：" + db.lastError().text().toStdString();
-        db.rollback();
-        return false;
-    }
+    if (!FinishWrite(db, q, run.good, "价格表无法保存：", error)) return false;
     ++list.version;
     return true;
 }

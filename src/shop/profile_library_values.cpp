@@ -172,16 +172,7 @@ bool SaveEngineeringValues(ProfileLibrary& library, const EngineeringValues& v,
             {Q(g.name), g.ug, g.insulating ? 1 : 0, Q(g.spacer), Q(g.note)});
     for (const Spacer& s : v.spacers)
         run("INSERT INTO spacers VALUES (?, ?, ?)", {Q(s.name), s.psi, Q(s.note)});
-    if (!run.good) {
-        error = "保存失败：" + q.lastError().text().toStdString();
-        db.rollback();
-        return false;
-    }
-    if (!db.commit()) {
-        error = "保存失败：" + db.lastError().text().toStdString();
-        return false;
-    }
-    return true;
+    return FinishWrite(db, q, run.good, "保存失败：", error);
 }
 
 }  // namespace kandrel

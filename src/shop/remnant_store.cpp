@@ -9,6 +9,7 @@
 
 #include "document/number_text.h"
 #include "shop/profile_library.h"
+#include "shop/statement_run.h"
 
 namespace kandrel {
 
@@ -52,17 +53,8 @@ bool InTransaction(ProfileLibrary& library, std::string& error, Work work) {
         return false;
     }
     QSqlQuery q(db);
-    if (!work(q)) {
-        if (error.empty()) error = "余料库无法写入：" + q.lastError().text().toStdString();
-        db.rollback();
-        return false;
-    }
-    if (!db.commit()) {
-        error = "余料库无法写入：" + db.lastError().text().toStdString();
-        db.rollback();
-        return false;
-    }
-    return true;
+    const bool good = work(q);
+    return FinishWrite(db, q, good, "余料库无法写入：", error);
 }
 
 const char* kChanged = "这条余料在您读取之后已被其他用户修改或取用，您的修改没有保存。请重新打开后再改。";

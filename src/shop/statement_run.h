@@ -2,10 +2,13 @@
 // skipped, and the query keeps that one's error for the message.
 #pragma once
 
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <string>
 
 namespace kandrel {
 
@@ -20,5 +23,17 @@ struct StatementRun {
         good = query.exec();
     }
 };
+
+// Ends a write transaction: committed when all its statements succeeded, else rolled back.
+// False with `failure` and the database's reason in `error`, unless the caller already put a
+// message of its own there.
+inline bool FinishWrite(QSqlDatabase& db, const QSqlQuery& query, bool good,
+                        const std::string& failure, std::string& error) {
+    if (good && db.commit()) return true;
+    const QSqlError reason = good ? db.lastError() : query.lastError();
+    if (error.empty()) error = failure + reason.text().toStdString();
+    db.rollback();
+    return false;
+}
 
 }  // namespace kandrel
