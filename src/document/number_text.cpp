@@ -109,8 +109,8 @@ std::size_t FormatRealTo(double value, char (&out)[32]) {
 std::size_t FormatMicrometresTo(long long micrometres, char (&out)[32]) {
     const unsigned long long a =
         micrometres < 0 ? 0ULL - static_cast<unsigned long long>(micrometres) : micrometres;
-    // Below 0.0001 "%.13g" turns to an exponent, from 13 digits on it rounds: those, and zero
-    // with its sign, take the general road.
+    // Below 0.0001 "%.13g" turns to an exponent and from 13 digits on it rounds: those take the
+    // general road.
     if (a < 100 || a >= 10'000'000'000'000ULL)
         return FormatRealTo(static_cast<double>(micrometres) / 1e6, out);
     char digits[20];

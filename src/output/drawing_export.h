@@ -95,7 +95,6 @@ ExportResult Collect(const StreamedOutput& output);
 struct StreamOutcome {
     std::string madeError;  // the output could not be made
     std::string writeReason;  // it could not be written
-    bool Written() const { return madeError.empty() && writeReason.empty(); }
 };
 StreamOutcome StreamToFile(const std::string& path, const StreamedOutput& output);
 // An output made whole, written as WriteFileSafely writes.
