@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <initializer_list>
 
 #include "document/kdb_file.h"
 #include "document/number_text.h"
@@ -12,7 +13,6 @@ namespace kandrel {
 namespace {
 
 bool IsXColumn(int column) { return column == kX1 || column == kX2; }
-bool IsCoordinateColumn(int column) { return column >= kX1 && column <= kY2; }
 
 // A coordinate cell's number: parsed at once when it is a plain number, as this program writes
 // them (every coordinate of a file passes here), else by the full reading rule.
@@ -64,30 +64,32 @@ double ReferenceViewScale(const EntityTable& table) {
 class PixelsOfView : public CellTextOverride {
 public:
     PixelsOfView(const EntityTable& table, const ViewTransform& view)
-        : view_(view), keepScale_(view.mmPerPixel != ViewTransform{}.mmPerPixel &&
+        : CellTextOverride(Bits({kRefX1, kRefX2, kOriginX, kOriginY, kSavedViewScale}),
+                           Bits({kX1, kY1, kX2, kY2})),
+          view_(view), keepScale_(view.mmPerPixel != ViewTransform{}.mmPerPixel &&
                                   table.Read(0, kRefWidth).empty()) {}
 
-    bool Override(int row, int column, std::string_view text, std::string& out) const override {
+    std::optional<std::string_view> Override(int row, int column, std::string_view text,
+                                             Text& out) const override {
         if (row == 0) {
             if (column == kOriginX) return Put(view_.x != 0, view_.x, out);
             if (column == kOriginY) return Put(view_.y != 0, view_.y, out);
             if (column == kSavedViewScale) return Put(keepScale_, view_.ViewScale(), out);
-            if (column != kRefX1 && column != kRefX2) return false;
-        } else if (!IsCoordinateColumn(column)) {
-            return false;
         }
-        if (text.empty()) return false;
+        if (text.empty()) return std::nullopt;
         const double mm = CellNumber(text);
-        char buffer[32];
-        out.assign(NumberText(IsXColumn(column) || row == 0 ? view_.ScreenX(mm) : view_.ScreenY(mm),
-                            buffer));
-        return true;
+        return NumberText(IsXColumn(column) || row == 0 ? view_.ScreenX(mm) : view_.ScreenY(mm),
+                          out);
     }
 
 private:
-    static bool Put(bool wanted, double value, std::string& out) {
-        out = wanted ? FormatReal(value) : std::string();
-        return true;
+    static constexpr std::uint64_t Bits(std::initializer_list<int> columns) {
+        std::uint64_t bits = 0;
+        for (int c : columns) bits |= std::uint64_t{1} << c;
+        return bits;
+    }
+    static std::string_view Put(bool wanted, double value, Text& out) {
+        return wanted ? NumberText(value, out) : std::string_view();
     }
     const ViewTransform& view_;
     bool keepScale_;

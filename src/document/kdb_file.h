@@ -2,6 +2,8 @@
 // is written (kdb_writer.cpp); versions 1 to 6 are read (kdb_reader.cpp).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,12 +12,22 @@
 
 namespace kandrel {
 
-// Lets a writer store some cells other than memory holds them: true with `out` filled replaces
-// the cell's text (empty cells are asked too).
+// Lets a writer store some cells other than memory holds them. Only the columns named in the
+// masks are asked (empty cells too): a file has a million cells and most are stored as they are.
 class CellTextOverride {
 public:
+    static constexpr int kMaxText = 32;
+    using Text = char[kMaxText];
+
+    CellTextOverride(std::uint64_t firstRowColumns, std::uint64_t otherRowColumns)
+        : firstRowColumns(firstRowColumns), otherRowColumns(otherRowColumns) {}
     virtual ~CellTextOverride() = default;
-    virtual bool Override(int row, int column, std::string_view text, std::string& out) const = 0;
+    // The text to store in place of `text`, written to `out` (at most kMaxText bytes) and
+    // returned; nothing keeps the cell's own.
+    virtual std::optional<std::string_view> Override(int row, int column, std::string_view text,
+                                                      Text& out) const = 0;
+
+    const std::uint64_t firstRowColumns, otherRowColumns;  // bit c: column c
 };
 
 // Writes the table to `path` as version 6, safely (see WriteFileSafely: a failed save leaves

@@ -256,16 +256,19 @@ void CollectCellSections(const Table& table, const CellTextOverride* override,
         return w;
     };
     const int rows = table.RowCount(), columns = table.ColumnCount();
-    std::string replaced;
+    CellTextOverride::Text replaced;
     for (int r = 0; r < rows; ++r) {
         const Cell* row = table.CellAt(r, 0);
+        const std::uint64_t asked =
+            !override ? 0 : r == 0 ? override->firstRowColumns : override->otherRowColumns;
         for (int c = 0; c < columns; ++c) {
             const Cell& cell = row[c];
             // Null for nearly every cell: no colours, font, picture, check, diagonal, margin
             // or mask.
             const CellExtras* x = cell.Extras();
             std::string_view text = cell.text;
-            if (override && override->Override(r, c, text, replaced)) text = replaced;
+            if (c < 64 && (asked >> c & 1))
+                if (const auto other = override->Override(r, c, text, replaced)) text = *other;
             if (!text.empty() || (x && (x->check != 0 || !x->picture.empty()))) {
                 ++out.counts[kText];
                 WriteTextRecord(out.file, out.memo, r, c, text, cell.Check(), cell.Picture());
