@@ -20,6 +20,7 @@
 #include <set>
 
 #include "cutting/arc_flow.h"
+#include "cutting/bar_count_search.h"
 #include "cutting/cbc_stop.h"
 #include "cutting/greedy_packing.h"
 #include "cutting/knapsack_pricing.h"
@@ -135,6 +136,9 @@ class Optimiser {
     void StartFromOneSize();
     // The exact flow model where its graph is small: proves the best plan or finds a better.
     void SolveArcFlowModel();
+    // Where the rounded bound is one bar below the best plan: a plan of that many bars, or
+    // the proof that there is none, by branch-and-price.
+    void SearchOneBarFewer();
     bool Proven() const { return best_ && bestCost_ <= bound_ + kEps; }
     // Branch-and-bound nodes that a share of the work left buys.
     int NodesFor(double share, long long perNode) const {
@@ -635,6 +639,23 @@ void Optimiser::SolveArcFlowModel() {
     Report();
 }
 
+void Optimiser::SearchOneBarFewer() {
+    if (objective_ != CuttingObjective::Bars || p_.capacity.size() != 1 || !best_) return;
+    const int fewer = static_cast<int>(best_->size()) - 1;
+    if (bound_ < fewer - kEps || (p_.available[0] >= 0 && p_.available[0] < fewer)) return;
+    BarCountSearch search;
+    search.bars = fewer;
+    search.columns = columns_;
+    search.columns.insert(search.columns.end(), best_->begin(), best_->end());
+    search.workLimit = (workLimit_ - work_) / 2;
+    search.stopped = [this] { return ClockStopped(kSearchShare); };
+    BarCountResult result = SearchBarCount(p_, search);
+    work_ += result.work;
+    const bool found = !result.bars.empty();
+    if (found) Offer(std::move(result.bars));
+    if (result.closed) bound_ = std::max(bound_, static_cast<double>(found ? fewer : fewer + 1));
+    Report();
+}
 
 // Fewer distinct patterns (saw set-ups) at the same bars and waste: a batch of bars cut alike,
 // as many as the demand allows, is fixed at a time as long as the pieces left still pack onto
@@ -789,6 +810,7 @@ CuttingPlan Optimiser::Run() {
             if (std::optional<std::vector<Bar>> bars =
                     FillBestFirst(p_, p_.demand, p_.available, SearchStopped(), work_))
                 Offer(std::move(*bars));
+        if (!Proven() && !Stopped()) SearchOneBarFewer();
         if (!Proven() && !Stopped()) SolveArcFlowModel();
         // Dives that branch differently and re-packing from what they reach, with a short
         // integer master on the growing pool of patterns between them, then the integer master
