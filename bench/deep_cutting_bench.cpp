@@ -5,6 +5,7 @@
 // the "within 1 s / 10 s" reading on this machine.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -22,6 +23,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <ClpSimplex.hpp>
 
 #include "cutting/bar_optimiser.h"
 #include "cutting/greedy_packing.h"
@@ -261,30 +264,40 @@ void RunMixedStockLists() {
     std::fflush(stdout);
 }
 
-// Lists whose LP bound, an integer, is one bar below the optimum: found among random small
-// lists (capacity 10..60, 2..5 lengths, 1..5 of each) by solving the LP over every pattern and
-// the optimum exhaustively.
+// Lists whose LP bound, an integer, is one bar below the optimum. The small ones were found
+// among random small lists (capacity 10..60, 2..5 lengths, 1..5 of each) by solving the LP over
+// every pattern and the optimum exhaustively, the others among lists of the families below,
+// with the LP bound worked out by this bench and the optimum confirmed by the arc-flow model on
+// CBC run to the end.
 void RunNonIrupLists() {
     struct List {
+        long long unit;  // tenths of a millimetre per unit of the list
         long long capacity;
         std::vector<PieceDemand> pieces;
         int optimum;
     };
+    const long long small = 100 * kTenthsPerMillimetre;
     const List lists[] = {
-        {56, {{18, 4}, {28, 3}, {11, 3}, {30, 4}}, 7},
-        {57, {{28, 3}, {13, 5}, {17, 3}, {30, 4}}, 7},
-        {27, {{15, 3}, {9, 5}, {13, 5}, {6, 5}}, 8},
-        {34, {{7, 2}, {17, 3}, {6, 5}, {13, 3}, {22, 3}}, 7},
-        {42, {{23, 1}, {24, 1}, {14, 5}, {21, 5}, {9, 3}}, 7},
-        {49, {{31, 2}, {11, 3}, {19, 5}, {23, 5}, {9, 3}}, 8},
+        {small, 56, {{18, 4}, {28, 3}, {11, 3}, {30, 4}}, 7},
+        {small, 57, {{28, 3}, {13, 5}, {17, 3}, {30, 4}}, 7},
+        {small, 27, {{15, 3}, {9, 5}, {13, 5}, {6, 5}}, 8},
+        {small, 34, {{7, 2}, {17, 3}, {6, 5}, {13, 3}, {22, 3}}, 7},
+        {small, 42, {{23, 1}, {24, 1}, {14, 5}, {21, 5}, {9, 3}}, 7},
+        {small, 49, {{31, 2}, {11, 3}, {19, 5}, {23, 5}, {9, 3}}, 8},
+        {kTenthsPerMillimetre, 1237,
+         {{617, 5}, {600, 2}, {599, 3}, {579, 6}, {572, 5}, {503, 6}, {496, 2}, {485, 6},
+          {456, 4}, {440, 4}, {415, 1}, {411, 6}, {398, 4}, {332, 4}, {325, 1}, {319, 6},
+          {290, 4}, {289, 3}, {269, 5}, {268, 5}, {261, 5}, {255, 4}, {239, 3}, {236, 5},
+          {229, 5}, {225, 3}, {224, 2}, {191, 4}, {160, 2}},
+         36},
     };
     int proven = 0, atOptimum = 0, invalid = 0;
     double seconds = 0, worst = 0;
     for (const List& list : lists) {
         CuttingRequest request;
-        request.stock = {{list.capacity * 100 * kTenthsPerMillimetre}};
+        request.stock = {{list.capacity * list.unit}};
         for (PieceDemand piece : list.pieces) {
-            piece.length *= 100 * kTenthsPerMillimetre;
+            piece.length *= list.unit;
             request.pieces.push_back(piece);
         }
         CuttingOptions options;
@@ -303,6 +316,127 @@ void RunNonIrupLists() {
                 "%d invalid\n",
                 n, atOptimum, proven, seconds / n, worst, invalid);
     std::fflush(stdout);
+}
+
+// The Gilmore-Gomory LP bound worked out here, apart from the optimiser: columns priced by a
+// plain 0/1 knapsack over every piece. Lengths and capacity in any one unit.
+double LpBound(const std::vector<long long>& pieces, long long capacity) {
+    std::map<long long, int, std::greater<>> counts;
+    for (long long p : pieces) ++counts[p];
+    std::vector<long long> length;
+    std::vector<int> demand;
+    for (auto [l, d] : counts) {
+        length.push_back(l);
+        demand.push_back(d);
+    }
+    const int n = static_cast<int>(length.size());
+    ClpSimplex lp;
+    lp.setLogLevel(0);
+    lp.resize(n, 0);
+    for (int i = 0; i < n; ++i) {
+        lp.setRowLower(i, demand[i]);
+        lp.setRowUpper(i, COIN_DBL_MAX);
+        double fit = static_cast<double>(std::min<long long>(demand[i], capacity / length[i]));
+        lp.addColumn(1, &i, &fit, 0, COIN_DBL_MAX, 1);
+    }
+    for (;;) {
+        lp.primal();
+        const double* dual = lp.dualRowSolution();
+        std::vector<double> best(static_cast<size_t>(capacity + 1), 0);
+        std::vector<std::vector<char>> took(static_cast<size_t>(pieces.size()));
+        std::vector<int> item;
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < demand[i]; ++c) item.push_back(i);
+        for (size_t k = 0; k < item.size(); ++k) {
+            took[k].assign(static_cast<size_t>(capacity + 1), 0);
+            const long long w = length[item[k]];
+            for (long long c = capacity; c >= w; --c)
+                if (best[c - w] + dual[item[k]] > best[c] + 1e-12) {
+                    best[c] = best[c - w] + dual[item[k]];
+                    took[k][c] = 1;
+                }
+        }
+        if (best[capacity] <= 1 + 1e-9) return lp.objectiveValue();
+        std::vector<double> column(n, 0);
+        for (long long c = capacity, k = static_cast<long long>(item.size()) - 1; k >= 0; --k)
+            if (took[k][c]) {
+                column[item[k]] += 1;
+                c -= length[item[k]];
+            }
+        std::vector<int> rows;
+        std::vector<double> values;
+        for (int i = 0; i < n; ++i)
+            if (column[i] > 0) {
+                rows.push_back(i);
+                values.push_back(column[i]);
+            }
+        lp.addColumn(static_cast<int>(rows.size()), rows.data(), values.data(), 0, COIN_DBL_MAX, 1);
+    }
+}
+
+// Generated families searched for lists whose LP bound rounds up to fewer bars than the
+// optimum: a list counts as such once a plan is proven with more bars than the bound this
+// bench works out itself. "open" lists end above that bound unproven: either such a list left
+// unproven or a plan over the optimum. cpu/LP: the optimiser's CPU time over that of the
+// bench's own LP bound on the same lists.
+void RunNonIrupFamilies(bool quick) {
+    struct NonIrupFamily {
+        const char* name;
+        int lists;
+        std::function<std::pair<long long, std::vector<long long>>(std::mt19937&)> make;
+    };
+    const NonIrupFamily families[] = {
+        // Bars of 1000, 160..200 pieces of 1..800: the make of the classic hard lists.
+        {"hard28-type", quick ? 40 : 400,
+         [](std::mt19937& r) {
+             std::vector<long long> pieces(std::uniform_int_distribution<size_t>(160, 200)(r));
+             for (long long& p : pieces) p = std::uniform_int_distribution<long long>(1, 800)(r);
+             return std::pair{1000LL, pieces};
+         }},
+        // Bars of 1000..10000, 10..30 lengths of an eighth to a half of it, 1..6 of each.
+        {"mixed lengths", quick ? 200 : 2000,
+         [](std::mt19937& r) {
+             const long long capacity = std::uniform_int_distribution<long long>(1000, 10000)(r);
+             std::vector<long long> pieces;
+             const int lengths = std::uniform_int_distribution<int>(10, 30)(r);
+             for (int k = 0; k < lengths; ++k)
+                 pieces.insert(pieces.end(), std::uniform_int_distribution<int>(1, 6)(r),
+                               std::uniform_int_distribution<long long>(capacity / 8, capacity / 2)(r));
+             return std::pair{capacity, pieces};
+         }},
+    };
+    for (const NonIrupFamily& family : families) {
+        std::mt19937 random(77);
+        int proven = 0, open = 0, invalid = 0;
+        double lpSeconds = 0, cpuSeconds = 0, worst = 0;
+        for (int l = 0; l < family.lists; ++l) {
+            const auto [capacity, pieces] = family.make(random);
+            double cpu0 = ThreadSeconds();
+            const long long bound =
+                static_cast<long long>(std::ceil(LpBound(pieces, capacity) - 1e-6));
+            lpSeconds += ThreadSeconds() - cpu0;
+            CuttingRequest request;
+            request.stock = {{capacity * kTenthsPerMillimetre}};
+            for (long long p : pieces) request.pieces.push_back({p * kTenthsPerMillimetre, 1});
+            CuttingOptions options;
+            options.timeLimitSeconds = 10;
+            options.fewestPatterns = false;
+            cpu0 = ThreadSeconds();
+            const CuttingPlan plan = OptimiseCutting(request, options);
+            const double cpu = ThreadSeconds() - cpu0;
+            cpuSeconds += cpu;
+            invalid += !ValidateCuttingPlan(request, plan).empty();
+            if (plan.bars > bound) {
+                ++(plan.provenOptimal ? proven : open);
+                worst = std::max(worst, cpu);
+            }
+        }
+        std::printf("non-IRUP %-14s %5d lists: %3d proven above the LP bound, %3d open above it; "
+                    "cpu/LP %.2f, worst of those %.2f s cpu, %d invalid\n",
+                    family.name, family.lists, proven, open,
+                    cpuSeconds / std::max(lpSeconds, 1e-9), worst, invalid);
+        std::fflush(stdout);
+    }
 }
 
 // kandrel-cut's whole run (reading, planning, writing) on a huge order in a child process, for
@@ -498,7 +632,10 @@ int main(int argc, char** argv) {
     if (std::string("stages").starts_with(only)) RunStages();
     if (std::string("two sizes").starts_with(only)) RunTwoSizeShop(quick ? 5 : 30);
     if (std::string("mixed stock").starts_with(only)) RunMixedStockLists();
-    if (std::string("non-IRUP").starts_with(only)) RunNonIrupLists();
+    if (std::string("non-IRUP").starts_with(only)) {
+        RunNonIrupLists();
+        RunNonIrupFamilies(quick);
+    }
     if (std::string("repeat").starts_with(only)) RunRepeatUnderLoad();
     if (std::string("huge").starts_with(only)) {
         RunHugeOrder(10000, 1, 10);

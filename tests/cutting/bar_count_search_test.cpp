@@ -14,6 +14,7 @@
 #include <map>
 #include <random>
 
+#include "cutting/arc_flow.h"
 #include "cutting/bar_optimiser.h"
 
 namespace kandrel {
@@ -150,6 +151,30 @@ TEST(BarCountSearch, ProvesListsWhoseLpBoundRoundsBelowTheOptimum) {
         EXPECT_EQ(plan.bars, bound + 1) << list.capacity;
         EXPECT_TRUE(plan.provenOptimal) << list.capacity;
     }
+}
+
+TEST(BarCountSearch, ProvesALargerListThatTheArcFlowModelConfirms) {
+    // 115 pieces of 29 lengths: the LP bound rounds up to 35 bars, the optimum is 36.
+    const PackingProblem p = Problem(
+        {1237,
+         {{617, 5}, {600, 2}, {599, 3}, {579, 6}, {572, 5}, {503, 6}, {496, 2}, {485, 6},
+          {456, 4}, {440, 4}, {415, 1}, {411, 6}, {398, 4}, {332, 4}, {325, 1}, {319, 6},
+          {290, 4}, {289, 3}, {269, 5}, {268, 5}, {261, 5}, {255, 4}, {239, 3}, {236, 5},
+          {229, 5}, {225, 3}, {224, 2}, {191, 4}, {160, 2}}});
+    ArcFlowInput flow{p.weight, p.demand, p.capacity, p.cost, p.available};
+    flow.cutoff = 35.5;
+    flow.seconds = 600;
+    const ArcFlowResult confirmed = SolveArcFlow(flow);
+    ASSERT_TRUE(confirmed.built);
+    ASSERT_TRUE(confirmed.closed);
+    ASSERT_TRUE(confirmed.bars.empty());
+
+    const BarCountResult none = SearchBarCount(p, Search(35));
+    EXPECT_TRUE(none.closed);
+    EXPECT_TRUE(none.bars.empty());
+    const BarCountResult some = SearchBarCount(p, Search(36));
+    EXPECT_TRUE(some.closed);
+    ExpectPlan(p, some.bars, 36);
 }
 
 TEST(BarCountSearch, FindsAPlanWhereTheBoundIsReached) {
