@@ -6,6 +6,7 @@
 
 #include "commands/command_line.h"
 #include "commands/copy_mirror.h"
+#include "commands/frame_splice.h"
 #include "commands/match_tool.h"
 #include "commands/pane_bars.h"
 #include "commands/pane_hit_test.h"

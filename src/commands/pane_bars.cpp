@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "commands/command_line.h"
+#include "commands/frame_splice.h"
 #include "document/number_text.h"
 
 namespace kandrel {
@@ -50,8 +51,10 @@ void Finish(Workbench& bench) {
 double Span(const PickedPane& p) { return p.vertical ? p.right - p.left : p.bottom - p.top; }
 
 std::string DistanceQuestion(const PickedPane& p) {
-    return std::string(p.vertical ? kMullionDistanceQuestion : kTransomDistanceQuestion) + "<" +
-           FormatReal(MeasuredMillimetres(p.clicked)) + ">:";
+    const char* question = p.splice
+                                ? (p.vertical ? kVerticalSpliceQuestion : kHorizontalSpliceQuestion)
+                                : (p.vertical ? kMullionDistanceQuestion : kTransomDistanceQuestion);
+    return std::string(question) + "<" + FormatReal(MeasuredMillimetres(p.clicked)) + ">:";
 }
 
 const char* BarLabel(bool vertical) { return vertical ? "竖梃" : "横梃"; }
@@ -77,12 +80,23 @@ void AnswerDistance(Workbench& bench, const std::string& answer) {
         }
         offset = *typed;
     }
-    if (!RealGreater(offset, 0) || !RealLess(offset, Span(p))) {
-        Log(bench, std::string("距离必须大于0且小于窗格的") + (p.vertical ? "宽度" : "高度") +
+    // A splice leaves room for the joint before the second frame.
+    const double least = p.splice ? kSpliceJointMm : 0;
+    if (!RealGreater(offset, least) || !RealLess(offset, Span(p))) {
+        Log(bench, "距离必须大于" + FormatReal(least) + "且小于" + (p.splice ? "外框" : "窗格") +
+                       "的" + (p.vertical ? "宽度" : "高度") +
                        FormatReal(MeasuredLength(0, Span(p))) + "，请重新输入。");
         return Ask(bench, DistanceQuestion(p));
     }
-    bench.Edit(BarLabel(p.vertical), [&] { AppendBar(bench, p, offset); });
+    if (p.splice) {
+        const std::string refused = SpliceFrameAt(bench, p, offset);
+        if (!refused.empty()) {
+            Log(bench, "不能在此拼接：" + refused + "。请输入别的距离，或按 Esc 取消。");
+            return Ask(bench, DistanceQuestion(p));
+        }
+    } else {
+        bench.Edit(BarLabel(p.vertical), [&] { AppendBar(bench, p, offset); });
+    }
     Finish(bench);
 }
 
@@ -122,6 +136,13 @@ void AskBarDistance(Workbench& bench, const PaneRect& pane, bool vertical, doubl
     Ask(bench, DistanceQuestion(p));
 }
 
+void AskSpliceDistance(Workbench& bench, const PaneRect& frame, bool standing, double along) {
+    AskBarDistance(bench, frame, standing, along);
+    PickedPane& p = *bench.state.pickedPane;
+    p.splice = true;
+    Ask(bench, DistanceQuestion(p));
+}
+
 void AskDivision(Workbench& bench, const PaneRect& pane) {
     bench.state.pickedPane.emplace(
         PickedPane{pane.left, pane.top, pane.right, pane.bottom, pane.unitNo, true, 0});
@@ -137,7 +158,8 @@ bool AnswerPaneQuestion(Workbench& bench, const std::string& line,
         if (c != ' ') question += c;
     const std::string answer = parts.size() > 1 ? parts[1] : std::string();
     const bool distance =
-        question == kMullionDistanceQuestion || question == kTransomDistanceQuestion;
+        question == kMullionDistanceQuestion || question == kTransomDistanceQuestion ||
+        question == kHorizontalSpliceQuestion || question == kVerticalSpliceQuestion;
     if (!distance && question != kDivideDirectionQuestion && question != kDividePartsQuestion)
         return false;
     bench.ports.commandLog.Append(line + "\r\n");

@@ -1,5 +1,4 @@
-// Finding the pane under the pointer on the rendered picture, and splitting a whole frame into
-// two spliced frames there.
+// Finding the pane under the pointer on the rendered picture.
 #pragma once
 
 #include "commands/workbench.h"
@@ -23,11 +22,5 @@ PaneRect PaneHitTest(const EntityTable& table, const ViewTransform& view, const 
 
 // The same on the workbench's canvas, whatever is selected.
 PaneRect PaneHitTest(Workbench& bench, int x, int y);
-
-// Cuts the undivided frame under (x, y) into an upper and a lower frame joined at y (pixels),
-// kSpliceJointMm apart.
-void SpliceHorizontal(Workbench& bench, int x, int y);
-// Cuts it into a left and a right frame joined at x.
-void SpliceVertical(Workbench& bench, int x, int y);
 
 }  // namespace kandrel

@@ -59,6 +59,9 @@ struct PickedPane {
     bool vertical = true;
     // The click's distance from the pane's left (top) edge, kept exact for Enter.
     double clicked = 0;
+    // A splice's frame (the whole frame around the clicked pane) rather than a bar's pane;
+    // `vertical` then means a standing joint (ss).
+    bool splice = false;
 };
 
 struct DrawingState {

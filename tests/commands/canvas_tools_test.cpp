@@ -163,12 +163,14 @@ TEST(CanvasTools, NoPaneNoRow) {
     EXPECT_EQ(f.state.pendingCommand, pending::kIdle);
 }
 
-TEST(CanvasTools, SplicesCutOnlyAWholeFrame) {
+TEST(CanvasTools, SplicesCutAtTheClickOnceEnterConfirmsIt) {
     {
         Canvas f;
         f.Frame(100, 100, 400, 300);
         f.state.pendingCommand = pending::kHorizontalSplice;
         f.Click(250, 200);
+        EXPECT_EQ(f.table.RowCount(), 2);
+        f.Type("\n");
         ASSERT_EQ(f.table.RowCount(), 4);
         EXPECT_EQ(f.Row(1), (Cells{"外框", "0", "100", "100", "400", "194", "1", "1"}));
         EXPECT_EQ(f.Row(2), (Cells{"外框", "0", "100", "200", "400", "300", "2", "1"}));
@@ -180,6 +182,7 @@ TEST(CanvasTools, SplicesCutOnlyAWholeFrame) {
         f.Frame(100, 100, 400, 300);
         f.state.pendingCommand = pending::kVerticalSplice;
         f.Click(250, 200);
+        f.Type("\n");
         ASSERT_EQ(f.table.RowCount(), 5);
         EXPECT_EQ(f.Row(2), (Cells{"外框", "0", "100", "100", "244", "300", "2", "2"}));
         EXPECT_EQ(f.Row(3), (Cells{"外框", "0", "250", "100", "400", "300", "3", "2"}));
@@ -191,9 +194,11 @@ TEST(CanvasTools, SplicesCutOnlyAWholeFrame) {
         f.Bar(EntityType::Mullion, 250, 100, 250, 300, 1);
         f.state.pendingCommand = pending::kHorizontalSplice;
         f.Click(150, 200);
-        EXPECT_EQ(f.table.RowCount(), 3);
-        EXPECT_EQ(f.table.Read(1, kY2), "3000");
-        EXPECT_NE(f.commandLog.text.find("不能在此拼接"), std::string::npos) << f.commandLog.text;
+        f.Type("\n");
+        // The mullion across the joint is cut into one piece in each frame.
+        ASSERT_EQ(f.table.RowCount(), 6);
+        EXPECT_EQ(f.Row(2), (Cells{"竖梃", "1", "250", "100", "250", "194", "2", "1"}));
+        EXPECT_EQ(f.Row(5), (Cells{"竖梃", "1", "250", "200", "250", "300", "5", "1"}));
     }
 }
 

@@ -2,12 +2,18 @@
 // them, through Qt's own event delivery.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include "app/main_window.h"
+#include "document/number_text.h"
+#include "render/dimensions.h"
 #include "ui/canvas_widget.h"
 
 namespace kandrel {
@@ -30,6 +36,33 @@ struct Session {
         QTest::mouseMove(handle(), OnCanvas(x, y));
         QTest::mousePress(handle(), button, {}, OnCanvas(x, y));
         QTest::mouseRelease(handle(), button, {}, OnCanvas(x, y));
+    }
+    // A click where the view shows a place in millimetres.
+    void ClickAt(double mmX, double mmY) {
+        const ViewTransform& v = window.State().view;
+        Click(PixelOf(v.ScreenX(mmX)), PixelOf(v.ScreenY(mmY)));
+    }
+    // Wheel notches over the canvas point (x, y), zooming about it.
+    void Wheel(int notches, int x, int y) {
+        QTest::mouseMove(handle(), OnCanvas(x, y));
+        QWheelEvent event(QPointF(x, y), QPointF(OnCanvas(x, y)), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.CanvasView(), &event);
+    }
+    // Rows from `first` on: type code, x1,y1 x2,y2 as they are saved.
+    std::vector<std::string> Rows(int first) {
+        const EntityTable& t = window.Table();
+        std::vector<std::string> rows;
+        for (int r = first; r < t.RowCount(); ++r)
+            rows.push_back(std::string(t.Read(r, kTypeCode)) + " " + std::string(t.Read(r, kX1)) +
+                           "," + std::string(t.Read(r, kY1)) + " " + std::string(t.Read(r, kX2)) +
+                           "," + std::string(t.Read(r, kY2)));
+        return rows;
+    }
+    bool HasLabel(const std::string& label) {
+        for (const Dimension& d : ComputeDimensions(window.Table(), window.State().view, false))
+            if (d.label == label) return true;
+        return false;
     }
 };
 
@@ -79,6 +112,44 @@ TEST(DrawingSession, TypedFrameClickedMullionAndMiddleButtonPan) {
     EXPECT_EQ(s.window.State().view.ScreenY(100), 20);
     QTest::mouseRelease(s.handle(), Qt::MiddleButton, {}, s.OnCanvas(320, 310));
     EXPECT_EQ(s.window.State().pendingCommand, pending::kAfterMiddlePan);
+}
+
+// Bars and splices at a typed distance after a real click, with the view zoomed by the wheel.
+TEST(DrawingSession, TypedDistancesAfterAClickAtSeveralZooms) {
+    const struct Case {
+        int notches;
+        const char* word;
+        double clickX, clickY;  // millimetres
+        const char* typed;      // "" is Enter: the click
+        std::vector<std::string> rows;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {0, "s", 1100, 700, "750", {"1 850,100 850,1300"}, {"750"}},
+        {2, "s", 1300, 400, "750", {"1 850,100 850,1300"}, {"750"}},
+        {-2, "h", 600, 1000, "750", {"2 100,850 1600,850"}, {"750", "450"}},
+        {1, "hh", 800, 900, "750",
+         {"0 100,100 1600,790", "0 100,850 1600,1300", "-1 100,820 1600,820"}, {"690", "450"}},
+        {0, "ss", 900, 700, "",
+         {"0 100,100 840,1300", "0 900,100 1600,1300", "-2 870,100 870,1300"}, {"740", "700"}},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        s.Type("w");
+        s.Type("100,100");
+        s.Type("@1500,1200");
+        s.Wheel(c.notches, 120, 90);
+        EXPECT_EQ(s.window.State().view.mmPerPixel != 10, c.notches != 0) << c.notches;
+        s.Type(c.word);
+        s.ClickAt(c.clickX, c.clickY);
+        EXPECT_EQ(s.window.Table().RowCount(), 2) << c.word << " " << c.notches;
+        s.Type(c.typed);
+        std::vector<std::string> rows = c.rows;
+        if (c.rows.size() == 1) rows.insert(rows.begin(), "0 100,100 1600,1300");
+        EXPECT_EQ(s.Rows(1), rows) << c.word << " " << c.notches;
+        for (const std::string& label : c.labels)
+            EXPECT_TRUE(s.HasLabel(label)) << c.word << " " << c.notches << ": " << label;
+        EXPECT_EQ(s.window.CommandInput()->text(), QStringLiteral("命令:"));
+    }
 }
 
 TEST(DrawingSession, BackspaceKeepsTheQuestionAndEscResets) {

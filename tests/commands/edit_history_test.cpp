@@ -69,7 +69,7 @@ struct EditCase {
     std::function<void(Drawing&)> setup = {};
 };
 
-// Splices need a frame without bars.
+// A frame of its own to splice.
 void SecondFrame(Drawing& d) {
     d.table.AppendEntity(EntityType::Frame, 5500, 1000, 7500, 4000, 2);
     d.bench.Repaint();
@@ -92,9 +92,11 @@ const EditCase kEdits[] = {
          d.state.pendingCommand = 5;
          d.Click(200, 250);
      }},
-    {"horizontal splice", "水平拼接", [](Drawing& d) { d.Type("hh\n"), d.Click(650, 250); },
+    {"horizontal splice", "水平拼接",
+     [](Drawing& d) { d.Type("hh\n"), d.Click(650, 250), d.Type("\n"); },
      SecondFrame},
-    {"vertical splice", "垂直拼接", [](Drawing& d) { d.Type("ss\n"), d.Click(650, 250); },
+    {"vertical splice", "垂直拼接",
+     [](Drawing& d) { d.Type("ss\n"), d.Click(650, 250), d.Type("\n"); },
      SecondFrame},
     {"free line", "直线",
      [](Drawing& d) {

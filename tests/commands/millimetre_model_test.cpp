@@ -140,6 +140,7 @@ TEST(MillimetreModel, ASpliceIsSixtyMillimetresAtEveryZoom) {
         const int y = PixelOf(v.ScreenY(800)), x = PixelOf(v.ScreenX(1000));
         d.state.pendingCommand = pending::kHorizontalSplice;
         d.Click(x, y);
+        d.Type("\n");  // the click's place
         ASSERT_EQ(d.table.RowCount(), 4) << notches;
         const double top = d.table.ReadReal(1, kY2), lower = d.table.ReadReal(2, kY1);
         EXPECT_DOUBLE_EQ(lower - top, kSpliceJointMm) << notches;

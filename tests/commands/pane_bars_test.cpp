@@ -11,38 +11,12 @@
 #include "document/number_text.h"
 #include "render/dimensions.h"
 #include "render/view.h"
-#include "support/fake_workbench_ports.h"
+#include "support/drafter.h"
 
 namespace kandrel {
 namespace {
 
-struct Drafter : test::WiredBench {
-    // A click at a place in millimetres, wherever the view shows it.
-    void ClickAt(double mmX, double mmY) {
-        const ViewTransform& v = state.view;
-        Click(PixelOf(v.ScreenX(mmX)), PixelOf(v.ScreenY(mmY)));
-    }
-    std::vector<std::string> Labels() const {
-        std::vector<std::string> labels;
-        for (const Dimension& d : ComputeDimensions(table, state.view, false))
-            labels.push_back(d.label);
-        return labels;
-    }
-    bool HasLabel(const std::string& label) const {
-        const auto labels = Labels();
-        return std::find(labels.begin(), labels.end(), label) != labels.end();
-    }
-    // Rows from `first` on: kind, x1, y1, x2, y2 as saved.
-    std::vector<std::string> Rows(int first) const {
-        std::vector<std::string> rows;
-        for (int r = first; r < table.RowCount(); ++r)
-            rows.push_back(std::string(table.Read(r, kKindName)) + " " +
-                           std::string(table.Read(r, kX1)) + "," +
-                           std::string(table.Read(r, kY1)) + " " +
-                           std::string(table.Read(r, kX2)) + "," + std::string(table.Read(r, kY2)));
-        return rows;
-    }
-};
+using test::Drafter;
 
 // A window 1500 x 1200 at (0, 0) with a mullion at 500: panes [0, 500] and [500, 1500].
 void DrawWindow(Drafter& d) {
