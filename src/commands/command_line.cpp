@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "commands/bar_delete.h"
 #include "commands/copy_mirror.h"
 #include "commands/drag_timer.h"
 #include "commands/file_commands.h"
@@ -628,11 +629,31 @@ void DeleteSelectedRows(Workbench& bench) {
     std::vector<int> rows;
     const std::vector<int>& marks = bench.state.selectionMarks;
     for (size_t i = 0; i < marks.size(); ++i)
-        if (marks[i] == 1) rows.push_back(static_cast<int>(i) + 1);
-    std::sort(rows.rbegin(), rows.rend());
+        if (marks[i] == 1 && static_cast<int>(i) + 1 < bench.table.RowCount())
+            rows.push_back(static_cast<int>(i) + 1);
+    // Bars that end on a deleted bar would hang in the air: the user chooses.
+    const std::vector<BarEnd> hanging = HangingBarEnds(bench.table, rows);
+    bool extend = false;
+    if (!hanging.empty()) {
+        const MessageAnswer answer = bench.ports.messages.Show(
+            "删除",
+            "所选的梃上还连着 " + FormatInt(BarsOf(hanging)) +
+                " 根梃的端头。\n是否把它们延伸到下一根梃或外框？\n\n"
+                "是：延伸它们，再删除所选\n否：只删除所选，它们保持原样\n取消：不删除",
+            MessageButtons::YesNoCancel, MessageIcon::Question);
+        if (answer != MessageAnswer::Yes && answer != MessageAnswer::No) {
+            bench.ports.commandLog.Append("已取消删除。\r\n");
+            bench.state.selectionMarks.clear();
+            bench.Repaint();
+            return;
+        }
+        extend = answer == MessageAnswer::Yes;
+    }
     bench.Edit("删除", [&] {
-        for (int row : rows)
-            if (row < bench.table.RowCount()) bench.Editing().DeleteRow(row);
+        if (extend)
+            for (int row : ExtendBarEnds(bench.Editing(), hanging, rows)) rows.push_back(row);
+        std::sort(rows.rbegin(), rows.rend());
+        for (int row : rows) bench.Editing().DeleteRow(row);
     });
     bench.state.selectionMarks.clear();
     bench.Repaint();

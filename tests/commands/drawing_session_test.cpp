@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "document/number_text.h"
 #include "render/dimensions.h"
+#include "support/fake_ports.h"
 #include "ui/canvas_widget.h"
 
 namespace kandrel {
@@ -36,6 +37,12 @@ struct Session {
         QTest::mouseMove(handle(), OnCanvas(x, y));
         QTest::mousePress(handle(), button, {}, OnCanvas(x, y));
         QTest::mouseRelease(handle(), button, {}, OnCanvas(x, y));
+    }
+    void Drag(int x0, int y0, int x1, int y1) {
+        QTest::mouseMove(handle(), OnCanvas(x0, y0));
+        QTest::mousePress(handle(), Qt::LeftButton, {}, OnCanvas(x0, y0));
+        QTest::mouseMove(handle(), OnCanvas(x1, y1));
+        QTest::mouseRelease(handle(), Qt::LeftButton, {}, OnCanvas(x1, y1));
     }
     // A click where the view shows a place in millimetres.
     void ClickAt(double mmX, double mmY) {
@@ -149,6 +156,50 @@ TEST(DrawingSession, TypedDistancesAfterAClickAtSeveralZooms) {
         for (const std::string& label : c.labels)
             EXPECT_TRUE(s.HasLabel(label)) << c.word << " " << c.notches << ": " << label;
         EXPECT_EQ(s.window.CommandInput()->text(), QStringLiteral("命令:"));
+    }
+}
+
+// A transom with a mullion ending on it, selected by a box dragged with the mouse and deleted:
+// the question's answer decides whether the mullion reaches the frame; undo puts both back.
+TEST(DrawingSession, DeletingATransomAsksAboutTheMullionEndingOnIt) {
+    const struct Case {
+        MessageAnswer answer;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {MessageAnswer::Yes, {"0 100,100 1600,1300", "1 850,100 850,1300"}},
+        {MessageAnswer::No, {"0 100,100 1600,1300", "1 850,700 850,1300"}},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        test::FakeMessages messages;
+        s.window.SetMessagePort(&messages);
+        s.Type("w");
+        s.Type("100,100");
+        s.Type("@1500,1200");
+        s.Type("h");
+        s.ClickAt(800, 500);
+        s.Type("600");
+        s.Type("s");
+        s.ClickAt(1200, 1000);
+        s.Type("750");
+        const std::vector<std::string> before = {"0 100,100 1600,1300", "2 100,700 1600,700",
+                                                 "1 850,700 850,1300"};
+        ASSERT_EQ(s.Rows(1), before);
+        s.Drag(5, 65, 170, 75);  // around the transom alone
+        EXPECT_EQ(s.window.State().selectionMarks, (std::vector<int>{0, 1, 0}));
+        messages.answers = {c.answer};
+        s.Type("e");
+        EXPECT_EQ(s.window.CommandInput()->text(), QStringLiteral("确定要删除的吗？(y/n).默认(y):"));
+        s.Type("");
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].buttons, MessageButtons::YesNoCancel);
+        EXPECT_EQ(s.Rows(1), c.rows);
+        EXPECT_TRUE(s.HasLabel("750"));
+        EXPECT_EQ(s.HasLabel("600"), c.answer == MessageAnswer::No) << "the height chain";
+        s.Type("u");
+        EXPECT_EQ(s.Rows(1), before);
+        s.Type("redo");
+        EXPECT_EQ(s.Rows(1), c.rows);
     }
 }
 
