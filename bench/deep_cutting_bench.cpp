@@ -383,30 +383,34 @@ void RunNonIrupFamilies(bool quick) {
     struct NonIrupFamily {
         const char* name;
         int lists;
+        unsigned seed;
         std::function<std::pair<long long, std::vector<long long>>(std::mt19937&)> make;
     };
     const NonIrupFamily families[] = {
-        // Bars of 1000, 160..200 pieces of 1..800: the make of the classic hard lists.
-        {"hard28-type", quick ? 40 : 400,
+        // Bars of 1000, 160..200 pieces of 1..800: the make of the classic hard lists. The
+        // 13th needs 68 bars, one above its bound.
+        {"hard28-type", quick ? 40 : 400, 7,
          [](std::mt19937& r) {
-             std::vector<long long> pieces(std::uniform_int_distribution<size_t>(160, 200)(r));
+             std::vector<long long> pieces(std::uniform_int_distribution<int>(160, 200)(r));
              for (long long& p : pieces) p = std::uniform_int_distribution<long long>(1, 800)(r);
              return std::pair{1000LL, pieces};
          }},
         // Bars of 1000..10000, 10..30 lengths of an eighth to a half of it, 1..6 of each.
-        {"mixed lengths", quick ? 200 : 2000,
+        {"mixed lengths", quick ? 200 : 2000, 94,
          [](std::mt19937& r) {
              const long long capacity = std::uniform_int_distribution<long long>(1000, 10000)(r);
              std::vector<long long> pieces;
              const int lengths = std::uniform_int_distribution<int>(10, 30)(r);
-             for (int k = 0; k < lengths; ++k)
-                 pieces.insert(pieces.end(), std::uniform_int_distribution<int>(1, 6)(r),
-                               std::uniform_int_distribution<long long>(capacity / 8, capacity / 2)(r));
+             for (int k = 0; k < lengths; ++k) {
+                 const long long length =
+                     std::uniform_int_distribution<long long>(capacity / 8, capacity / 2)(r);
+                 pieces.insert(pieces.end(), std::uniform_int_distribution<int>(1, 6)(r), length);
+             }
              return std::pair{capacity, pieces};
          }},
     };
     for (const NonIrupFamily& family : families) {
-        std::mt19937 random(77);
+        std::mt19937 random(family.seed);
         int proven = 0, open = 0, invalid = 0;
         double lpSeconds = 0, cpuSeconds = 0, worst = 0;
         for (int l = 0; l < family.lists; ++l) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <random>
 
 #include "cutting/arc_flow.h"
@@ -175,6 +176,30 @@ TEST(BarCountSearch, ProvesALargerListThatTheArcFlowModelConfirms) {
     const BarCountResult some = SearchBarCount(p, Search(36));
     EXPECT_TRUE(some.closed);
     ExpectPlan(p, some.bars, 36);
+}
+
+TEST(BarCountSearch, ProvesAHardListOf170Pieces) {
+    // The 13th list of 160..200 random pieces of 1..800 on bars of 1000 (the benchmark's
+    // hard28-type family): its LP bound rounds up to 67 bars, the optimum is 68. CBC on the
+    // arc-flow model, run to the end apart from this code, took 41 minutes to find no plan
+    // of 67 bars; here it is a matter of seconds.
+    std::mt19937 random(7);
+    std::vector<long long> pieces;
+    for (int l = 0; l <= 12; ++l) {
+        pieces.assign(std::uniform_int_distribution<int>(160, 200)(random), 0);
+        for (long long& piece : pieces) piece = std::uniform_int_distribution<long long>(1, 800)(random);
+    }
+    ASSERT_EQ(pieces.size(), 170u);
+    ASSERT_EQ(std::accumulate(pieces.begin(), pieces.end(), 0LL), 66952);
+    CuttingRequest request;
+    request.stock = {{1000 * 10}};
+    for (long long piece : pieces) request.pieces.push_back({piece * 10, 1});
+    CuttingOptions options;
+    options.timeLimitSeconds = 60;
+    const CuttingPlan plan = OptimiseCutting(request, options);
+    EXPECT_EQ(ValidateCuttingPlan(request, plan), "");
+    EXPECT_EQ(plan.bars, 68);
+    EXPECT_TRUE(plan.provenOptimal);
 }
 
 TEST(BarCountSearch, FindsAPlanWhereTheBoundIsReached) {
