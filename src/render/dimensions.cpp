@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "document/number_text.h"
@@ -107,16 +109,24 @@ void Chain(const std::vector<double>& stops, const Layout& at, const char* lette
     }
 }
 
+// Where a unit's two groups of dimensions stand: the heights from the line x = heightsAt, their
+// offsets times `heightsSide` (1 right as usual, -1 left, a fraction closer to fit a gap); the
+// widths from y = widthsAt likewise (positive below).
+struct Placement {
+    double heightsAt, heightsSide, widthsAt, widthsSide;
+};
+
 void DimensionUnit(const EntityTable& table, const std::vector<UnitRow>& rows, const Layout& at,
-                   std::vector<Dimension>& out) {
+                   const Placement& place, std::vector<Dimension>& out) {
     const ViewTransform& v = at.view;
     const Box mm = UnitBox(rows);
     const Box b{v.ScreenX(mm.xmin), v.ScreenY(mm.ymin), v.ScreenX(mm.xmax), v.ScreenY(mm.ymax)};
     const double half = at.profileHalf, scale = v.ViewScale();
     const bool letters = at.letterMode;
-    out.push_back({b.xmax, b.ymin - half, b.xmax, b.ymax + half, kOverallOffset / scale,
+    const double hx = place.heightsAt, wy = place.widthsAt;
+    out.push_back({hx, b.ymin - half, hx, b.ymax + half, place.heightsSide * kOverallOffset / scale,
                    letters ? "H" : LengthText(mm.ymin, mm.ymax), b.ymin, b.ymax, at.unit});
-    out.push_back({b.xmin - half, b.ymax, b.xmax + half, b.ymax, kOverallOffset / scale,
+    out.push_back({b.xmin - half, wy, b.xmax + half, wy, place.widthsSide * kOverallOffset / scale,
                    letters ? "W" : LengthText(mm.xmin, mm.xmax), b.xmin, b.xmax, at.unit});
 
     // Frames, bars and seams (codes below 3) divide the unit.
@@ -135,12 +145,149 @@ void DimensionUnit(const EntityTable& table, const std::vector<UnitRow>& rows, c
     const double chainOffset = kChainOffset / scale;
     Chain(SortedDistinct(ys), at, "H", [&](double y) { return v.ScreenY(y); },
           [&](double from, double to, std::string l, double m1, double m2) {
-              out.push_back({b.xmax, from, b.xmax, to, chainOffset, std::move(l), m1, m2, at.unit});
+              out.push_back({hx, from, hx, to, place.heightsSide * chainOffset, std::move(l), m1,
+                             m2, at.unit});
           });
     Chain(SortedDistinct(xs), at, "W", [&](double x) { return v.ScreenX(x); },
           [&](double from, double to, std::string l, double m1, double m2) {
-              out.push_back({from, b.ymax, to, b.ymax, chainOffset, std::move(l), m1, m2, at.unit});
+              out.push_back({from, wy, to, wy, place.widthsSide * chainOffset, std::move(l), m1, m2,
+                             at.unit});
           });
+}
+
+// The units' boxes on the view, found by area through a grid, so that a drawing of many units
+// asks each unit's neighbours only.
+class UnitBoxes {
+public:
+    void Add(const Box& b) {
+        boxes_.push_back({std::min(b.xmin, b.xmax), std::min(b.ymin, b.ymax),
+                          std::max(b.xmin, b.xmax), std::max(b.ymin, b.ymax)});
+    }
+    const Box& operator[](std::size_t i) const { return boxes_[i]; }
+    std::size_t Size() const { return boxes_.size(); }
+    void Index(double reach) {
+        double sum = 0;
+        for (const Box& b : boxes_) sum += (b.xmax - b.xmin) + (b.ymax - b.ymin);
+        cell_ = sum / (2.0 * double(std::max<std::size_t>(boxes_.size(), 1))) + reach;
+        if (!std::isfinite(cell_) || cell_ < 1) cell_ = 1;
+        for (std::size_t i = 0; i < boxes_.size(); ++i) {
+            if (!Gridded(boxes_[i])) {
+                huge_.push_back(i);
+                continue;
+            }
+            for (long long cx = Cell(boxes_[i].xmin); cx <= Cell(boxes_[i].xmax); ++cx)
+                for (long long cy = Cell(boxes_[i].ymin); cy <= Cell(boxes_[i].ymax); ++cy)
+                    grid_[Key(cx, cy)].push_back(i);
+        }
+    }
+    // Each box (other than `self`) that overlaps `area`, once.
+    template <class F>
+    void Overlapping(const Box& area, std::size_t self, F&& f) const {
+        std::vector<std::size_t> seen;
+        auto visit = [&](std::size_t i) {
+            if (i == self || !Overlaps(boxes_[i], area)) return;
+            if (std::find(seen.begin(), seen.end(), i) != seen.end()) return;
+            seen.push_back(i);
+            f(boxes_[i]);
+        };
+        if (!Gridded(area) || Cells(area) > double(boxes_.size())) {
+            for (std::size_t i = 0; i < boxes_.size(); ++i) visit(i);
+            return;
+        }
+        for (std::size_t i : huge_) visit(i);
+        for (long long cx = Cell(area.xmin); cx <= Cell(area.xmax); ++cx)
+            for (long long cy = Cell(area.ymin); cy <= Cell(area.ymax); ++cy)
+                if (auto it = grid_.find(Key(cx, cy)); it != grid_.end())
+                    for (std::size_t i : it->second) visit(i);
+    }
+    static bool Overlaps(const Box& a, const Box& b) {
+        return a.xmin < b.xmax && b.xmin < a.xmax && a.ymin < b.ymax && b.ymin < a.ymax;
+    }
+
+private:
+    static long long Key(long long cx, long long cy) { return cx * 1000003LL + cy; }
+    long long Cell(double v) const { return static_cast<long long>(std::floor(v / cell_)); }
+    double Cells(const Box& b) const {
+        return (std::floor(b.xmax / cell_) - std::floor(b.xmin / cell_) + 1) *
+               (std::floor(b.ymax / cell_) - std::floor(b.ymin / cell_) + 1);
+    }
+    // Finite and spread over few enough cells to be listed in each.
+    bool Gridded(const Box& b) const {
+        const double limit = 1e12;
+        for (double v : {b.xmin, b.ymin, b.xmax, b.ymax})
+            if (!(std::fabs(v / cell_) < limit)) return false;
+        return Cells(b) <= 64;
+    }
+    std::vector<Box> boxes_;
+    std::unordered_map<long long, std::vector<std::size_t>> grid_;
+    std::vector<std::size_t> huge_;
+    double cell_ = 1;
+};
+
+// A unit's dimensions keep off the other units: where the heights (widths) on the right
+// (below) would run over another unit they go to the left (above); where that side is taken
+// too they draw closer to fit the gap before the nearer unit, and where the units touch they
+// stand out past the units in the way.
+Placement PlaceAwayFromOthers(const UnitBoxes& boxes, std::size_t self, double half,
+                              double scale) {
+    const Box& b = boxes[self];
+    const double reachH = 1.5 * kOverallOffset / scale, reachW = 1.2 * kOverallOffset / scale;
+    const double narrowest = kChainOffset / scale / 3;
+    const Box own{b.xmin - half, b.ymin - half, b.xmax + half, b.ymax + half};
+    // The box around every unit in `area`; units lying over this one cannot be kept off and
+    // are not counted.
+    auto inTheWay = [&](const Box& area) {
+        std::optional<Box> met;
+        boxes.Overlapping(area, self, [&](const Box& o) {
+            if (UnitBoxes::Overlaps(o, b)) return;
+            const Box grown{o.xmin - half, o.ymin - half, o.xmax + half, o.ymax + half};
+            if (!met) met = grown;
+            met->xmin = std::min(met->xmin, grown.xmin), met->ymin = std::min(met->ymin, grown.ymin);
+            met->xmax = std::max(met->xmax, grown.xmax), met->ymax = std::max(met->ymax, grown.ymax);
+        });
+        return met;
+    };
+    Placement p{b.xmax, 1, b.ymax, 1};
+    const double y0 = own.ymin, y1 = own.ymax, x0 = own.xmin, x1 = own.xmax;
+    if (const auto right = inTheWay({own.xmax, y0, b.xmax + reachH, y1})) {
+        const auto left = inTheWay({b.xmin - reachH, y0, own.xmin, y1});
+        const double rightGap = right->xmin - own.xmax, leftGap = left ? own.xmin - left->xmax : 0;
+        if (!left) {
+            p.heightsAt = b.xmin, p.heightsSide = -1;
+        } else if (rightGap >= narrowest) {
+            p.heightsSide = rightGap / reachH;
+        } else if (leftGap >= narrowest) {
+            p.heightsAt = b.xmin, p.heightsSide = -leftGap / reachH;
+        } else {
+            double at = b.xmax;
+            for (std::size_t step = 0; step < boxes.Size(); ++step) {
+                const auto met = inTheWay({std::max(at, own.xmax), y0, at + reachH, y1});
+                if (!met || met->xmax <= at) break;
+                at = met->xmax;
+            }
+            p.heightsAt = at;
+        }
+    }
+    if (const auto below = inTheWay({x0, own.ymax, x1, b.ymax + reachW})) {
+        const auto above = inTheWay({x0, b.ymin - reachW, x1, own.ymin});
+        const double belowGap = below->ymin - own.ymax, aboveGap = above ? own.ymin - above->ymax : 0;
+        if (!above) {
+            p.widthsAt = b.ymin, p.widthsSide = -1;
+        } else if (belowGap >= narrowest) {
+            p.widthsSide = belowGap / reachW;
+        } else if (aboveGap >= narrowest) {
+            p.widthsAt = b.ymin, p.widthsSide = -aboveGap / reachW;
+        } else {
+            double at = b.ymax;
+            for (std::size_t step = 0; step < boxes.Size(); ++step) {
+                const auto met = inTheWay({x0, std::max(at, own.ymax), x1, at + reachW});
+                if (!met || met->ymax <= at) break;
+                at = met->ymax;
+            }
+            p.widthsAt = at;
+        }
+    }
+    return p;
 }
 
 }  // namespace
@@ -175,16 +322,39 @@ std::vector<Dimension> ComputeDimensions(const EntityTable& table, const ViewTra
     }
     std::sort(members.begin(), members.end());
 
-    std::vector<UnitRow> rows;
+    struct Unit {
+        long long number;
+        std::vector<UnitRow> rows;
+    };
+    std::vector<Unit> units;
     for (std::size_t at = 0; at < members.size();) {
-        rows.clear();
-        const long long unit = members[at].first;
-        for (; at < members.size() && members[at].first == unit; ++at) {
+        Unit& u = units.emplace_back(Unit{members[at].first, {}});
+        for (; at < members.size() && members[at].first == u.number; ++at) {
             const int r = members[at].second;
-            rows.push_back({r, table.ReadReal(r, kX1), table.ReadReal(r, kY1),
-                            table.ReadReal(r, kX2), table.ReadReal(r, kY2)});
+            u.rows.push_back({r, table.ReadReal(r, kX1), table.ReadReal(r, kY1),
+                              table.ReadReal(r, kX2), table.ReadReal(r, kY2)});
         }
-        DimensionUnit(table, rows, {view, letterMode, toScale ? 0 : kScreenProfileHalf, unit}, out);
+    }
+    const double half = toScale ? 0 : kScreenProfileHalf, scale = view.ViewScale();
+    UnitBoxes boxes;
+    for (const Unit& u : units) {
+        const Box mm = UnitBox(u.rows);
+        boxes.Add({view.ScreenX(mm.xmin), view.ScreenY(mm.ymin), view.ScreenX(mm.xmax),
+                   view.ScreenY(mm.ymax)});
+    }
+    if (units.size() > 1) boxes.Index(1.5 * kOverallOffset / scale);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const Box mm = UnitBox(units[i].rows);
+        Placement place{view.ScreenX(mm.xmax), 1, view.ScreenY(mm.ymax), 1};
+        if (units.size() > 1) {
+            const Placement away = PlaceAwayFromOthers(boxes, i, half, scale);
+            // Moved off the default side only; the stored (possibly reversed) edge otherwise.
+            if (away.heightsSide < 0 || away.heightsAt != boxes[i].xmax) place.heightsAt = away.heightsAt;
+            if (away.widthsSide < 0 || away.widthsAt != boxes[i].ymax) place.widthsAt = away.widthsAt;
+            place.heightsSide = away.heightsSide;
+            place.widthsSide = away.widthsSide;
+        }
+        DimensionUnit(table, units[i].rows, {view, letterMode, half, units[i].number}, place, out);
     }
     return out;
 }
@@ -238,9 +408,9 @@ void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, d
     // so the labels of a short segment and its neighbour (a splice's seam) stay apart.
     if (std::fabs(y2 - y1) > kRealTolerance) {
         // Vertical, to the right of the points; the arrows open inwards from both ends.
-        const double p = x1 + offset, q = x2 + offset;
-        canvas.DrawLine(t(x1 + 5), t(y1), t(p), t(y1));
-        canvas.DrawLine(t(x2 + 5), t(y2), t(q), t(y2));
+        const double p = x1 + offset, q = x2 + offset, gap = offset < 0 ? -5 : 5;
+        canvas.DrawLine(t(x1 + gap), t(y1), t(p), t(y1));
+        canvas.DrawLine(t(x2 + gap), t(y2), t(q), t(y2));
         canvas.DrawLine(t(p), t(y1), t(q), t(y2));
         canvas.DrawLine(t(p), t(y1), t(p + 3), t(y1 + 10));
         canvas.DrawLine(t(p), t(y1), t(p - 3), t(y1 + 10));
@@ -253,9 +423,9 @@ void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, d
         canvas.SetWritePosition(x, y);
     } else {
         // Horizontal, below the points.
-        const double p = y1 + offset, q = y2 + offset;
-        canvas.DrawLine(t(x1), t(y1 + 5), t(x1), t(p));
-        canvas.DrawLine(t(x2), t(y2 + 5), t(x2), t(q));
+        const double p = y1 + offset, q = y2 + offset, gap = offset < 0 ? -5 : 5;
+        canvas.DrawLine(t(x1), t(y1 + gap), t(x1), t(p));
+        canvas.DrawLine(t(x2), t(y2 + gap), t(x2), t(q));
         canvas.DrawLine(t(x1), t(p), t(x2), t(q));
         canvas.DrawLine(t(x1), t(p), t(x1 + 10), t(p + 3));
         canvas.DrawLine(t(x1), t(p), t(x1 + 10), t(p - 3));

@@ -12,7 +12,7 @@
 namespace kandrel {
 
 // One dimension between (x1, y1) and (x2, y2) of the view, drawn `offset` pixels to the right
-// (when the y values differ) or below.
+// (when the y values differ) or below; a negative offset draws it to the left or above.
 struct Dimension {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     double offset = 0;
@@ -31,6 +31,9 @@ bool IsLetterMode(const DrawingState& state);
 // The dimensions of every unit in drawing order: per unit number ascending, its overall
 // height and width, then its height chain and width chain. A unit is the rows whose UnitNo
 // text is exactly the unit's decimal number.
+// A unit's heights stand on its right and its widths below it, unless they would run over
+// another unit: then they go to the other side, or, with both sides taken, out past the units
+// in the way.
 // `toScale`: the ends lie on the true edges (paper, vector files) instead of the screen's frame
 // symbol.
 std::vector<Dimension> ComputeDimensions(const EntityTable& table, const ViewTransform& view,

@@ -106,12 +106,13 @@ TEST(PaperRenderer, AtScreenScaleDrawsTheScreensPixelsWithoutNoticeOrSelection) 
 TEST(PaperLayout, GeometryFollowsTheScaleWhileSymbolsAndLabelsKeepTheirPaperSize) {
     const EntityTable table = SampleDrawing();
     const DrawingToExport drawing{table, false, "样图"};
-    // The two units span 1000..3800 mm = 2800 mm and the overall height dimension stands
-    // 600 mm beside them: 3400 mm take 340 mm at 1:10 and 170 mm at 1:20, while the arrows
-    // and labels keep their size on paper.
+    // The two units span 1000..3800 mm = 2800 mm and the overall height dimensions stand 600 mm
+    // beside them, the first unit's on its left (the second unit is in the way on its right):
+    // 4000 mm take 400 mm at 1:10 and 200 mm at 1:20, while the arrows and labels keep their
+    // size on paper.
     const QSizeF at10 = PaperDrawing(drawing, 10).SizeMm();
     const QSizeF at20 = PaperDrawing(drawing, 20).SizeMm();
-    EXPECT_NEAR(at10.width() - at20.width(), 170.0, 0.6);
+    EXPECT_NEAR(at10.width() - at20.width(), 200.0, 0.6);
 }
 
 TEST(PaperLayout, FitPicksTheSmallestWholeScaleThatFits) {

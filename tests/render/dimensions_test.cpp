@@ -7,6 +7,8 @@
 #include <QDir>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "document/number_text.h"
 #include "document/ordered_text_map.h"
@@ -21,7 +23,8 @@ constexpr std::int32_t kWhite = 0xFFFFFF;
 
 // The pass exactly as the drawing rules word it: for every number up to the greatest UnitNo,
 // scan the whole table for the box (twice) and for each chain; Text rows belong to no unit.
-// Kept only to check the real pass against.
+// Kept only to check the real pass against. Where a unit's two groups stand (moved off other
+// units) is taken from the real pass, whose placement the tests below check on their own.
 void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& canvas) {
     const int n = t.RowCount();
     const ViewTransform& v = state.view;
@@ -60,6 +63,7 @@ void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& 
     };
     auto X = [&](double x) { return v.ScreenX(x); };
     auto Y = [&](double y) { return v.ScreenY(y); };
+    const std::vector<Dimension> placed = ComputeDimensions(t, v, !digits);
     LabelRoom room;  // each unit's labels kept apart, as the real pass keeps them
     for (int u = 1; u <= last; ++u) {
         room.Clear();
@@ -67,9 +71,14 @@ void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& 
         // A number no row carries has no dimensions (the old pixel box of such a unit lay on
         // the axes, where nothing is drawn).
         if (!box(u, xmin, ymin, xmax, ymax)) continue;
-        DrawDimension(canvas, X(xmax), Y(ymin) - 3, X(xmax), Y(ymax) + 3, 60 / s,
+        const auto overall = std::find_if(placed.begin(), placed.end(),
+                                          [&](const Dimension& d) { return d.unit == u; });
+        if (overall == placed.end()) continue;
+        const double hx = overall->x1, hSide = overall->offset / (60 / s);
+        const double wy = (overall + 1)->y1, wSide = (overall + 1)->offset / (60 / s);
+        DrawDimension(canvas, hx, Y(ymin) - 3, hx, Y(ymax) + 3, hSide * 60 / s,
                       digits ? mm(ymin, ymax) : "H", &room);
-        DrawDimension(canvas, X(xmin) - 3, Y(ymax), X(xmax) + 3, Y(ymax), 60 / s,
+        DrawDimension(canvas, X(xmin) - 3, wy, X(xmax) + 3, wy, wSide * 60 / s,
                       digits ? mm(xmin, xmax) : "W", &room);
 
         box(u, xmin, ymin, xmax, ymax);
@@ -88,7 +97,7 @@ void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& 
             for (int i = 1; i <= ky - 1; ++i) {
                 double from = i == 1 ? Y(y[0]) - 3 : Y(y[i - 1]);
                 double to = i == ky - 1 ? Y(y[ky - 1]) + 3 : Y(y[i]);
-                DrawDimension(canvas, X(xmax), from, X(xmax), to, 30 / s,
+                DrawDimension(canvas, hx, from, hx, to, hSide * 30 / s,
                               digits ? mm(y[i - 1], y[i]) : "H" + FormatInt(i), &room);
             }
         }
@@ -107,7 +116,7 @@ void ReferenceAnnotate(const EntityTable& t, const DrawingState& state, Canvas& 
             for (int i = 1; i <= kx - 1; ++i) {
                 double from = i == 1 ? X(x[0]) - 3 : X(x[i - 1]);
                 double to = i == kx - 1 ? X(x[kx - 1]) + 3 : X(x[i]);
-                DrawDimension(canvas, from, Y(ymax), to, Y(ymax), 30 / s,
+                DrawDimension(canvas, from, wy, to, wy, wSide * 30 / s,
                               digits ? mm(x[i - 1], x[i]) : "W" + FormatInt(i), &room);
             }
         }
@@ -433,6 +442,95 @@ TEST(Dimensions, WindowWithBarsShowsItsChainsOnScreen) {
     EXPECT_EQ(canvas.ReadPixel(433, 150), kBlue);
     EXPECT_EQ(canvas.ReadPixel(240, 333), kBlue);
     EXPECT_EQ(canvas.ReadPixel(260, 333), kBlue);
+}
+
+}  // namespace
+}  // namespace kandrel
+
+namespace kandrel {
+namespace {
+
+// The extension and dimension lines a dimension draws, as (x1, y1, x2, y2).
+std::vector<std::array<double, 4>> DrawnLines(const Dimension& d) {
+    const double gap = d.offset < 0 ? -5 : 5;
+    if (std::fabs(d.y2 - d.y1) > kRealTolerance) {
+        const double p = d.x1 + d.offset;
+        return {{d.x1 + gap, d.y1, p, d.y1}, {d.x2 + gap, d.y2, p, d.y2}, {p, d.y1, p, d.y2}};
+    }
+    const double p = d.y1 + d.offset;
+    return {{d.x1, d.y1 + gap, d.x1, p}, {d.x2, d.y2 + gap, d.x2, p}, {d.x1, p, d.x2, p}};
+}
+
+// Whether an upright or level line enters the inside of the box.
+bool Crosses(const std::array<double, 4>& l, double x0, double y0, double x1, double y1) {
+    const double lx0 = std::min(l[0], l[2]), lx1 = std::max(l[0], l[2]);
+    const double ly0 = std::min(l[1], l[3]), ly1 = std::max(l[1], l[3]);
+    if (lx0 == lx1) return x0 < lx0 && lx0 < x1 && ly0 < y1 && ly1 > y0;
+    return y0 < ly0 && ly0 < y1 && lx0 < x1 && lx1 > x0;
+}
+
+struct Placed {
+    double heightsAt, heightsOffset, widthsAt, widthsOffset;
+};
+
+TEST(Dimensions, NeighbouringUnitsKeepTheirDimensionsOffEachOther) {
+    // Frames in millimetres (unit = index + 1), a pixel is 10 mm; the first unit's placement.
+    const struct Case {
+        const char* name;
+        std::vector<std::array<double, 4>> frames;
+        Placed first;  // pixels
+        std::size_t unit = 0;  // whose placement `first` is (0-based)
+    } cases[] = {
+        {"far apart: right and below as always",
+         {{1000, 500, 2500, 1500}, {8000, 500, 9500, 1500}}, {250, 60, 150, 60}},
+        {"a neighbour on the right: heights on the left",
+         {{1000, 500, 2500, 1500}, {2800, 500, 3800, 1500}}, {100, -60, 150, 60}},
+        {"the right one keeps its own place",
+         {{1000, 500, 2500, 1500}, {2800, 500, 3800, 1500}}, {380, 60, 150, 60}, 1},
+        {"a unit below: widths above",
+         {{1000, 500, 2500, 1500}, {1000, 1800, 2500, 2800}}, {250, 60, 50, -60}},
+        {"between two: closer, in the gap on the right",
+         {{1000, 500, 2500, 1500}, {2800, 500, 4300, 1500}, {4600, 500, 6100, 1500}},
+         {430, 60.0 * 24 / 90, 150, 60}, 1},
+        {"touching on both sides: out past the right one",
+         {{1000, 500, 2500, 1500}, {2500, 500, 4000, 1500}, {4000, 500, 5500, 1500}},
+         {553, 60, 150, 60}, 1},
+    };
+    for (const Case& c : cases) {
+        for (bool toScale : {false, true}) {
+            Drawing d;
+            for (std::size_t i = 0; i < c.frames.size(); ++i) {
+                const auto& f = c.frames[i];
+                d.table.AppendEntity(EntityType::Frame, f[0], f[1], f[2], f[3], int(i) + 1);
+            }
+            d.table.AppendEntity(EntityType::Mullion, 1750, 500, 1750, 1500, 1);  // a chain too
+            d.table.FillReferenceRowIfEmpty(1000, 2500);
+            const std::vector<Dimension> dims =
+                ComputeDimensions(d.table, d.state.view, false, toScale);
+            if (!toScale) {
+                const auto overall = std::find_if(dims.begin(), dims.end(), [&](const Dimension& x) {
+                    return x.unit == static_cast<long long>(c.unit) + 1;
+                });
+                ASSERT_NE(overall, dims.end()) << c.name;
+                EXPECT_NEAR(overall->x1, c.first.heightsAt, 1e-9) << c.name;
+                EXPECT_NEAR(overall->offset, c.first.heightsOffset, 1e-9) << c.name;
+                EXPECT_NEAR((overall + 1)->y1, c.first.widthsAt, 1e-9) << c.name;
+                EXPECT_NEAR((overall + 1)->offset, c.first.widthsOffset, 1e-9) << c.name;
+            }
+            // On the screen and on paper alike, no line of one unit enters another unit.
+            for (const Dimension& dim : dims)
+                for (std::size_t i = 0; i < c.frames.size(); ++i) {
+                    if (dim.unit == static_cast<long long>(i) + 1) continue;
+                    const ViewTransform& v = d.state.view;
+                    const auto& f = c.frames[i];
+                    for (const auto& line : DrawnLines(dim))
+                        EXPECT_FALSE(Crosses(line, v.ScreenX(f[0]), v.ScreenY(f[1]),
+                                             v.ScreenX(f[2]), v.ScreenY(f[3])))
+                            << c.name << (toScale ? " on paper" : "") << ": " << dim.label
+                            << " of unit " << dim.unit << " enters unit " << i + 1;
+                }
+        }
+    }
 }
 
 }  // namespace
