@@ -234,24 +234,33 @@ Placement PlaceAwayFromOthers(const UnitBoxes& boxes, std::size_t self, double h
     const double reachH = 1.5 * kOverallOffset / scale, reachW = 1.2 * kOverallOffset / scale;
     const double narrowest = kChainOffset / scale / 3;
     const Box own{b.xmin - half, b.ymin - half, b.xmax + half, b.ymax + half};
-    // The box around every unit in `area`; units lying over this one cannot be kept off and
-    // are not counted.
-    auto inTheWay = [&](const Box& area) {
+    // The box around every unit that enters `area` along the way the dimensions stand out
+    // (`acrossY`: the area spans the unit's height, so a unit counts when it enters the area's
+    // x range and meets its y range, touching included: an extension line would run along its
+    // edge). Units lying over this one cannot be kept off and are not counted.
+    auto inTheWay = [&](const Box& area, bool acrossY) {
         std::optional<Box> met;
-        boxes.Overlapping(area, self, [&](const Box& o) {
+        const double touch = 1e-6 * (reachH + std::fabs(area.xmax) + std::fabs(area.ymax));
+        const Box wide{area.xmin - touch, area.ymin - touch, area.xmax + touch, area.ymax + touch};
+        boxes.Overlapping(wide, self, [&](const Box& o) {
             if (UnitBoxes::Overlaps(o, b)) return;
-            const Box grown{o.xmin - half, o.ymin - half, o.xmax + half, o.ymax + half};
-            if (!met) met = grown;
-            met->xmin = std::min(met->xmin, grown.xmin), met->ymin = std::min(met->ymin, grown.ymin);
-            met->xmax = std::max(met->xmax, grown.xmax), met->ymax = std::max(met->ymax, grown.ymax);
+            const bool enters = acrossY ? o.xmin < area.xmax && area.xmin < o.xmax &&
+                                              o.ymin <= area.ymax && area.ymin <= o.ymax
+                                        : o.ymin < area.ymax && area.ymin < o.ymax &&
+                                              o.xmin <= area.xmax && area.xmin <= o.xmax;
+            if (!enters) return;
+            if (!met) met = o;
+            met->xmin = std::min(met->xmin, o.xmin), met->ymin = std::min(met->ymin, o.ymin);
+            met->xmax = std::max(met->xmax, o.xmax), met->ymax = std::max(met->ymax, o.ymax);
         });
         return met;
     };
     Placement p{b.xmax, 1, b.ymax, 1};
-    const double y0 = own.ymin, y1 = own.ymax, x0 = own.xmin, x1 = own.xmax;
-    if (const auto right = inTheWay({own.xmax, y0, b.xmax + reachH, y1})) {
-        const auto left = inTheWay({b.xmin - reachH, y0, own.xmin, y1});
-        const double rightGap = right->xmin - own.xmax, leftGap = left ? own.xmin - left->xmax : 0;
+    const double y0 = b.ymin, y1 = b.ymax, x0 = b.xmin, x1 = b.xmax;
+    if (const auto right = inTheWay({own.xmax, y0, b.xmax + reachH, y1}, true)) {
+        const auto left = inTheWay({b.xmin - reachH, y0, own.xmin, y1}, true);
+        const double rightGap = right->xmin - half - own.xmax,
+                     leftGap = left ? own.xmin - left->xmax - half : 0;
         if (!left) {
             p.heightsAt = b.xmin, p.heightsSide = -1;
         } else if (rightGap >= narrowest) {
@@ -261,16 +270,17 @@ Placement PlaceAwayFromOthers(const UnitBoxes& boxes, std::size_t self, double h
         } else {
             double at = b.xmax;
             for (std::size_t step = 0; step < boxes.Size(); ++step) {
-                const auto met = inTheWay({std::max(at, own.xmax), y0, at + reachH, y1});
-                if (!met || met->xmax <= at) break;
-                at = met->xmax;
+                const auto met = inTheWay({std::max(at, own.xmax), y0, at + reachH, y1}, true);
+                if (!met || met->xmax + half <= at) break;
+                at = met->xmax + half;
             }
             p.heightsAt = at;
         }
     }
-    if (const auto below = inTheWay({x0, own.ymax, x1, b.ymax + reachW})) {
-        const auto above = inTheWay({x0, b.ymin - reachW, x1, own.ymin});
-        const double belowGap = below->ymin - own.ymax, aboveGap = above ? own.ymin - above->ymax : 0;
+    if (const auto below = inTheWay({x0, own.ymax, x1, b.ymax + reachW}, false)) {
+        const auto above = inTheWay({x0, b.ymin - reachW, x1, own.ymin}, false);
+        const double belowGap = below->ymin - half - own.ymax,
+                     aboveGap = above ? own.ymin - above->ymax - half : 0;
         if (!above) {
             p.widthsAt = b.ymin, p.widthsSide = -1;
         } else if (belowGap >= narrowest) {
@@ -280,9 +290,9 @@ Placement PlaceAwayFromOthers(const UnitBoxes& boxes, std::size_t self, double h
         } else {
             double at = b.ymax;
             for (std::size_t step = 0; step < boxes.Size(); ++step) {
-                const auto met = inTheWay({x0, std::max(at, own.ymax), x1, at + reachW});
-                if (!met || met->ymax <= at) break;
-                at = met->ymax;
+                const auto met = inTheWay({x0, std::max(at, own.ymax), x1, at + reachW}, false);
+                if (!met || met->ymax + half <= at) break;
+                at = met->ymax + half;
             }
             p.widthsAt = at;
         }
@@ -378,8 +388,10 @@ void LabelRoom::Place(double& x, double& y, double w, double h, bool down) {
 void DrawDimension(Canvas& canvas, double x1, double y1, double x2, double y2, double offset,
                    const std::string& label, LabelRoom* room) {
     auto near0 = [](double v) { return std::fabs(v) <= kRealTolerance; };
-    if (near0(x1 - x2) && near0(x1)) return;
-    if (near0(y1 - y2) && near0(y2)) return;
+    // Ends on an axis mark a unit without rows. A dimension moved to the left of (or above) a
+    // unit stands on the unit's own edge, which may lie on the axis, and is drawn.
+    if (offset >= 0 && near0(x1 - x2) && near0(x1)) return;
+    if (offset >= 0 && near0(y1 - y2) && near0(y2)) return;
 
     canvas.SetTextBackground(kLabelBackground);
     canvas.SetTextColor(0);

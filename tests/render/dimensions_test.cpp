@@ -533,5 +533,27 @@ TEST(Dimensions, NeighbouringUnitsKeepTheirDimensionsOffEachOther) {
     }
 }
 
+TEST(Dimensions, DimensionsMovedOntoAnAxisAreStillDrawn) {
+    // A unit at the drawing's origin with a neighbour on its right and one below: its heights
+    // stand on x = 0 and its widths on y = 0, as in a file or on paper, where the view is the
+    // millimetres themselves.
+    Drawing d;
+    d.table.AppendEntity(EntityType::Frame, 0, 0, 1500, 1200, 1);
+    d.table.AppendEntity(EntityType::Frame, 1800, 0, 2800, 1200, 2);
+    d.table.AppendEntity(EntityType::Frame, 0, 1500, 1500, 2400, 3);
+    d.table.FillReferenceRowIfEmpty(0, 1500);
+    d.state.view = {10, 0, 0};
+    LabelRecorder canvas(400, 300);
+    const std::vector<Dimension> dims = ComputeDimensions(d.table, d.state.view, false);
+    ASSERT_EQ(dims[0].x1, 0);
+    ASSERT_LT(dims[0].offset, 0);
+    ASSERT_EQ(dims[1].y1, 0);
+    ASSERT_LT(dims[1].offset, 0);
+    DrawDimensions(canvas, dims);
+    std::vector<std::string> written;
+    for (const auto& l : canvas.labels) written.push_back(l.text);
+    EXPECT_EQ(written, (std::vector<std::string>{"1200", "1500", "1200", "1000", "900", "1500"}));
+}
+
 }  // namespace
 }  // namespace kandrel
