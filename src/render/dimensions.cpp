@@ -168,7 +168,8 @@ public:
     void Index(double reach) {
         double sum = 0;
         for (const Box& b : boxes_) sum += (b.xmax - b.xmin) + (b.ymax - b.ymin);
-        cell_ = sum / (2.0 * double(std::max<std::size_t>(boxes_.size(), 1))) + reach;
+        // About a unit across, and not so small that a dimension's band covers many cells.
+        cell_ = std::max(sum / (2.0 * double(std::max<std::size_t>(boxes_.size(), 1))), reach / 4);
         if (!std::isfinite(cell_) || cell_ < 1) cell_ = 1;
         for (std::size_t i = 0; i < boxes_.size(); ++i) {
             if (!Gridded(boxes_[i])) {
@@ -180,25 +181,26 @@ public:
                     grid_[Key(cx, cy)].push_back(i);
         }
     }
-    // Each box (other than `self`) that overlaps `area`, once.
+    // Each box (other than `self`) that overlaps `area`, once: a box listed in several cells is
+    // taken in the first of them that the area covers.
     template <class F>
     void Overlapping(const Box& area, std::size_t self, F&& f) const {
-        std::vector<std::size_t> seen;
         auto visit = [&](std::size_t i) {
-            if (i == self || !Overlaps(boxes_[i], area)) return;
-            if (std::find(seen.begin(), seen.end(), i) != seen.end()) return;
-            seen.push_back(i);
-            f(boxes_[i]);
+            if (i != self && Overlaps(boxes_[i], area)) f(boxes_[i]);
         };
         if (!Gridded(area) || Cells(area) > double(boxes_.size())) {
             for (std::size_t i = 0; i < boxes_.size(); ++i) visit(i);
             return;
         }
         for (std::size_t i : huge_) visit(i);
-        for (long long cx = Cell(area.xmin); cx <= Cell(area.xmax); ++cx)
-            for (long long cy = Cell(area.ymin); cy <= Cell(area.ymax); ++cy)
+        const long long x0 = Cell(area.xmin), y0 = Cell(area.ymin);
+        for (long long cx = x0; cx <= Cell(area.xmax); ++cx)
+            for (long long cy = y0; cy <= Cell(area.ymax); ++cy)
                 if (auto it = grid_.find(Key(cx, cy)); it != grid_.end())
-                    for (std::size_t i : it->second) visit(i);
+                    for (std::size_t i : it->second)
+                        if (std::max(Cell(boxes_[i].xmin), x0) == cx &&
+                            std::max(Cell(boxes_[i].ymin), y0) == cy)
+                            visit(i);
     }
     static bool Overlaps(const Box& a, const Box& b) {
         return a.xmin < b.xmax && b.xmin < a.xmax && a.ymin < b.ymax && b.ymin < a.ymax;
@@ -223,6 +225,10 @@ private:
     std::vector<std::size_t> huge_;
     double cell_ = 1;
 };
+
+// How many units in a row a unit's dimensions stand out past at most; beyond them they stay
+// where the last step put them.
+constexpr std::size_t kMostHops = 8;
 
 // A unit's dimensions keep off the other units: where the heights (widths) on the right
 // (below) would run over another unit they go to the left (above); where that side is taken
@@ -269,7 +275,7 @@ Placement PlaceAwayFromOthers(const UnitBoxes& boxes, std::size_t self, double h
             p.heightsAt = b.xmin, p.heightsSide = -leftGap / reachH;
         } else {
             double at = b.xmax;
-            for (std::size_t step = 0; step < boxes.Size(); ++step) {
+            for (std::size_t step = 0; step < std::min<std::size_t>(boxes.Size(), kMostHops); ++step) {
                 const auto met = inTheWay({std::max(at, own.xmax), y0, at + reachH, y1}, true);
                 if (!met || met->xmax + half <= at) break;
                 at = met->xmax + half;
@@ -289,7 +295,7 @@ Placement PlaceAwayFromOthers(const UnitBoxes& boxes, std::size_t self, double h
             p.widthsAt = b.ymin, p.widthsSide = -aboveGap / reachW;
         } else {
             double at = b.ymax;
-            for (std::size_t step = 0; step < boxes.Size(); ++step) {
+            for (std::size_t step = 0; step < std::min<std::size_t>(boxes.Size(), kMostHops); ++step) {
                 const auto met = inTheWay({x0, std::max(at, own.ymax), x1, at + reachW}, false);
                 if (!met || met->ymax + half <= at) break;
                 at = met->ymax + half;
