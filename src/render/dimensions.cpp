@@ -261,48 +261,42 @@ Placement PlaceAwayFromOthers(const UnitBoxes& boxes, std::size_t self, double h
         });
         return met;
     };
-    Placement p{b.xmax, 1, b.ymax, 1};
-    const double y0 = b.ymin, y1 = b.ymax, x0 = b.xmin, x1 = b.xmax;
-    if (const auto right = inTheWay({own.xmax, y0, b.xmax + reachH, y1}, true)) {
-        const auto left = inTheWay({b.xmin - reachH, y0, own.xmin, y1}, true);
-        const double rightGap = right->xmin - half - own.xmax,
-                     leftGap = left ? own.xmin - left->xmax - half : 0;
-        if (!left) {
-            p.heightsAt = b.xmin, p.heightsSide = -1;
-        } else if (rightGap >= narrowest) {
-            p.heightsSide = rightGap / reachH;
-        } else if (leftGap >= narrowest) {
-            p.heightsAt = b.xmin, p.heightsSide = -leftGap / reachH;
+    // The heights' place; the widths' is found the same way with x and y exchanged.
+    struct Side {
+        double at, side;
+    };
+    auto placeGroup = [&](bool heights) {
+        auto t = [heights](const Box& x) { return heights ? x : Box{x.ymin, x.xmin, x.ymax, x.xmax}; };
+        const Box tb = t(b), to = t(own);
+        const double reach = heights ? reachH : reachW;
+        auto way = [&](const Box& area) {
+            std::optional<Box> met = inTheWay(t(area), heights);
+            if (met) met = t(*met);
+            return met;
+        };
+        Side s{tb.xmax, 1};
+        const auto after = way({to.xmax, tb.ymin, tb.xmax + reach, tb.ymax});
+        if (!after) return s;
+        const auto before = way({tb.xmin - reach, tb.ymin, to.xmin, tb.ymax});
+        const double afterGap = after->xmin - half - to.xmax,
+                     beforeGap = before ? to.xmin - before->xmax - half : 0;
+        if (!before) {
+            s = {tb.xmin, -1};
+        } else if (afterGap >= narrowest) {
+            s.side = afterGap / reach;
+        } else if (beforeGap >= narrowest) {
+            s = {tb.xmin, -beforeGap / reach};
         } else {
-            double at = b.xmax;
-            for (std::size_t step = 0; step < std::min<std::size_t>(boxes.Size(), kMostHops); ++step) {
-                const auto met = inTheWay({std::max(at, own.xmax), y0, at + reachH, y1}, true);
-                if (!met || met->xmax + half <= at) break;
-                at = met->xmax + half;
+            for (std::size_t step = 0; step < std::min(boxes.Size(), kMostHops); ++step) {
+                const auto met = way({std::max(s.at, to.xmax), tb.ymin, s.at + reach, tb.ymax});
+                if (!met || met->xmax + half <= s.at) break;
+                s.at = met->xmax + half;
             }
-            p.heightsAt = at;
         }
-    }
-    if (const auto below = inTheWay({x0, own.ymax, x1, b.ymax + reachW}, false)) {
-        const auto above = inTheWay({x0, b.ymin - reachW, x1, own.ymin}, false);
-        const double belowGap = below->ymin - half - own.ymax,
-                     aboveGap = above ? own.ymin - above->ymax - half : 0;
-        if (!above) {
-            p.widthsAt = b.ymin, p.widthsSide = -1;
-        } else if (belowGap >= narrowest) {
-            p.widthsSide = belowGap / reachW;
-        } else if (aboveGap >= narrowest) {
-            p.widthsAt = b.ymin, p.widthsSide = -aboveGap / reachW;
-        } else {
-            double at = b.ymax;
-            for (std::size_t step = 0; step < std::min<std::size_t>(boxes.Size(), kMostHops); ++step) {
-                const auto met = inTheWay({x0, std::max(at, own.ymax), x1, at + reachW}, false);
-                if (!met || met->ymax + half <= at) break;
-                at = met->ymax + half;
-            }
-            p.widthsAt = at;
-        }
-    }
+        return s;
+    };
+    const Side h = placeGroup(true), w = placeGroup(false);
+    Placement p{h.at, h.side, w.at, w.side};
     return p;
 }
 

@@ -28,21 +28,16 @@ struct Drafter : WiredBench {
         const auto labels = Labels();
         return std::find(labels.begin(), labels.end(), label) != labels.end();
     }
-    // Rows from `first` on: kind, type, x1,y1 x2,y2 as saved.
-    std::vector<std::string> Rows(int first = 1) const {
+    // Rows from `first` on: kind name, x1,y1 x2,y2 as saved.
+    std::vector<std::string> Rows(int first = 1) const { return RowsBy(kKindName, first); }
+    // The same with the type code in front (seams have no kind name).
+    std::vector<std::string> Coded(int first = 1) const { return RowsBy(kTypeCode, first); }
+
+private:
+    std::vector<std::string> RowsBy(int leading, int first) const {
         std::vector<std::string> rows;
         for (int r = first; r < table.RowCount(); ++r)
-            rows.push_back(std::string(table.Read(r, kKindName)) + " " +
-                           std::string(table.Read(r, kX1)) + "," +
-                           std::string(table.Read(r, kY1)) + " " +
-                           std::string(table.Read(r, kX2)) + "," + std::string(table.Read(r, kY2)));
-        return rows;
-    }
-    // Rows from `first` on: type code, x1,y1 x2,y2 as saved (seams have no kind name).
-    std::vector<std::string> Coded(int first = 1) const {
-        std::vector<std::string> rows;
-        for (int r = first; r < table.RowCount(); ++r)
-            rows.push_back(std::string(table.Read(r, kTypeCode)) + " " +
+            rows.push_back(std::string(table.Read(r, leading)) + " " +
                            std::string(table.Read(r, kX1)) + "," +
                            std::string(table.Read(r, kY1)) + " " +
                            std::string(table.Read(r, kX2)) + "," + std::string(table.Read(r, kY2)));
