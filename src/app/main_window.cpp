@@ -30,6 +30,7 @@
 #include "app/output_actions.h"
 #include "app/check_windows.h"
 #include "app/shop_windows.h"
+#include "app/snap_panes.h"
 #include "commands/canvas_tools.h"
 #include "commands/command_line.h"
 #include "commands/drag_timer.h"
@@ -38,6 +39,7 @@
 #include "commands/file_commands.h"
 #include "commands/menu_table.h"
 #include "commands/modal_windows.h"
+#include "commands/pointer_snap.h"
 #include "commands/toolbar_table.h"
 #include "document/number_text.h"
 #include "properties/property_panel_widget.h"
@@ -122,6 +124,7 @@ void MainWindow::BuildControls() {
     canvasView_->Handlers().wheel = [this](int angleDelta, int, int) {
         WheelZoom(table_, state_, canvas_, WheelNotches(angleDelta), state_.pointerX,
                   state_.pointerY);
+        ShowSnapOverlay();
     };
 
     splitter_ = new SplitterBar(central);
@@ -193,16 +196,19 @@ void MainWindow::WireCommands() {
 
     Workbench& b = *bench_;
     CanvasHandlers& canvas = canvasView_->Handlers();
-    canvas.press = [&b](Qt::MouseButton button, int x, int y) {
+    canvas.press = [this, &b](Qt::MouseButton button, int x, int y) {
         if (button == Qt::LeftButton) CanvasLeftPress(b, x, y);
         if (button == Qt::RightButton) CanvasRightPress(b);
+        ShowSnapOverlay();
     };
     canvas.move = [this, &b](Qt::MouseButtons, int x, int y) {
         CanvasPointerMove(b, x, y);
-        ShowPointerMillimetres();
+        pointerOverCanvas_ = true;
+        ShowSnapOverlay();
     };
-    canvas.release = [&b](Qt::MouseButton button, int x, int y) {
+    canvas.release = [this, &b](Qt::MouseButton button, int x, int y) {
         if (button == Qt::LeftButton) CanvasLeftRelease(b, x, y);
+        ShowSnapOverlay();
     };
     canvas.key = [this, &b](int qtKey, const QString& text) {
         const int code = CommandBoxKeys::CharacterCode(qtKey, text);
@@ -216,9 +222,16 @@ void MainWindow::WireCommands() {
         if (table_.RowCount() > 1) b.Repaint();
     };
     canvas.lostFocus = [&b] { CanvasLostFocus(b); };
-    canvas.hover = [&b](bool over) { b.state.pointerOnCanvas = over; };
+    canvas.hover = [this, &b](bool over) {
+        b.state.pointerOnCanvas = over;
+        pointerOverCanvas_ = over;
+        ShowSnapOverlay();
+    };
     canvasView_->SetCursorProvider(ToolCursor);
-    connect(dragTimer_, &QTimer::timeout, this, [&b] { DragTimerTick(b); });
+    connect(dragTimer_, &QTimer::timeout, this, [this, &b] {
+        DragTimerTick(b);
+        ShowSnapOverlay();
+    });
     b.History().Watch([this] {
         EnableUndoActions();
         ShowDrawingFile();
@@ -293,6 +306,7 @@ void MainWindow::AfterCommand() {
         }
     }
     ShowDrawingFile();
+    ShowSnapOverlay();
 }
 
 // "厨房窗.kdb *" while the drawing has changes its file does not hold.
@@ -335,9 +349,39 @@ void MainWindow::OpenRecentFile(const QString& path) {
     AfterCommand();
 }
 
-void MainWindow::ShowPointerMillimetres() {
+// Where a snap moves the point, the pane shows what a click there gives.
+void MainWindow::ShowPointerMillimetres(const std::optional<SnappedPoint>& snapped) {
     pointerPane_->setText(QString::fromStdString(
-        PointerMillimetresText(state_.view, state_.pointerX, state_.pointerY)));
+        snapped ? PointMillimetresText(snapped->at.x, snapped->at.y)
+                : PointerMillimetresText(state_.view, state_.pointerX, state_.pointerY)));
+}
+
+void MainWindow::ShowSnapOverlay() {
+    CanvasOverlay overlay;
+    const ViewTransform& view = state_.view;
+    if (state_.snap.grid) {
+        overlay.gridSpacing = view.ScreenLength(state_.snap.gridStep);
+        overlay.gridX = view.ScreenX(0);
+        overlay.gridY = view.ScreenY(0);
+    }
+    const std::optional<SnappedPoint> snapped =
+        pointerOverCanvas_ ? SnapUnderPointer(*bench_) : std::nullopt;
+    if (pointerOverCanvas_) ShowPointerMillimetres(snapped);
+    if (snapped && snapped->kind != SnapKind::None) {
+        using Mark = CanvasOverlay::Mark;
+        switch (snapped->kind) {
+            case SnapKind::Endpoint: overlay.mark = Mark::Square; break;
+            case SnapKind::Midpoint: overlay.mark = Mark::Triangle; break;
+            case SnapKind::Intersection: overlay.mark = Mark::Cross; break;
+            case SnapKind::Centre: overlay.mark = Mark::Circle; break;
+            case SnapKind::Grid: overlay.mark = Mark::Plus; break;
+            case SnapKind::None: break;
+        }
+        overlay.markX = view.ScreenX(snapped->at.x);
+        overlay.markY = view.ScreenY(snapped->at.y);
+        overlay.label = QString::fromUtf8(SnapKindName(snapped->kind));
+    }
+    canvasView_->SetOverlay(overlay);
 }
 
 void MainWindow::RegisterOwnActions() {
@@ -400,6 +444,7 @@ void MainWindow::Start(const std::string& drawingPath, const ShellSteps& shell) 
     statusBar()->addWidget(statusPanes_[1]);
     statusBar()->addWidget(pointerPane_);
     statusBar()->addWidget(filePane_, 1);
+    snapPanes_ = new SnapPanes(*bench_, settings_, this, [this] { ShowSnapOverlay(); });
     setWindowTitle(MainWindowTitle(windowTitle(), QDate::currentDate().year()));
     if (shell.registerFileType) shell.registerFileType();
     new FileDropTarget(this, [this](const QString& path) {

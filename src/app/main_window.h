@@ -11,6 +11,7 @@
 #include "app/user_settings.h"
 #include "app/window_layout.h"
 #include "commands/workbench.h"
+#include "document/snap.h"
 #include "document/drawing_state.h"
 #include "document/entity_table.h"
 #include "render/image_canvas.h"
@@ -42,6 +43,7 @@ class QtFileDialogPort;
 class WidgetCanvasFocus;
 class OutputActions;
 class Autosave;
+class SnapPanes;
 template <class Port, class Impl>
 class Overridable;
 
@@ -84,6 +86,8 @@ public:
     QMenu* RecentFilesMenu() const { return recentMenu_; }
     QLabel* PointerPane() const { return pointerPane_; }
     QLabel* FilePane() const { return filePane_; }
+    // 对象捕捉, 正交 and 栅格 at the status bar's right end, with F3, F8 and F9.
+    SnapPanes& Snaps() { return *snapPanes_; }
     // Replace the message box and the file dialog (tests answer them); nullptr restores.
     void SetMessagePort(MessagePort* port);
     void SetFileDialogPort(FileDialogPort* port);
@@ -112,8 +116,10 @@ private:
     void AfterCommand();
     void RebuildRecentFilesMenu();
     void OpenRecentFile(const QString& path);
-    void ShowPointerMillimetres();
+    void ShowPointerMillimetres(const std::optional<SnappedPoint>& snapped);
     void ShowDrawingFile();
+    // The snap marker under the pointer and the grid's dots, over the canvas's picture.
+    void ShowSnapOverlay();
     void WireCommands();
     void Start(const std::string& drawingPath, const ShellSteps& shell);
     void PlaceControls();
@@ -158,6 +164,8 @@ private:
     std::unique_ptr<DialogWindows> windowsPort_;
     std::unique_ptr<OutputActions> output_;
     std::unique_ptr<Autosave> autosave_;
+    SnapPanes* snapPanes_ = nullptr;
+    bool pointerOverCanvas_ = false;
 
     WindowLayout layout_;
     bool laidOut_ = false;

@@ -5,11 +5,17 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "document/snap.h"
+
 namespace kandrel {
 
 namespace {
 const char* const kRecentKey = "files/recent";
 const char* const kFolderKey = "dialogs/folder";
+const char* const kSnapObjectKey = "snap/object";
+const char* const kSnapOrthoKey = "snap/ortho";
+const char* const kSnapGridKey = "snap/grid";
+const char* const kGridStepKey = "snap/gridStep";
 }  // namespace
 
 QString UserSettingsPath() {
@@ -43,6 +49,27 @@ QString UserSettings::LastFolder() const {
 
 void UserSettings::SetLastFolder(const QString& folder) {
     QSettings(path_, QSettings::IniFormat).setValue(kFolderKey, folder);
+}
+
+SnapModes UserSettings::Snap() const {
+    const QSettings s(path_, QSettings::IniFormat);
+    SnapModes modes;
+    modes.object = s.value(kSnapObjectKey, false).toBool();
+    modes.ortho = s.value(kSnapOrthoKey, false).toBool();
+    modes.grid = s.value(kSnapGridKey, false).toBool();
+    bool ok = false;
+    const double step = s.value(kGridStepKey).toString().toDouble(&ok);
+    if (ok && UsableGridStep(step)) modes.gridStep = step;
+    return modes;
+}
+
+void UserSettings::SetSnap(const SnapModes& modes) {
+    QSettings s(path_, QSettings::IniFormat);
+    s.setValue(kSnapObjectKey, modes.object);
+    s.setValue(kSnapOrthoKey, modes.ortho);
+    s.setValue(kSnapGridKey, modes.grid);
+    // Written as C-locale text so that a comma-decimal desktop reads it back alike.
+    s.setValue(kGridStepKey, QString::number(modes.gridStep, 'g', 15));
 }
 
 std::optional<std::string> RememberingFileDialog::Show(const FileDialogRequest& request) {

@@ -1,11 +1,13 @@
-// What the program remembers for its user between runs: the recently used drawings and the
-// folder the file dialogs start in, kept in the user's configuration folder.
+// What the program remembers for its user between runs: the recently used drawings, the
+// folder the file dialogs start in and the snap switches, kept in the user's configuration
+// folder.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "document/drawing_state.h"
 #include "ui/ports.h"
 
 namespace kandrel {
@@ -27,6 +29,10 @@ public:
 
     QString LastFolder() const;
     void SetLastFolder(const QString& folder);
+
+    // All off and a 10 mm grid until the user switches them; a damaged step reads as 10.
+    SnapModes Snap() const;
+    void SetSnap(const SnapModes& modes);
 
 private:
     QString path_;

@@ -11,6 +11,7 @@
 #include "commands/pane_bars.h"
 #include "commands/pane_hit_test.h"
 #include "commands/place_unit.h"
+#include "commands/pointer_snap.h"
 #include "commands/unit_commands.h"
 #include "document/number_text.h"
 #include "render/symbols.h"
@@ -52,15 +53,26 @@ struct CanvasTool {
 
 // --- presses ---------------------------------------------------------------------------------
 
+// Where a bar goes along the pane: the snapped point when it lies inside the pane, else the
+// pointer's own place (a corner of the next pane is no place for this one's bar).
+double BarPlace(Workbench& b, const PaneRect& pane, bool vertical) {
+    const DrawingState& s = b.state;
+    const SnappedPoint p = PointedAt(b, s.pointerX, s.pointerY, PointRole::Press);
+    const double along = vertical ? p.at.x : p.at.y;
+    const double low = vertical ? pane.left : pane.top, high = vertical ? pane.right : pane.bottom;
+    if (RealGreater(along, low) && RealLess(along, high)) return along;
+    return vertical ? s.view.ModelX(s.pointerX) : s.view.ModelY(s.pointerY);
+}
+
 // The click picks the pane and offers its place; the command line places the bar.
 void PlaceMullion(Workbench& b, int, int) {
     PaneRect pane = PaneHitTest(b, b.state.pointerX, b.state.pointerY);
-    if (pane.found) AskBarDistance(b, pane, true, b.state.view.ModelX(b.state.pointerX));
+    if (pane.found) AskBarDistance(b, pane, true, BarPlace(b, pane, true));
 }
 
 void PlaceTransom(Workbench& b, int, int) {
     PaneRect pane = PaneHitTest(b, b.state.pointerX, b.state.pointerY);
-    if (pane.found) AskBarDistance(b, pane, false, b.state.view.ModelY(b.state.pointerY));
+    if (pane.found) AskBarDistance(b, pane, false, BarPlace(b, pane, false));
 }
 
 void PickPaneToDivide(Workbench& b, int x, int y) {
@@ -78,11 +90,24 @@ void PlaceSymbol(Workbench& b, int x, int y) {
 
 // --- drags -----------------------------------------------------------------------------------
 
+// Where a pointed point shows on the canvas: its own pixel unless a snap moved it off.
+struct Shown {
+    double x, y;
+};
+Shown ShownAt(Workbench& b, TypedPoint p, int x, int y) {
+    const double sx = b.state.view.ScreenX(p.x), sy = b.state.view.ScreenY(p.y);
+    return {RealEqual(sx, x) ? x : sx, RealEqual(sy, y) ? y : sy};
+}
+Shown PressShown(Workbench& b) {
+    return ShownAt(b, b.state.pressPoint, b.state.pressX, b.state.pressY);
+}
+
 void PreviewFrame(Workbench& b, int x, int y) {
     b.Repaint();
     b.canvas.SetPenStyle(PenStyle::DashDot);
     b.canvas.SetPenColor(0);
-    symbols::Frame(b.canvas, b.state.pressX, b.state.pressY, x, y);
+    const Shown from = PressShown(b), to = ShownAt(b, PointedAt(b, x, y).at, x, y);
+    symbols::Frame(b.canvas, from.x, from.y, to.x, to.y);
 }
 
 // Solid while dragging right or down, dash-dot otherwise.
@@ -107,10 +132,11 @@ void PreviewShape(Workbench& b, int x, int y, bool rectangle) {
     b.Repaint();
     b.canvas.SetPenColor(0);
     b.canvas.SetPenStyle(PenStyle::Solid);
+    const Shown from = PressShown(b), to = ShownAt(b, PointedAt(b, x, y).at, x, y);
     if (rectangle)
-        b.canvas.DrawRectangle(b.state.pressX, b.state.pressY, x, y);
+        b.canvas.DrawRectangle(from.x, from.y, to.x, to.y);
     else
-        b.canvas.DrawLine(b.state.pressX, b.state.pressY, x, y);
+        b.canvas.DrawLine(from.x, from.y, to.x, to.y);
 }
 
 void PreviewLine(Workbench& b, int x, int y) { PreviewShape(b, x, y, false); }
@@ -136,11 +162,8 @@ bool LineIs(Workbench& b, const char* question) {
 // --- releases --------------------------------------------------------------------------------
 
 void AddFreeShape(Workbench& b, EntityType type, const char* label, int x, int y) {
-    const ViewTransform& v = b.state.view;
-    b.Edit(label, [&] {
-        b.Editing().AppendFreeShape(type, v.ModelX(b.state.pressX), v.ModelY(b.state.pressY),
-                                    v.ModelX(x), v.ModelY(y));
-    });
+    const TypedPoint from = b.state.pressPoint, to = PointedAt(b, x, y).at;
+    b.Edit(label, [&] { b.Editing().AppendFreeShape(type, from.x, from.y, to.x, to.y); });
 }
 
 void AddFreeLine(Workbench& b, int x, int y) { AddFreeShape(b, EntityType::FreeLine, "直线", x, y); }
@@ -155,7 +178,8 @@ void EndMove(Workbench& b, int x, int y) {
     const bool dragged = b.History().Open();
     if (dragged) b.History().End();
     if (!dragged && LineIs(b, kMoveBaseQuestion)) {
-        AnswerWithPoint(b, b.state.view.ModelX(x), b.state.view.ModelY(y));
+        const TypedPoint base = PointedAt(b, x, y, PointRole::Press).at;
+        AnswerWithPoint(b, base.x, base.y);
         return;
     }
     if (LineIs(b, kMoveBaseQuestion)) b.ports.commandBox.SetText(kCommandPrompt);
@@ -186,8 +210,8 @@ void SelectForDeletion(Workbench& b, int x, int y) {
 }
 
 void AddDraggedFrame(Workbench& b, int x, int y) {
-    const ViewTransform& v = b.state.view;
-    AddOuterFrame(b, v.ModelX(b.state.pressX), v.ModelY(b.state.pressY), v.ModelX(x), v.ModelY(y));
+    const TypedPoint from = b.state.pressPoint, to = PointedAt(b, x, y).at;
+    AddOuterFrame(b, from.x, from.y, to.x, to.y);
 }
 
 const CanvasTool& ToolFor(int pendingCommand) {
@@ -232,8 +256,12 @@ std::string PointerStatusText(int x, int y) {
 }
 
 std::string PointerMillimetresText(const ViewTransform& view, int x, int y) {
-    return "毫米 X:" + FormatReal(MeasuredMillimetres(view.ModelX(x))) +
-           "  Y:" + FormatReal(MeasuredMillimetres(view.ModelY(y)));
+    return PointMillimetresText(view.ModelX(x), view.ModelY(y));
+}
+
+std::string PointMillimetresText(double x, double y) {
+    return "毫米 X:" + FormatReal(MeasuredMillimetres(x)) +
+           "  Y:" + FormatReal(MeasuredMillimetres(y));
 }
 
 void CanvasLeftPress(Workbench& b, int x, int y) {
@@ -242,10 +270,13 @@ void CanvasLeftPress(Workbench& b, int x, int y) {
     b.canvas.SetPointerShape(PointerShape::Cross);
     s.pressX = x;
     s.pressY = y;
+    s.pressPoint = PointedAt(b, x, y, PointRole::Press).at;
+    s.dragPoint = s.pressPoint;
 
     // The other corner is tested first, so one click never answers both. A click answers with
-    // the millimetres of the point under the pointer, as typed points count them.
-    const double mmX = s.view.ModelX(s.pointerX), mmY = s.view.ModelY(s.pointerY);
+    // the millimetres of the point under the pointer, as typed points count them, snapped.
+    const TypedPoint at = PointedAt(b, s.pointerX, s.pointerY, PointRole::Press).at;
+    const double mmX = at.x, mmY = at.y;
     if (LineIs(b, kOtherCornerQuestion)) AnswerWithPoint(b, mmX, mmY);
     if (LineIs(b, kFirstCornerQuestion)) AnswerWithPoint(b, mmX, mmY);
     if (LineIs(b, kTextAnchorQuestion)) AnswerWithPoint(b, mmX, mmY);

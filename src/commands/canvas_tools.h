@@ -24,5 +24,7 @@ std::string PointerStatusText(int x, int y);
 // The pointer as typed points count: millimetres from the drawing's origin, rounded as labels
 // are ("毫米 X:1500  Y:-20").
 std::string PointerMillimetresText(const ViewTransform& view, int x, int y);
+// The same for a point of the model (a snapped one: what a click there gives).
+std::string PointMillimetresText(double x, double y);
 
 }  // namespace kandrel

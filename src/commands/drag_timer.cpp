@@ -1,5 +1,6 @@
 #include "commands/drag_timer.h"
 
+#include "commands/pointer_snap.h"
 #include "render/view.h"
 
 namespace kandrel {
@@ -25,11 +26,32 @@ void MoveStep(Workbench& bench, int pixelsX, int pixelsY) {
     bench.Repaint();
 }
 
+namespace {
+
+bool AnySnap(const SnapModes& m) { return m.object || m.ortho || m.grid; }
+
+// With a snap on, the grabbed point follows the snapped pointer: the whole drag moves the
+// selection from the snapped press to the snapped point under the pointer.
+void SnappedMoveStep(Workbench& bench) {
+    DrawingState& s = bench.state;
+    const TypedPoint to = PointedAt(bench, s.pointerX, s.pointerY).at;
+    if (!bench.History().Open()) bench.History().Begin("移动");
+    MoveSelectedRows(bench, to.x - s.dragPoint.x, to.y - s.dragPoint.y);
+    s.dragPoint = to;
+    bench.Repaint();
+}
+
+}  // namespace
+
 void DragTimerTick(Workbench& bench) {
     DrawingState& s = bench.state;
     // A drag the release has already ended only catches up with the pointer.
-    if (s.pendingCommand == pending::kMove)
-        MoveStep(bench, s.pressX - s.pointerX, s.pressY - s.pointerY);
+    if (s.pendingCommand == pending::kMove) {
+        if (AnySnap(s.snap))
+            SnappedMoveStep(bench);
+        else
+            MoveStep(bench, s.pressX - s.pointerX, s.pressY - s.pointerY);
+    }
     if (s.pendingCommand == pending::kPan)
         PanStep(bench.table, s, bench.canvas, s.pressX, s.pressY, s.pointerX, s.pointerY);
     s.pressX = s.pointerX;

@@ -50,6 +50,17 @@ struct TypedPoint {
     double x = 0, y = 0;
 };
 
+// Object snap, ortho and grid snap, switched by F3, F8 and F9 and remembered for the user.
+struct SnapModes {
+    bool object = false;
+    bool ortho = false;
+    bool grid = false;
+    // Millimetres of the model between grid points, counted from the drawing's origin.
+    double gridStep = 10;
+
+    bool operator==(const SnapModes&) const = default;
+};
+
 // A pane a click picked, in millimetres, kept while the command line asks where its bar goes
 // or into how many parts it is divided.
 struct PickedPane {
@@ -79,6 +90,11 @@ struct DrawingState {
     // The element 匹配 copies from (a row serial), 0 until one is picked.
     std::uint64_t matchSource = 0;
     int pressX = 0, pressY = 0;
+    // The press in millimetres, snapped as a click there is; a move drag's ortho base.
+    TypedPoint pressPoint;
+    // Where a move drag has taken the point it was grabbed by, in millimetres.
+    TypedPoint dragPoint;
+    SnapModes snap;
     int middleButtonHeld = 0;
     int leftButtonDown = 0;
     // The frame corners and the text anchor answered on the command line.

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <cmath>
 
 namespace kandrel {
 
@@ -39,6 +40,58 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
         p.fillRect(canvas_.Image().width(), 0, width(), height(), Qt::white);
     if (canvas_.Image().height() < height())
         p.fillRect(0, canvas_.Image().height(), width(), height(), Qt::white);
+    PaintOverlay(p);
+}
+
+void CanvasWidget::SetOverlay(const CanvasOverlay& overlay) {
+    if (overlay == overlay_) return;
+    overlay_ = overlay;
+    update();
+}
+
+void CanvasWidget::PaintOverlay(QPainter& p) {
+    const CanvasOverlay& o = overlay_;
+    // Dots closer than this would grey the whole canvas; a coarser multiple of the step shows.
+    constexpr double kSparsestDots = 8;
+    if (o.gridSpacing > 0 && std::isfinite(o.gridSpacing)) {
+        double spacing = o.gridSpacing;
+        for (int i = 0; spacing < kSparsestDots && i < 30; ++i)
+            spacing *= (i % 3 == 1) ? 2.5 : 2;  // 2, 5, 10, 20, 50, 100 ... times the step
+        QPolygonF dots;
+        const double firstX = o.gridX - std::floor(o.gridX / spacing) * spacing;
+        const double firstY = o.gridY - std::floor(o.gridY / spacing) * spacing;
+        for (double y = firstY; y < height(); y += spacing)
+            for (double x = firstX; x < width(); x += spacing) dots << QPointF(x, y);
+        p.setPen(QPen(QColor(150, 150, 150), 1));
+        p.drawPoints(dots);
+    }
+    if (o.mark == CanvasOverlay::Mark::None) return;
+    constexpr double r = 5;
+    const QPointF c(o.markX, o.markY);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(230, 110, 0), 2));
+    p.setBrush(Qt::NoBrush);
+    switch (o.mark) {
+        case CanvasOverlay::Mark::Square:
+            p.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+            break;
+        case CanvasOverlay::Mark::Triangle:
+            p.drawPolygon(QPolygonF(
+                {c + QPointF(0, -r - 1), c + QPointF(r + 1, r), c + QPointF(-r - 1, r)}));
+            break;
+        case CanvasOverlay::Mark::Cross:
+            p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+            p.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
+            break;
+        case CanvasOverlay::Mark::Circle: p.drawEllipse(c, r, r); break;
+        case CanvasOverlay::Mark::Plus:
+            p.drawLine(c + QPointF(-r, 0), c + QPointF(r, 0));
+            p.drawLine(c + QPointF(0, -r), c + QPointF(0, r));
+            break;
+        case CanvasOverlay::Mark::None: break;
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (!o.label.isEmpty()) p.drawText(c + QPointF(r + 4, -r - 2), o.label);
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {

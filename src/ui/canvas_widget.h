@@ -3,10 +3,13 @@
 #pragma once
 
 #include <QCursor>
+#include <QString>
 #include <QWidget>
 #include <functional>
 
 #include "render/image_canvas.h"
+
+class QPainter;
 
 namespace kandrel {
 
@@ -24,6 +27,19 @@ struct CanvasHandlers {
     std::function<void()> grew;
 };
 
+// Drawn over the canvas's picture and never into it (the picture is what the pane hit test
+// reads and the exports copy): the snap marker under the pointer and the grid's dots.
+struct CanvasOverlay {
+    enum class Mark { None, Square, Triangle, Cross, Circle, Plus };
+    Mark mark = Mark::None;
+    double markX = 0, markY = 0;
+    QString label;
+    // Dots every `gridSpacing` pixels through (gridX, gridY); 0 draws none.
+    double gridSpacing = 0, gridX = 0, gridY = 0;
+
+    bool operator==(const CanvasOverlay&) const = default;
+};
+
 class CanvasWidget : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +49,9 @@ public:
     // Maps the canvas's pointer shape to a cursor; the default gives the cross-hair.
     void SetCursorProvider(std::function<QCursor(PointerShape)> provider);
     ImageCanvas& Canvas() { return canvas_; }
+    // Shows `overlay` from the next paint on; paints only when it changed.
+    void SetOverlay(const CanvasOverlay& overlay);
+    const CanvasOverlay& Overlay() const { return overlay_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -48,11 +67,13 @@ protected:
 
 private:
     void CanvasChanged();
+    void PaintOverlay(QPainter& p);
 
     ImageCanvas& canvas_;
     CanvasHandlers handlers_;
     std::function<QCursor(PointerShape)> cursorProvider_;
     PointerShape shownPointer_ = PointerShape::Cross;
+    CanvasOverlay overlay_;
 };
 
 }  // namespace kandrel

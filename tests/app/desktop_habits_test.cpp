@@ -33,22 +33,13 @@
 #include "ui/canvas_widget.h"
 #include "ui/qt_ports.h"
 #include "support/command_typing.h"
+#include "support/user_config.h"
 
 namespace kandrel {
 namespace {
 
 // Each test remembers into a configuration folder of its own, as a new user would.
-class UserConfig {
-public:
-    UserConfig() : saved_(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
-    }
-    ~UserConfig() { qputenv("XDG_CONFIG_HOME", saved_); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray saved_;
-};
+using test::UserConfig;
 
 using test::Type;
 
