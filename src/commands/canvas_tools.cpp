@@ -53,15 +53,9 @@ struct CanvasTool {
 
 // --- presses ---------------------------------------------------------------------------------
 
-// Where a bar goes along the pane: the snapped point when it lies inside the pane, else the
-// pointer's own place (a corner of the next pane is no place for this one's bar).
 double BarPlace(Workbench& b, const PaneRect& pane, bool vertical) {
-    const DrawingState& s = b.state;
-    const SnappedPoint p = PointedAt(b, s.pointerX, s.pointerY, PointRole::Press);
-    const double along = vertical ? p.at.x : p.at.y;
-    const double low = vertical ? pane.left : pane.top, high = vertical ? pane.right : pane.bottom;
-    if (RealGreater(along, low) && RealLess(along, high)) return along;
-    return vertical ? s.view.ModelX(s.pointerX) : s.view.ModelY(s.pointerY);
+    return PlaceAlong(b, b.state.pointerX, b.state.pointerY, vertical,
+                      vertical ? pane.left : pane.top, vertical ? pane.right : pane.bottom);
 }
 
 // The click picks the pane and offers its place; the command line places the bar.

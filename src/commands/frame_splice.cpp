@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/pane_bars.h"
+#include "commands/pointer_snap.h"
 #include "document/number_text.h"
 
 namespace kandrel {
@@ -113,8 +114,9 @@ void AskWhereToSplice(Workbench& b, int x, int y, bool standing) {
     const PaneRect whole{true, t.ReadReal(frame, kX1), t.ReadReal(frame, kY1),
                          t.ReadReal(frame, kX2), t.ReadReal(frame, kY2),
                          t.ReadInt(frame, kUnitNo)};
-    const ViewTransform& v = b.state.view;
-    AskSpliceDistance(b, whole, standing, standing ? v.ModelX(x) : v.ModelY(y));
+    AskSpliceDistance(b, whole, standing,
+                      PlaceAlong(b, x, y, standing, standing ? whole.left : whole.top,
+                                 standing ? whole.right : whole.bottom));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "commands/pointer_snap.h"
 
+#include <algorithm>
+
 #include "commands/command_line.h"
 #include "commands/copy_mirror.h"
 #include "commands/place_unit.h"
@@ -23,6 +25,8 @@ bool PendingTakesPoint(int pending) {
         case pending::kFrameDrag:
         case pending::kMullion:
         case pending::kTransom:
+        case pending::kHorizontalSplice:
+        case pending::kVerticalSplice:
         case pending::kFreeLine:
         case pending::kFreeRectangle:
         case pending::kMove:
@@ -66,6 +70,15 @@ SnappedPoint PointedAt(Workbench& bench, int x, int y, PointRole role) {
     const ViewTransform& view = bench.state.view;
     if (!TakesPoint(bench)) return {{view.ModelX(x), view.ModelY(y)}, SnapKind::None};
     return SnapPoint(bench.table, view, bench.state.snap, x, y, RequestFor(bench, role));
+}
+
+double PlaceAlong(Workbench& bench, int x, int y, bool vertical, double low, double high) {
+    const SnappedPoint p = PointedAt(bench, x, y, PointRole::Press);
+    const double along = vertical ? p.at.x : p.at.y;
+    if (RealGreater(along, std::min(low, high)) && RealLess(along, std::max(low, high)))
+        return along;
+    const ViewTransform& view = bench.state.view;
+    return vertical ? view.ModelX(x) : view.ModelY(y);
 }
 
 std::optional<SnappedPoint> SnapUnderPointer(Workbench& bench) {

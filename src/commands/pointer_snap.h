@@ -22,6 +22,11 @@ enum class PointRole { Press, Current };
 // The point a click at the pixel (x, y) gives now, in millimetres of the model.
 SnappedPoint PointedAt(Workbench& bench, int x, int y, PointRole role = PointRole::Current);
 
+// The coordinate along one axis (x when `vertical`) that a click at the pixel (x, y) gives a bar
+// or a joint between `low` and `high`: the snapped one when it lies strictly between them,
+// else the pixel's own (a corner of the next pane is no place for this one's bar).
+double PlaceAlong(Workbench& bench, int x, int y, bool vertical, double low, double high);
+
 // Where the pointer would snap now; nullopt when no point is taken or the pointer's own place
 // is what a click gives.
 std::optional<SnappedPoint> SnapUnderPointer(Workbench& bench);

@@ -81,6 +81,23 @@ TEST(SnapTools, ABarTakesTheGridButNeverAPointOutsideItsPane) {
     EXPECT_EQ(t.commandBox.text, "指定横梃到上边的距离<70>:");
 }
 
+TEST(SnapTools, SplicesOfferTheSnappedPlace) {
+    Snapping s;
+    s.state.snap.object = true;
+    s.Frame(100, 100, 1600, 1300);
+    s.Type("ss\n");
+    s.ClickNear(850, 1300, -3, -6);  // near the bottom edge's midpoint
+    EXPECT_EQ(s.commandBox.text, std::string(kVerticalSpliceQuestion) + "<750>:");
+    s.Type("\x1b");
+
+    s.state.snap = {};
+    s.state.snap.grid = true;
+    s.state.snap.gridStep = 100;
+    s.Type("hh\n");
+    s.Click(50, 73);  // 730 mm from the origin: 700 on the grid, 600 below the frame's top
+    EXPECT_EQ(s.commandBox.text, std::string(kHorizontalSpliceQuestion) + "<600>:");
+}
+
 TEST(SnapTools, FrameCornersComeFromTheGridAndFromAnotherFrame) {
     Snapping s;
     s.state.snap.grid = true;
