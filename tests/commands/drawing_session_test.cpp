@@ -66,6 +66,23 @@ struct Session {
                            "," + std::string(t.Read(r, kY2)));
         return rows;
     }
+    // A unit's rows, sorted: type code, x1,y1 x2,y2.
+    std::vector<std::string> UnitRows(const char* unit) {
+        std::vector<std::string> rows;
+        const std::vector<std::string> all = Rows(1);
+        for (int r = 1; r < window.Table().RowCount(); ++r)
+            if (window.Table().Read(r, kUnitNo) == unit) rows.push_back(all[r - 1]);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    // A button of the drawing toolbar by its hint.
+    void Button(const char* hint) {
+        QToolBar* tools = window.DrawingToolbar();
+        for (QAction* action : tools->actions())
+            if (action->toolTip() == QString::fromUtf8(hint) || action->text() == QString::fromUtf8(hint))
+                return QTest::mouseClick(tools->widgetForAction(action), Qt::LeftButton);
+        ADD_FAILURE() << "no button " << hint;
+    }
     bool HasLabel(const std::string& label) {
         for (const Dimension& d : ComputeDimensions(window.Table(), window.State().view, false))
             if (d.label == label) return true;
@@ -201,6 +218,69 @@ TEST(DrawingSession, DeletingATransomAsksAboutTheMullionEndingOnIt) {
         s.Type("redo");
         EXPECT_EQ(s.Rows(1), c.rows);
     }
+}
+
+// A unit selected with a dragged box keeps its panes open to symbols; equal parts, a mirror about
+// a clicked axis and copy and move by a typed displacement after a clicked base point.
+TEST(DrawingSession, SymbolDivisionMirrorCopyAndMoveWithTheMouse) {
+    Session s;
+    s.Type("w");
+    s.Type("100,100");
+    s.Type("@1000,1200");
+    s.Type("s");
+    s.ClickAt(500, 700);
+    s.Type("400");
+    s.Drag(2, 2, 120, 140);  // around the whole unit
+    ASSERT_EQ(s.window.State().selectionMarks, (std::vector<int>{1, 1}));
+
+    s.Button("左开");
+    s.ClickAt(300, 700);
+    s.Type("fg");
+    s.ClickAt(800, 700);
+    s.Type("s");
+    s.Type("3");
+    const std::vector<std::string> unit = {"0 100,100 1100,1300", "1 500,100 500,1300",
+                                           "1 700,100 700,1300", "1 900,100 900,1300",
+                                           "3 100,100 500,1300"};
+    EXPECT_EQ(s.UnitRows("1"), unit);
+    EXPECT_TRUE(s.HasLabel("200"));
+
+    // Mirrored about x = 1300, the original kept: 左开 becomes 右开 on the far side.
+    const int steps = s.window.Bench().History().StepCount();
+    s.Drag(2, 2, 120, 140);
+    s.Button("镜像");
+    s.Type("v");
+    s.ClickAt(1300, 700);
+    s.Type("y");
+    EXPECT_EQ(s.UnitRows("1"), unit);
+    EXPECT_EQ(s.UnitRows("2"), (std::vector<std::string>{
+                                   "0 1500,100 2500,1300", "1 1700,100 1700,1300",
+                                   "1 1900,100 1900,1300", "1 2100,100 2100,1300",
+                                   "4 2100,100 2500,1300"}));
+    EXPECT_EQ(s.window.Bench().History().StepCount(), steps + 1);
+
+    // Copied 1500 down from a clicked base point, then the copy moved 2000 right.
+    s.Drag(2, 2, 120, 140);
+    s.Button("复制");
+    s.ClickAt(100, 100);
+    s.Type("@0,1500");
+    QTest::keyClick(s.window.CommandInput(), Qt::Key_Escape);
+    std::vector<std::string> copy = {"0 100,1600 1100,2800", "1 500,1600 500,2800",
+                                     "1 700,1600 700,2800", "1 900,1600 900,2800",
+                                     "3 100,1600 500,2800"};
+    EXPECT_EQ(s.UnitRows("3"), copy);
+    s.Drag(2, 152, 120, 290);
+    s.Type("m");
+    s.ClickAt(100, 1600);
+    s.Type("@2000,0");
+    EXPECT_EQ(s.UnitRows("3"), (std::vector<std::string>{
+                                   "0 2100,1600 3100,2800", "1 2500,1600 2500,2800",
+                                   "1 2700,1600 2700,2800", "1 2900,1600 2900,2800",
+                                   "3 2100,1600 2500,2800"}));
+    EXPECT_EQ(s.window.Bench().History().StepCount(), steps + 3);
+    s.Type("u");
+    EXPECT_EQ(s.UnitRows("3"), copy);
+    EXPECT_EQ(s.UnitRows("1"), unit);
 }
 
 TEST(DrawingSession, BackspaceKeepsTheQuestionAndEscResets) {
