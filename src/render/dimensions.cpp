@@ -2,11 +2,14 @@
 
 #include <QFontMetricsF>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -47,6 +50,7 @@ struct UnitRow {
 
 struct Box {
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    bool operator==(const Box&) const = default;
 };
 
 // The first row sets the box as stored (a reversed row stays reversed); later rows only
@@ -171,11 +175,26 @@ public:
         // About a unit across, and not so small that a dimension's band covers many cells.
         cell_ = std::max(sum / (2.0 * double(std::max<std::size_t>(boxes_.size(), 1))), reach / 4);
         if (!std::isfinite(cell_) || cell_ < 1) cell_ = 1;
-        for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        firstCell_.resize(boxes_.size());
+        // Units drawn over one another (a copy left in place) stand in the way as one: only
+        // the first of equal boxes is listed.
+        std::vector<std::size_t> order(boxes_.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        auto key = [&](std::size_t i) {  // by the bits, which order even a NaN
+            const Box& b = boxes_[i];
+            auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+            return std::tuple(bits(b.xmin), bits(b.ymin), bits(b.xmax), bits(b.ymax), i);
+        };
+        std::sort(order.begin(), order.end(), [&](auto a, auto b) { return key(a) < key(b); });
+        for (std::size_t k = 0; k < order.size(); ++k)
+            if (k == 0 || !(boxes_[order[k]] == boxes_[order[k - 1]])) listed_.push_back(order[k]);
+        std::sort(listed_.begin(), listed_.end());
+        for (std::size_t i : listed_) {
             if (!Gridded(boxes_[i])) {
                 huge_.push_back(i);
                 continue;
             }
+            firstCell_[i] = {Cell(boxes_[i].xmin), Cell(boxes_[i].ymin)};
             for (long long cx = Cell(boxes_[i].xmin); cx <= Cell(boxes_[i].xmax); ++cx)
                 for (long long cy = Cell(boxes_[i].ymin); cy <= Cell(boxes_[i].ymax); ++cy)
                     grid_[Key(cx, cy)].push_back(i);
@@ -186,10 +205,10 @@ public:
     template <class F>
     void Overlapping(const Box& area, std::size_t self, F&& f) const {
         auto visit = [&](std::size_t i) {
-            if (i != self && Overlaps(boxes_[i], area)) f(boxes_[i]);
+            if (!(boxes_[i] == boxes_[self]) && Overlaps(boxes_[i], area)) f(boxes_[i]);
         };
-        if (!Gridded(area) || Cells(area) > double(boxes_.size())) {
-            for (std::size_t i = 0; i < boxes_.size(); ++i) visit(i);
+        if (!Gridded(area) || Cells(area) > double(listed_.size())) {
+            for (std::size_t i : listed_) visit(i);
             return;
         }
         for (std::size_t i : huge_) visit(i);
@@ -198,8 +217,8 @@ public:
             for (long long cy = y0; cy <= Cell(area.ymax); ++cy)
                 if (auto it = grid_.find(Key(cx, cy)); it != grid_.end())
                     for (std::size_t i : it->second)
-                        if (std::max(Cell(boxes_[i].xmin), x0) == cx &&
-                            std::max(Cell(boxes_[i].ymin), y0) == cy)
+                        if (std::max(firstCell_[i].first, x0) == cx &&
+                            std::max(firstCell_[i].second, y0) == cy)
                             visit(i);
     }
     static bool Overlaps(const Box& a, const Box& b) {
@@ -223,6 +242,8 @@ private:
     std::vector<Box> boxes_;
     std::unordered_map<long long, std::vector<std::size_t>> grid_;
     std::vector<std::size_t> huge_;
+    std::vector<std::size_t> listed_;  // the first of each group of equal boxes, ascending
+    std::vector<std::pair<long long, long long>> firstCell_;  // of each gridded box
     double cell_ = 1;
 };
 
