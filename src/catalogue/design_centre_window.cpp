@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "catalogue/type_thumbnail.h"
+#include "document/frame_shape.h"
 #include "document/number_text.h"
 #include "document/safe_write.h"
 #include "shop/profile_library.h"
@@ -83,6 +84,10 @@ DesignCentreWindow::DesignCentreWindow(const EntityTable& table, int selectedUni
     height_->setObjectName(QStringLiteral("高度"));
     sizes->addRow(QStringLiteral("宽度（毫米）"), width_);
     sizes->addRow(QStringLiteral("高度（毫米）"), height_);
+    rise_ = new QLineEdit(this);
+    rise_->setObjectName(QStringLiteral("拱高"));
+    sizes->addRow(QStringLiteral("拱高（毫米）"), rise_);
+    sizesForm_ = sizes;
     middle->addLayout(sizes);
     auto* parts = new QGroupBox(QStringLiteral("分格与开启（分格如 600,* 或留空等分）"), this);
     partsForm_ = new QFormLayout(parts);
@@ -135,6 +140,7 @@ DesignCentreWindow::DesignCentreWindow(const EntityTable& table, int selectedUni
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { ShowType(row); });
     connect(width_, &QLineEdit::textEdited, this, [this] { Refresh(); });
     connect(height_, &QLineEdit::textEdited, this, [this] { Refresh(); });
+    connect(rise_, &QLineEdit::textEdited, this, [this] { Refresh(); });
     Reload({});
     resize(860, 620);
 }
@@ -177,6 +183,9 @@ void DesignCentreWindow::ShowType(int index) {
     UnitType& t = types_[index];
     width_->setText(Q(FormatReal(t.width)));
     height_->setText(Q(FormatReal(t.height)));
+    const FrameShape head = ParseFrameShape(t.layout.head);
+    rise_->setText(head.head == FrameHead::Segment ? Q(FormatReal(head.rise)) : QString());
+    sizesForm_->setRowVisible(rise_, head.head == FrameHead::Segment);
     while (partsForm_->rowCount() > 0) partsForm_->removeRow(0);
     divisionEdits_.clear();
     leafBoxes_.clear();
@@ -212,6 +221,16 @@ void DesignCentreWindow::Entered(UnitType& type) const {
     std::vector<Layout*> leaves = Leaves(type.layout);
     for (size_t i = 0; i < leaves.size() && i < leafBoxes_.size(); ++i)
         leaves[i]->symbol = leafBoxes_[i]->currentData().toInt();
+    if (ParseFrameShape(type.layout.head).head == FrameHead::Segment)
+        if (const std::optional<double> rise = Size(rise_->text()); rise && *rise > 0)
+            type.layout.head = FrameShapeText({FrameHead::Segment, *rise});
+}
+
+bool DesignCentreWindow::RiseShown() const { return !rise_->isHidden(); }
+
+void DesignCentreWindow::SetRise(const std::string& rise) {
+    rise_->setText(Q(rise));
+    Refresh();
 }
 
 void DesignCentreWindow::Refresh() {
@@ -222,6 +241,9 @@ void DesignCentreWindow::Refresh() {
     std::string problem;
     if (!w) problem = "请输入宽度（毫米）。";
     else if (!h) problem = "请输入高度（毫米）。";
+    else if (ParseFrameShape(t.layout.head).head == FrameHead::Segment &&
+             !(Size(rise_->text()).value_or(0) > 0))
+        problem = "请输入拱高（毫米），须大于0。";
     else problem = BuildUnit(t.layout, *w, *h).error;
     problem_->setText(Q(problem));
     // The picture keeps the type's own size while the entries are wrong.
@@ -280,6 +302,7 @@ bool DesignCentreWindow::Insert() {
     UnitToPlace unit;
     unit.name = t.name;
     unit.rows = BuildUnit(t.layout, *Size(width_->text()), *Size(height_->text())).rows;
+    unit.head = t.layout.head;
     unit.properties.series = S(series_->currentText());
     unit.properties.code = S(code_->text());
     unit.properties.name = S(name_->text());

@@ -40,6 +40,9 @@ class DesignCentreWindow : public QDialog {
     bool SelectType(const std::string& name);
     std::string CurrentName() const;
     void SetSize(const std::string& width, const std::string& height);
+    // 拱高 of a segmental-head type (the entry shows only for those).
+    void SetRise(const std::string& rise);
+    bool RiseShown() const;
     void SetDivision(int index, const std::string& text);
     void SetLeafSymbol(int index, int code);
     void SetProperties(const UnitProperties& props);
@@ -82,6 +85,8 @@ class DesignCentreWindow : public QDialog {
     QListWidget* list_;
     QLineEdit* width_;
     QLineEdit* height_;
+    QLineEdit* rise_;
+    QFormLayout* sizesForm_;
     QWidget* partsBox_;
     QFormLayout* partsForm_;
     std::vector<QLineEdit*> divisionEdits_;

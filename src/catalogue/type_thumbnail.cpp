@@ -14,7 +14,7 @@ QImage TypeThumbnail(const Layout& layout, double width, double height, int side
     if (!built.error.empty()) return canvas.Image().copy();
     EntityTable table;
     table.Reset();
-    AppendUnit(table, built.rows, 0, 0, {});
+    AppendUnit(table, built.rows, 0, 0, {}, layout.head);
     // A margin for the frame's outer line, which the screen draws outside the edge.
     const double room = std::max(side - 12, 8);
     ViewTransform view;

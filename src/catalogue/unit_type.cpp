@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 
+#include "document/frame_shape.h"
 #include "document/number_text.h"
 
 namespace kandrel::catalogue {
@@ -79,6 +80,25 @@ std::vector<Item> Items(const std::string& divisions, int count, const std::stri
 
 std::string Mm(double v) { return FormatReal(RoundHalfAway(v, 1)); }
 
+// Why a head does not fit the box, or empty.
+std::string HeadProblem(const std::string& head, double width, double height) {
+    const FrameShape shape = ParseFrameShape(head);
+    switch (shape.head) {
+        case FrameHead::Segment:
+            if (shape.rise > width / 2 + 1e-9 || shape.rise >= height)
+                return "拱高" + Mm(shape.rise) + "毫米太大：不能超过宽度的一半（" + Mm(width / 2) +
+                       "），并须小于高度。";
+            return {};
+        case FrameHead::Semicircle:
+            if (width / 2 >= height) return "半圆顶的高度必须大于宽度的一半（" + Mm(width / 2) + "毫米）。";
+            return {};
+        case FrameHead::Round:
+            if (std::fabs(width - height) > 0.05) return "圆窗的宽度和高度必须相同。";
+            return {};
+        default: return "外框的弧顶描述“" + head + "”无效。";
+    }
+}
+
 }  // namespace
 
 const std::vector<SymbolChoice>& SymbolChoices() {
@@ -96,9 +116,13 @@ const char* SymbolName(int code) {
 }
 
 const std::vector<UnitType>& BuiltinTypes() {
-    auto leaf = [](int symbol) { return Layout{symbol, true, "", {}}; };
+    auto leaf = [](int symbol) { return Layout{symbol, true, "", {}, {}}; };
     auto split = [](bool vertical, std::string divisions, std::vector<Layout> parts) {
-        return Layout{kNoSymbol, vertical, std::move(divisions), std::move(parts)};
+        return Layout{kNoSymbol, vertical, std::move(divisions), std::move(parts), {}};
+    };
+    auto headed = [](Layout layout, const char* head) {
+        layout.head = head;
+        return layout;
     };
     static const std::vector<UnitType> types = {
         {"固定窗", leaf(5), 1200, 1200, true},
@@ -112,6 +136,11 @@ const std::vector<UnitType>& BuiltinTypes() {
         {"门", leaf(3), 900, 2100, true},
         {"带亮子的门", split(false, "*,2100", {leaf(5), leaf(3)}), 900, 2600, true},
         {"对开门", leaf(10), 1500, 2100, true},
+        {"弧顶平开窗", headed(leaf(3), "A300"), 900, 1500, true},
+        {"半圆顶固定窗", headed(leaf(5), "S"), 1200, 1500, true},
+        {"半圆亮子双扇平开窗", headed(split(false, "600,*", {leaf(5), split(true, "", {leaf(3), leaf(4)})}), "S"),
+         1200, 2000, true},
+        {"圆窗", headed(leaf(5), "O"), 900, 900, true},
     };
     return types;
 }
@@ -156,6 +185,10 @@ Built BuildUnit(const Layout& layout, double width, double height) {
                           Mm(kLargestSide) + "毫米之间。";
             return built;
         }
+    if (!layout.head.empty()) {
+        built.error = HeadProblem(layout.head, width, height);
+        if (!built.error.empty()) return built;
+    }
     std::vector<BuiltRow> rows{{EntityType::Frame, 0, 0, width, height}};
     std::function<bool(const Layout&, double, double, double, double)> build =
         [&](const Layout& node, double left, double top, double right, double bottom) {
@@ -232,6 +265,7 @@ std::optional<Layout> DescribeUnit(const EntityTable& t, int unitNo, bool propor
     const std::string unitText = FormatInt(unitNo);
     std::vector<Box> frames, mullions, transoms;
     std::vector<std::pair<int, Box>> symbols;
+    std::string head;
     for (int r = 1; r < t.RowCount(); ++r) {
         if (t.Read(r, kUnitNo) != unitText) continue;
         const std::string_view code = t.Read(r, kTypeCode);
@@ -240,7 +274,7 @@ std::optional<Layout> DescribeUnit(const EntityTable& t, int unitNo, bool propor
         const double x2 = t.ReadReal(r, kX2), y2 = t.ReadReal(r, kY2);
         const Box b{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
         const int type = ReadInt(code);
-        if (code == "0") frames.push_back(b);
+        if (code == "0") frames.push_back(b), head = FrameShapeText(FrameShapeOf(t, r));
         else if (code == "1") mullions.push_back(b);
         else if (code == "2") transoms.push_back(b);
         else if (code == "-1" || code == "-2") frames.push_back(b);
@@ -279,7 +313,7 @@ std::optional<Layout> DescribeUnit(const EntityTable& t, int unitNo, bool propor
                 return std::nullopt;
             }
             std::sort(cuts.begin(), cuts.end());
-            Layout node{kNoSymbol, vertical, "", {}};
+            Layout node{kNoSymbol, vertical, "", {}, {}};
             std::vector<double> edges{vertical ? r.left : r.top};
             edges.insert(edges.end(), cuts.begin(), cuts.end());
             edges.push_back(vertical ? r.right : r.bottom);
@@ -306,7 +340,7 @@ std::optional<Layout> DescribeUnit(const EntityTable& t, int unitNo, bool propor
                     return std::nullopt;
                 }
             }
-        Layout leaf{kNoSymbol, true, "", {}};
+        Layout leaf{kNoSymbol, true, "", {}, {}};
         for (const auto& [type, b] : symbols)
             if (near(b.left, r.left) && near(b.top, r.top) && near(b.right, r.right) &&
                 near(b.bottom, r.bottom))
@@ -315,6 +349,7 @@ std::optional<Layout> DescribeUnit(const EntityTable& t, int unitNo, bool propor
     };
     std::optional<Layout> layout = describe(frame, 0);
     if (layout) {
+        layout->head = head;
         if (width) *width = frame.right - frame.left;
         if (height) *height = frame.bottom - frame.top;
     }
@@ -327,6 +362,7 @@ namespace {
 
 QJsonObject LayoutObject(const Layout& l) {
     QJsonObject o;
+    if (!l.head.empty()) o[QStringLiteral("head")] = QString::fromStdString(l.head);
     if (l.Leaf()) {
         o[QStringLiteral("symbol")] = l.symbol;
         return o;
@@ -365,7 +401,7 @@ bool ReadLayout(const QJsonValue& v, Layout& out, int depth, std::string& error)
             error = "分格尺寸应为文字";
             return false;
         }
-        out = Layout{kNoSymbol, split == QLatin1String("mullions"), divisions.toString().toStdString(), {}};
+        out = Layout{kNoSymbol, split == QLatin1String("mullions"), divisions.toString().toStdString(), {}, {}};
         for (const QJsonValue& p : parts.toArray()) {
             out.parts.emplace_back();
             if (!ReadLayout(p, out.parts.back(), depth + 1, error)) return false;
@@ -384,7 +420,19 @@ bool ReadLayout(const QJsonValue& v, Layout& out, int depth, std::string& error)
         error = "开启符号无效";
         return false;
     }
-    out = Layout{static_cast<int>(code), true, "", {}};
+    out = Layout{static_cast<int>(code), true, "", {}, {}};
+    return true;
+}
+
+// The outermost layout's head, checked.
+bool ReadHead(const QJsonValue& v, Layout& out, std::string& error) {
+    const QJsonValue head = v.toObject().value(QStringLiteral("head"));
+    if (head.isUndefined()) return true;
+    out.head = head.toString().toStdString();
+    if (!head.isString() || !ParseFrameShape(out.head).Curved()) {
+        error = "外框的弧顶描述无效";
+        return false;
+    }
     return true;
 }
 
@@ -413,7 +461,9 @@ std::string LayoutToJson(const Layout& layout) {
 std::optional<Layout> LayoutFromJson(const std::string& json, std::string& error) {
     QJsonObject root;
     Layout layout;
-    if (!ParseObject(json, root, error) || !ReadLayout(root, layout, 0, error)) return std::nullopt;
+    if (!ParseObject(json, root, error) || !ReadLayout(root, layout, 0, error) ||
+        !ReadHead(root, layout, error))
+        return std::nullopt;
     return layout;
 }
 
@@ -470,7 +520,8 @@ std::optional<std::vector<UnitType>> TypesFromJson(const std::string& json, std:
             return std::nullopt;
         }
         std::string why;
-        if (!ReadLayout(o.value(QStringLiteral("layout")), t.layout, 0, why)) {
+        if (!ReadLayout(o.value(QStringLiteral("layout")), t.layout, 0, why) ||
+            !ReadHead(o.value(QStringLiteral("layout")), t.layout, why)) {
             error = where + "“" + t.name + "”：" + why;
             return std::nullopt;
         }
@@ -480,11 +531,15 @@ std::optional<std::vector<UnitType>> TypesFromJson(const std::string& json, std:
 }
 
 int AppendUnit(EntityTable& table, const std::vector<BuiltRow>& rows, double x, double y,
-               const UnitProperties& props) {
+               const UnitProperties& props, const std::string& head) {
     const int unitNo = table.NextUnitNo();
+    bool headless = true;
     for (const BuiltRow& r : rows) {
-        table.AppendEntity(r.type, x + r.x1, y + r.y1, x + r.x2, y + r.y2, unitNo);
-        if (r.type == EntityType::Frame) table.FillReferenceRowIfEmpty(x + r.x1, x + r.x2);
+        const int row = table.AppendEntity(r.type, x + r.x1, y + r.y1, x + r.x2, y + r.y2, unitNo);
+        if (r.type != EntityType::Frame) continue;
+        table.FillReferenceRowIfEmpty(x + r.x1, x + r.x2);
+        if (headless && !head.empty()) table.Write(row, kFrameShape, head);
+        headless = false;
     }
     if (!props.Empty()) WriteUnitProperties(table, unitNo, props);
     return unitNo;

@@ -33,6 +33,9 @@ struct Layout {
     bool vertical = true;
     std::string divisions;
     std::vector<Layout> parts;
+    // The whole unit's frame head (document/frame_shape.h: "A300", "S", "O"); the outermost
+    // layout only, empty for a rectangle.
+    std::string head;
     bool Leaf() const { return parts.empty(); }
     bool operator==(const Layout&) const = default;
 };
@@ -97,7 +100,8 @@ std::optional<Layout> LayoutFromJson(const std::string& json, std::string& error
 // Appends the unit's rows at (x, y) with a new unit number (and fills row 0 for a first
 // frame), then stores `props` when they hold anything. Returns the unit number. The caller
 // holds the edit and has checked the properties.
+// `head`: the frame's head as Layout::head has it.
 int AppendUnit(EntityTable& table, const std::vector<BuiltRow>& rows, double x, double y,
-               const UnitProperties& props);
+               const UnitProperties& props, const std::string& head = {});
 
 }  // namespace kandrel::catalogue

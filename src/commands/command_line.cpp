@@ -9,6 +9,7 @@
 
 #include "commands/bar_delete.h"
 #include "commands/copy_mirror.h"
+#include "commands/curved_frame_commands.h"
 #include "commands/drag_timer.h"
 #include "commands/file_commands.h"
 #include "commands/pane_bars.h"
@@ -106,6 +107,14 @@ void OpenAfterAsking(Workbench& b) {
     if (ConfirmClose(b)) OpenDrawing(b);
 }
 
+void StartShapeWord(Workbench& b, int pending) {
+    const bool arc = pending == pending::kArc;
+    if (arc ? StartArchedHead(b) : MakeRoundWindow(b)) return;
+    b.state.pendingCommand = pending;
+    b.canvas.SetPointerShape(PointerShape::Move);
+    SetLine(b, arc ? kArcStartQuestion : kCircleCentreQuestion);
+}
+
 struct CommandWord {
     const char* word;
     const char* echo;  // nullptr: the action writes its own log line, or none is written
@@ -148,8 +157,9 @@ const std::vector<CommandWord>& CommandWords() {
         {"z", "│全图│\r\n", ZoomWholeDrawing, kUnchanged, {}, kCommandPrompt},
         {"co", "│复制│\r\n", StartCopy, kUnchanged, {}, nullptr},
         {"mi", "│镜像│\r\n", StartMirror, kUnchanged, {}, nullptr},
-        {"a", "│弧│\r\n", nullptr, pending::kArc, P::Move, kArcStartQuestion},
-        {"c", "│圆│\r\n", nullptr, pending::kCircle, P::Move, kCircleCentreQuestion},
+        // On a selected frame they shape its head; else they draw annotation.
+        {"a", "│弧│\r\n", [](Workbench& b) { StartShapeWord(b, pending::kArc); }, kUnchanged, {}, nullptr},
+        {"c", "│圆│\r\n", [](Workbench& b) { StartShapeWord(b, pending::kCircle); }, kUnchanged, {}, nullptr},
     };
     return words;
 }
@@ -543,6 +553,7 @@ bool RunCommandLine(Workbench& bench, const std::string& line) {
         return AnswerDeleteConfirmation(bench, line, parts);
     // Enter alone answers these with their default, so they come before the empty-line check.
     if (AnswerPaneQuestion(bench, line, parts)) return true;
+    if (AnswerHeadQuestion(bench, line, parts)) return true;
     if (parts.size() == 1 && EndCopying(bench, line)) return true;
     if (AnswerMirrorQuestion(bench, line, parts)) return true;
     if (WithoutBlanks(parts[0]) + ":" == kPlaceUnitQuestion && bench.state.unitToPlace)

@@ -4,6 +4,7 @@
 
 #include "commands/command_line.h"
 #include "commands/copy_mirror.h"
+#include "commands/curved_frame_commands.h"
 #include "commands/match_tool.h"
 #include "document/number_text.h"
 
@@ -34,7 +35,9 @@ void StartFromButton(Workbench& b, const char* echo, void (*start)(Workbench&)) 
 }
 
 // 弧 and 圆 ask for their points on the command line; a click answers as a typed point.
+// With one frame selected they shape its head instead.
 void ShapeButton(Workbench& b, int pending, const char* question) {
+    if (pending == pending::kArc ? StartArchedHead(b) : MakeRoundWindow(b)) return;
     b.state.pendingCommand = pending;
     b.canvas.SetPointerShape(PointerShape::Move);
     CommandBoxPort& box = b.ports.commandBox;

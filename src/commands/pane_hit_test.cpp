@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/frame_shape.h"
 #include "document/number_text.h"
 #include "render/repaint.h"
 
@@ -114,6 +115,15 @@ PaneRect PaneHitTest(const EntityTable& table, const ViewTransform& view, const 
             });
         });
     });
+    // Outside an arched or round frame's curve, though inside its box, is no pane.
+    if (pane.found) {
+        const double mx = view.ModelX(x), my = view.ModelY(y);
+        for (const CurvedFrame& f : CurvedFramesOf(table)) {
+            const CurvedOutline& o = f.mm;
+            if (mx >= o.left && mx <= o.right && my >= o.top && my <= o.bottom && !o.Contains(mx, my))
+                pane.found = false;
+        }
+    }
     return pane;
 }
 

@@ -43,7 +43,7 @@ bool PlaceUnitAt(Workbench& bench, double x, double y) {
         }
     int unitNo = 0;
     bench.Edit("插入" + unit.name, [&] {
-        unitNo = catalogue::AppendUnit(bench.Editing(), unit.rows, x, y, unit.properties);
+        unitNo = catalogue::AppendUnit(bench.Editing(), unit.rows, x, y, unit.properties, unit.head);
     });
     const BuiltRow& frame = unit.rows.front();
     bench.ports.commandLog.Append("已插入“" + unit.name + "” " + FormatReal(frame.x2 - frame.x1) +

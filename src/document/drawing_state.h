@@ -102,6 +102,8 @@ struct DrawingState {
     std::optional<PickedPane> pickedPane;
     // 镜像's answer to its first question, kept while it asks for the axis point.
     bool mirrorAboutVertical = true;
+    // The frame (a row serial) whose head 弧 is asking the rise for, 0 when none.
+    std::uint64_t headFrameSerial = 0;
     // Chosen in the 设计中心; the insertion point question places it.
     std::optional<UnitToPlace> unitToPlace;
     // Set by the text window just before it submits its text; written into the new text row.

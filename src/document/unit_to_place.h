@@ -21,6 +21,7 @@ struct UnitToPlace {
     std::string name;  // the type's name, for the log and the undo label
     std::vector<BuiltRow> rows;
     UnitProperties properties;
+    std::string head;  // the frame's head (document/frame_shape.h), empty for a rectangle
 };
 
 }  // namespace kandrel

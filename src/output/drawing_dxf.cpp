@@ -287,7 +287,9 @@ void WriteDimension(DL_WriterA& dw, const Dimension& d, const std::string& block
     dw.dxfInt(70, 0 | 32 | 128);  // rotated, own block, text placed by us
     // Letters replace the measurement; digits are the measurement itself, so the CAD program
     // keeps them in step with the points.
-    dw.dxfString(1, letterMode ? d.label : "");
+    // A label that says more than the length (an arched head's radius) is written out too.
+    const bool plain = d.label.find_first_not_of("0123456789.-") == std::string::npos;
+    dw.dxfString(1, letterMode || !plain ? d.label : "");
     dw.dxfString(3, "Standard");
     dw.dxfString(100, "AcDbAlignedDimension");
     dw.coord(13, at.X(fx), at.Y(fy), 0);
@@ -357,10 +359,11 @@ std::string DrawingDxf(const DrawingToExport& drawing, const ByteSink& sink) {
         dw->sectionEnd();
 
         dw->sectionEntities();
+        const std::vector<CurvedFrame> curved = CurvedFramesOf(table);
         for (int i = 1; i < table.RowCount() && !writer.Failed(); ++i) {
             rec.Reset();
             rec.SetPenColor(table.ReadInt(i, kElementId));
-            DrawEntityRow(table, i, kDxfView, rec);
+            DrawEntityRow(table, i, kDxfView, rec, &curved);
             shapes.Shapes(rec, LayerOf(table.Read(i, kTypeCode)));
         }
         rec.Reset();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "document/frame_shape.h"
 #include "document/number_text.h"
 #include "properties/property_formula.h"
 
@@ -15,6 +16,9 @@ constexpr std::string_view kFrame = "外框";
 constexpr std::string_view kTransom = "横梃";
 constexpr std::string_view kMullion = "竖梃";
 constexpr std::string_view kText = "文字";
+// The rows an arched or round frame adds after 高.
+constexpr const char* kRiseRow = "拱高";
+constexpr const char* kRadiusRow = "半径";
 constexpr int kGripHalf = 4;
 constexpr std::int32_t kGripColor = 255;
 
@@ -146,6 +150,10 @@ void PropertyPanel::FillSheet(int row, const std::string& itemText) {
     if (BeginsWith(itemText, kFrame)) {
         add("宽", kEditNumber, FormatReal(RoundHalfAway(x2 - x1, 3)));
         add("高", kEditNumber, FormatReal(RoundHalfAway(y2 - y1, 3)));
+        if (const std::optional<CurvedOutline> o = OutlineOfRow(table, row)) {
+            if (!o->round) add(kRiseRow, kEditNumber, FormatReal(RoundHalfAway(o->Rise(), 3)));
+            add(kRadiusRow, kEditNumber, FormatReal(RoundHalfAway(o->r, 3)));
+        }
         add("   角坐标┍", kEditNone, "");
         add("       x1=", kEditNone, value(kX1));
         add("       y1=", kEditNone, value(kY1));
@@ -265,10 +273,52 @@ void PropertyPanel::ApplyPropertyEdit(const std::string& editText) {
     const double v = ReadReal(text);
     const int row = ChosenRow();
     const std::string itemText = ChosenText();
+    const std::string rowName = propertyRow_ >= 0 && propertyRow_ < static_cast<int>(grid_.size())
+                                    ? grid_[propertyRow_].name
+                                    : std::string();
+    // An arched head takes a new rise (or the rise of a new radius); a round window a new
+    // radius. What does not fit is said and nothing changes.
+    const bool headRow = BeginsWith(itemText, kFrame) && (rowName == kRiseRow || rowName == kRadiusRow);
+    const FrameShape shape = row >= 0 ? FrameShapeOf(bench_.table, row) : FrameShape{};
+    std::optional<FrameShape> newHead;
+    if (row >= 0 && headRow && shape.head != FrameHead::Round) {
+        const EntityTable& t = bench_.table;
+        const double w = std::fabs(t.ReadReal(row, kX2) - t.ReadReal(row, kX1));
+        const double h = std::fabs(t.ReadReal(row, kY2) - t.ReadReal(row, kY1));
+        double rise = v;
+        if (rowName == kRadiusRow)
+            rise = RealLess(v, w / 2) ? -1 : v - std::sqrt(std::max(0.0, v * v - w * w / 4));
+        if (!std::isfinite(v) || !RealGreater(rise, 0) || RealGreater(rise, w / 2) || !RealLess(rise, h)) {
+            bench_.ports.commandLog.Append(
+                rowName == kRadiusRow
+                    ? "半径须不小于宽度的一半（" + FormatReal(RoundHalfAway(w / 2, 3)) + "），未修改。\r\n"
+                    : "拱高须大于0、不超过宽度的一半（" + FormatReal(RoundHalfAway(w / 2, 3)) +
+                          "）并小于高度，未修改。\r\n");
+            FillSheet(row, itemText);
+            view_->ShowGrid();
+            return;
+        }
+        newHead = RealEqual(rise, w / 2) ? FrameShape{FrameHead::Semicircle, 0}
+                                         : FrameShape{FrameHead::Segment, RoundHalfAway(rise, 6)};
+    }
+    const bool round = shape.head == FrameHead::Round && BeginsWith(itemText, kFrame);
+    if (round && (propertyRow_ <= 1 || rowName == kRadiusRow) && !RealGreater(v, 0)) {
+        bench_.ports.commandLog.Append("圆窗的尺寸须大于0，未修改。\r\n");
+        FillSheet(row, itemText);
+        view_->ShowGrid();
+        return;
+    }
     // A value past what a double holds must not write "inf" into the drawing.
     if (row >= 0 && std::isfinite(v)) bench_.Edit(EditLabel(), [&] {
         EntityTable& table = bench_.Editing();
-        if (BeginsWith(itemText, kFrame) && propertyRow_ == 0) {
+        if (newHead) {
+            table.Write(row, kFrameShape, FrameShapeText(*newHead));
+        } else if (round && (propertyRow_ <= 1 || rowName == kRadiusRow)) {
+            // A round window stays round: its box is the circle's square.
+            const double side = rowName == kRadiusRow ? 2 * v : v;
+            ResizeFrame(table, row, true, table.ReadReal(row, kX1) + side);
+            ResizeFrame(table, row, false, table.ReadReal(row, kY1) + side);
+        } else if (BeginsWith(itemText, kFrame) && propertyRow_ == 0) {
             ResizeFrame(table, row, true, table.ReadReal(row, kX1) + v);
         } else if (BeginsWith(itemText, kFrame) && propertyRow_ == 1) {
             ResizeFrame(table, row, false, table.ReadReal(row, kY1) + v);

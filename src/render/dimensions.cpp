@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "document/frame_shape.h"
 #include "document/number_text.h"
 #include "document/ordered_text_map.h"
 #include "render/fonts.h"
@@ -157,6 +158,24 @@ void DimensionUnit(const EntityTable& table, const std::vector<UnitRow>& rows, c
               out.push_back({from, wy, to, wy, place.widthsSide * chainOffset, std::move(l), m1, m2,
                              at.unit});
           });
+
+    // An arched head's rise with its radius, a round window's radius: beside the frame, from
+    // the crown down to the springing (the centre).
+    for (const UnitRow& r : rows) {
+        if (table.Read(r.row, kFrameShape).empty()) continue;
+        const std::optional<CurvedOutline> o = OutlineOfRow(table, r.row);
+        if (!o) continue;
+        const double low = o->round ? o->cy : o->springY;
+        const std::string radius = "R" + LengthText(0, o->r);
+        const std::string label = letters ? (o->round ? "R" : "F R")
+                                  : o->round ? radius
+                                             : LengthText(o->top, low) + " " + radius;
+        // On the side away from the heights.
+        const double side = place.heightsSide < 0 ? 1 : -1;
+        const double x = side > 0 ? v.ScreenX(o->right) + half : v.ScreenX(o->left) - half;
+        const double top = v.ScreenY(o->top), bottom = v.ScreenY(low);
+        out.push_back({x, top - half, x, bottom, side * kOverallOffset / scale, label, top, bottom, at.unit});
+    }
 }
 
 // The units' boxes on the view, found by area through a grid, so that a drawing of many units

@@ -18,11 +18,12 @@ LineKind KindOf(std::string_view code) {
 
 void RenderDrawing(const EntityTable& table, const ViewTransform& view, bool letterMode,
                    PaperCanvas& canvas) {
+    const std::vector<CurvedFrame> curved = CurvedFramesOf(table);
     for (int i = 1; i < table.RowCount(); ++i) {
         canvas.SetPenStyle(PenStyle::Solid);
         canvas.SetPenColor(table.ReadInt(i, kElementId));
         canvas.SetLineKind(KindOf(table.Read(i, kTypeCode)));
-        DrawEntityRow(table, i, view, canvas);
+        DrawEntityRow(table, i, view, canvas, &curved);
     }
     if (table.RowCount() < 2) return;
     canvas.SetLineKind(LineKind::Dimension);

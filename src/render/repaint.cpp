@@ -4,6 +4,7 @@
 
 #include "document/arc_geometry.h"
 #include "document/number_text.h"
+#include "render/curved_units.h"
 #include "render/dimensions.h"
 #include "render/symbols.h"
 #include "render/unit_labels.h"
@@ -13,7 +14,8 @@ namespace kandrel {
 const char* const kCanvasNotice =
     "Kandrel_CAD 门窗立面图  单位：毫米\r\n命令行输入命令，F1 查看帮助；滚轮缩放，中键平移";
 
-void DrawEntityRow(const EntityTable& table, int row, const ViewTransform& view, Canvas& canvas) {
+void DrawEntityRow(const EntityTable& table, int row, const ViewTransform& view, Canvas& canvas,
+                   const std::vector<CurvedFrame>* curved) {
     const std::string_view code = table.Read(row, kTypeCode);
     // The screen draws from whole pixels, as its symbols always have.
     const bool toScale = canvas.MeasuresToScale();
@@ -55,10 +57,31 @@ void DrawEntityRow(const EntityTable& table, int row, const ViewTransform& view,
                       view.ViewScale());
         return;
     }
+    // Arched and round units: the frame's curve, and what reaches into it cut there.
+    const CurvedFrame* around = nullptr;
+    std::vector<CurvedFrame> own;
+    if (code == "0" && !table.Read(row, kFrameShape).empty()) {
+        if (const std::optional<CurvedOutline> o = OutlineOfRow(table, row)) {
+            DrawCurvedFrame(canvas, OutlineInView(*o, view));
+            return;
+        }
+    } else if (code != "0" && ReadInt(code) >= 1 && ReadInt(code) <= 10 && code.size() <= 2) {
+        if (!curved) own = CurvedFramesOf(table), curved = &own;
+        around = CurvedFrameAround(*curved, table, row);
+    }
     for (const Entry& e : kSymbols) {
         if (code != e.code) continue;
         if (e.thinPen) canvas.SetPenWidth(1);
-        e.draw(canvas, x1, y1, x2, y2);
+        if (!around) {
+            e.draw(canvas, x1, y1, x2, y2);
+        } else {
+            const CurvedOutline px = OutlineInView(around->mm, view);
+            auto draw = [&](Canvas& c) { e.draw(c, x1, y1, x2, y2); };
+            if (e.thinPen)
+                DrawPaneSymbolInCurve(canvas, px, x1, y1, x2, y2, draw);
+            else
+                DrawClippedToFrame(canvas, px, draw);
+        }
         return;
     }
 }
@@ -76,6 +99,7 @@ void Repaint(const EntityTable& table, DrawingState& state, Canvas& canvas) {
     CanvasFrame frame(canvas);
     canvas.Clear();
     const int n = table.RowCount();
+    const std::vector<CurvedFrame> curved = CurvedFramesOf(table);
     for (int i = 1; i < n; ++i) {
         canvas.SetPenStyle(PenStyle::Solid);
         canvas.SetPenColor(table.ReadInt(i, kElementId));
@@ -89,7 +113,7 @@ void Repaint(const EntityTable& table, DrawingState& state, Canvas& canvas) {
                 canvas.SetPenColor(table.ReadInt(i, kElementId));
             }
         }
-        DrawEntityRow(table, i, state.view, canvas);
+        DrawEntityRow(table, i, state.view, canvas, &curved);
     }
     if (n > 1) {
         AnnotateDimensions(table, state, canvas);

@@ -4,6 +4,7 @@
 
 #include "document/drawing_state.h"
 #include "document/entity_table.h"
+#include "document/frame_shape.h"
 #include "render/canvas.h"
 
 namespace kandrel {
@@ -16,8 +17,10 @@ extern const char* const kCanvasNotice;
 
 void Repaint(const EntityTable& table, DrawingState& state, Canvas& canvas);
 
-// Draws one entity row with its symbol (no pen colour or selection handling).
-void DrawEntityRow(const EntityTable& table, int row, const ViewTransform& view, Canvas& canvas);
+// Draws one entity row with its symbol (no pen colour or selection handling). `curved` is the
+// drawing's CurvedFramesOf, gathered once per pass; without it the row's own unit is searched.
+void DrawEntityRow(const EntityTable& table, int row, const ViewTransform& view, Canvas& canvas,
+                   const std::vector<CurvedFrame>* curved = nullptr);
 
 void DrawCanvasNotice(Canvas& canvas);
 

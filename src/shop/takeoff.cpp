@@ -86,11 +86,80 @@ struct UnitContext {
         return perimeter;
     }
 
+    // Whether a rule's length follows the width alone (a head and sill rule, not a side rule).
+    bool AlongWidth(const PieceRule& rule) const {
+        FormulaValues a = common, b = common;
+        const double face = series->FindProfile(rule.profile)->faceWidth;
+        a.insert({{"W", 1000}, {"H", 2000}, {"面宽", face}});
+        b.insert({{"W", 1000}, {"H", 3000}, {"面宽", face}});
+        const FormulaResult x = EvaluateLengthFormula(rule.formula, a);
+        const FormulaResult y = EvaluateLengthFormula(rule.formula, b);
+        return x.ok && y.ok && std::fabs(x.value - y.value) < 1e-9;
+    }
+
+    // An arched frame: the side rules with the sides' height, the head-and-sill rules for the
+    // sill alone, and the head as one bent piece as long as its arc; a round frame is one bent
+    // ring. The bent piece is the profile of the frame's head rule.
+    void CurvedFrame(const Box& b, const CurvedOutline& o) {
+        const PieceRule* head = nullptr;
+        const PieceRule* any = nullptr;
+        for (const PieceRule& rule : series->rules) {
+            if (rule.element != kElementFrame) continue;
+            any = any ? any : &rule;
+            const bool across = AlongWidth(rule);
+            if (across && !head) head = &rule;
+            if (o.round) continue;
+            FormulaValues values{{"W", b.Width()}, {"H", b.Height() - o.Rise()},
+                                 {"面宽", series->FindProfile(rule.profile)->faceWidth}};
+            const int pieces = across ? rule.pieces - 1 : rule.pieces;
+            const std::string mark = rule.mark.empty() ? std::string(kElementFrame) : rule.mark;
+            const std::optional<double> mm =
+                pieces > 0 ? Length(rule.formula, values, mark + " " + rule.profile + "（" + rule.formula + "）")
+                           : std::nullopt;
+            if (mm)
+                out->pieces.push_back({label, series->name, rule.profile, kElementFrame, *mm,
+                                       pieces * count, rule.angle, rule.EndAngle(),
+                                       across ? "下框" : mark});
+        }
+        head = head ? head : any;
+        if (!head) {
+            out->problems.push_back(label + " " + (o.round ? "圆框" : "弧形上框") + "：系列“" +
+                                    series->name + "”没有外框的下料规则");
+            return;
+        }
+        CutPiece bent{label, series->name, head->profile, kElementFrame,
+                      RoundHalfAway(o.ArcLength(), 1), count, 90, 90,
+                      std::string(o.round ? "圆框" : "弧形上框") + "（弯弧 R" +
+                          FormatReal(RoundHalfAway(o.r, 1)) + "）"};
+        bent.radius = RoundHalfAway(o.r, 1);
+        out->pieces.push_back(bent);
+    }
+
     void Hardware(const HardwareRule& h, double quantity, const std::string& hand = {}) {
         if (RealGreater(quantity, 0))
             out->hardware.push_back({label, h.item, quantity * count, h.Unit(), hand});
     }
 };
+
+// The glass of an arched or round pane: its curve is the frame's, moved in by the glass's share
+// of the top deduction; its rise is how far the curve climbs over the glass's width.
+void CurvedGlass(GlassPane& glass, const Pane& pane, double topCut, double bottomCut) {
+    const CurvedOutline& o = *pane.curve;
+    const double gap = std::max(0.0, pane.box.Height() - glass.height);
+    const double share = topCut + bottomCut > 0 ? topCut / (topCut + bottomCut) : 0.5;
+    const double r = o.r - gap * share;
+    if (!(r > 0)) return;
+    const double from = pane.box.CentreX() - glass.width / 2, to = pane.box.CentreX() + glass.width / 2;
+    auto rise = [&](double x) {
+        const double dx = std::min(std::fabs(x - o.cx), r);
+        return std::sqrt(r * r - dx * dx);
+    };
+    const double highest = from <= o.cx && o.cx <= to ? r : std::max(rise(from), rise(to));
+    glass.radius = RoundHalfAway(r, 1);
+    glass.rise = RoundHalfAway(std::min(highest - std::min(rise(from), rise(to)), glass.height), 1);
+    glass.position += (glass.position.empty() ? "" : " ") + std::string("弧形 矢高") +
+                      FormatReal(glass.rise) + " R" + FormatReal(glass.radius);
+}
 
 std::string Numbered(const std::string& name, int n, int of) {
     return of > 1 ? name + FormatInt(n) : name;
@@ -154,8 +223,13 @@ Takeoff ComputeTakeoff(const EntityTable& t, const std::vector<int>& units,
         const UnitShape shape = ReadUnitShape(t, UnitRows(t, unit));
         const std::size_t firstPiece = out.pieces.size();
 
-        for (const Box& b : shape.frames)
-            u.Pieces(kElementFrame, "", 1, {{"W", b.Width()}, {"H", b.Height()}}, "");
+        for (std::size_t f = 0; f < shape.frames.size(); ++f) {
+            const Box& b = shape.frames[f];
+            if (shape.frameCurves[f])
+                u.CurvedFrame(b, *shape.frameCurves[f]);
+            else
+                u.Pieces(kElementFrame, "", 1, {{"W", b.Width()}, {"H", b.Height()}}, "");
+        }
         int mullions = 0, transoms = 0;
         for (const Bar& bar : shape.bars) (bar.element == kElementMullion ? mullions : transoms)++;
         int mullion = 0, transom = 0;
@@ -219,6 +293,7 @@ Takeoff ComputeTakeoff(const EntityTable& t, const std::vector<int>& units,
                 out.glass.push_back({label, panel ? std::string(kPanelInfill) : props.glass,
                                      *gw, *gh, n * u.count,
                                      n > 1 ? (place.empty() ? "" : place + " ") + FormatInt(n) + "扇" : place});
+                if (pane.curve) CurvedGlass(out.glass.back(), pane, *top, *bottom);
                 FormulaValues bead = values;
                 bead["玻宽"] = *gw;
                 bead["玻高"] = *gh;
@@ -324,11 +399,11 @@ std::string EdgeRuleProblem(const ProfileSeries& series, const EdgeRule& rule) {
 
 std::vector<CutPiece> PiecesOfProfile(const Takeoff& takeoff, const std::string& series,
                                       const std::string& profile) {
-    using Key = std::tuple<double, int, int>;
+    using Key = std::tuple<double, int, int, double>;
     std::map<Key, std::pair<CutPiece, std::vector<std::string>>, std::greater<Key>> merged;
     for (const CutPiece& p : takeoff.pieces) {
         if (p.series != series || p.profile != profile) continue;
-        auto [it, fresh] = merged.try_emplace(Key{p.length, p.angle, p.angle2}, p,
+        auto [it, fresh] = merged.try_emplace(Key{p.length, p.angle, p.angle2, p.radius}, p,
                                               std::vector<std::string>{});
         auto& [piece, marks] = it->second;
         if (!fresh) piece.quantity += p.quantity;

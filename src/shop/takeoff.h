@@ -25,6 +25,8 @@ struct CutPiece {
     int angle = 90;       // the cut at each end
     int angle2 = 90;
     std::string position;  // where in the unit: 上下框, 格2 扇左右, 竖梃1 …
+    // A bent piece (an arched head, a round frame): its radius in mm; its length is the arc's.
+    double radius = 0;
     bool operator==(const CutPiece&) const = default;
     // "C1 左右框"; merged pieces list every place.
     std::string Mark() const;
@@ -39,6 +41,9 @@ struct GlassPane {
     double width = 0, height = 0;  // mm, one decimal
     int quantity = 0;
     std::string position;  // 格2, and the leaf when there are several
+    // An arched or round pane's glass: the width and height above are its bounding size, these
+    // the rise of its curve over that width and the curve's radius (0 for a rectangle).
+    double rise = 0, radius = 0;
     bool operator==(const GlassPane&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "shop/unit_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/number_text.h"
 
@@ -56,7 +57,11 @@ UnitShape ReadUnitShape(const EntityTable& t, const std::vector<int>& rows) {
     std::vector<std::pair<EntityType, Box>> symbols;
     for (int r : rows) {
         const std::string_view code = t.Read(r, kTypeCode);
-        if (code == "0") u.frames.push_back(box(r)), u.panes.push_back({box(r)});
+        if (code == "0") {
+            const Box b = box(r);
+            u.frames.push_back(b), u.panes.push_back({b});
+            u.frameCurves.push_back(OutlineOf(b.left, b.top, b.right, b.bottom, FrameShapeOf(t, r)));
+        }
         if (code == "1") u.bars.push_back({r, kElementMullion, box(r)});
         if (code == "2") u.bars.push_back({r, kElementTransom, box(r)});
         if (code == "-1" || code == "-2") u.seams.push_back(box(r)), u.seamVertical.push_back(code == "-2");
@@ -81,6 +86,36 @@ UnitShape ReadUnitShape(const EntityTable& t, const std::vector<int>& rows) {
             }
             u.panes.push_back(second);
             break;
+        }
+    }
+    // Bars and panes in a curved frame: a bar ends where it meets the curve, and a pane that
+    // reaches past the curve's straight part is an arched (round) pane.
+    for (std::size_t f = 0; f < u.frames.size(); ++f) {
+        if (!u.frameCurves[f]) continue;
+        const CurvedOutline& o = *u.frameCurves[f];
+        const Box& fb = u.frames[f];
+        auto within = [&](const Box& b) {
+            return !RealLess(b.left, fb.left) && !RealGreater(b.right, fb.right) &&
+                   !RealLess(b.top, fb.top) && !RealGreater(b.bottom, fb.bottom);
+        };
+        for (Bar& bar : u.bars) {
+            if (!within(bar.box)) continue;
+            Box& b = bar.box;
+            if (bar.element == kElementMullion) {
+                if (const auto top = o.TopAt(b.left)) b.top = std::max(b.top, *top);
+                if (const auto bottom = o.BottomAt(b.left)) b.bottom = std::min(b.bottom, *bottom);
+            } else if (o.round || RealLess(b.top, o.springY)) {
+                const double half = std::sqrt(std::max(0.0, o.r * o.r - (b.top - o.cy) * (b.top - o.cy)));
+                b.left = std::max(b.left, o.cx - half), b.right = std::min(b.right, o.cx + half);
+            }
+        }
+        for (Pane& p : u.panes) {
+            if (!within(p.box)) continue;
+            const bool inside = o.Contains(p.box.left, p.box.top, 0.05) &&
+                                o.Contains(p.box.right, p.box.top, 0.05) &&
+                                o.Contains(p.box.left, p.box.bottom, 0.05) &&
+                                o.Contains(p.box.right, p.box.bottom, 0.05);
+            if (!inside) p.curve = o;
         }
     }
     // A frame side with a seam just outside it stands beside a splice coupler.

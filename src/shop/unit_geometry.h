@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/entity_table.h"
+#include "document/frame_shape.h"
 #include "shop/profile_series.h"
 
 namespace kandrel {
@@ -36,6 +37,8 @@ struct Pane {
     Box box;
     std::array<std::string, 4> edges{kElementFrame, kElementFrame, kElementFrame, kElementFrame};
     EntityType symbol = EntityType::Frame;  // Frame: no opening symbol
+    // The frame's curve where the pane reaches into an arched head or lies in a round window.
+    std::optional<CurvedOutline> curve;
 };
 
 struct Bar {
@@ -49,6 +52,8 @@ struct Bar {
 
 struct UnitShape {
     std::vector<unit_shape::Box> frames;
+    // Each frame's curve (arched head, round window), or nullopt for a rectangle.
+    std::vector<std::optional<CurvedOutline>> frameCurves;
     std::vector<unit_shape::Bar> bars;   // mullions and transoms, in table order
     std::vector<unit_shape::Box> seams;  // splice seams; seamVertical says which way each runs
     std::vector<bool> seamVertical;
@@ -59,7 +64,8 @@ struct UnitShape {
 std::vector<int> UnitRows(const EntityTable& table, int unit);
 
 // The unit's rows in millimetres; its panes are the frame boxes split by the bars in the order
-// they were placed, each side remembering what split it.
+// they were placed, each side remembering what split it. In an arched or round frame a bar's
+// box ends on the curve, so its length is the bar's own.
 UnitShape ReadUnitShape(const EntityTable& table, const std::vector<int>& rows);
 
 }  // namespace kandrel

@@ -157,3 +157,31 @@ TEST(DesignCentre, ADrawnUnitIsKeptExportedAndImportedBack) {
 
 }  // namespace
 }  // namespace kandrel
+
+namespace kandrel {
+namespace {
+
+TEST(DesignCentre, ASegmentalHeadAsksItsRiseAndTheUnitTakesIt) {
+    Window f;
+    auto w = f.Open();
+    ASSERT_TRUE(w->SelectType("双扇平开窗"));
+    EXPECT_FALSE(w->RiseShown());
+    ASSERT_TRUE(w->SelectType("弧顶平开窗"));
+    EXPECT_TRUE(w->RiseShown());
+    w->SetSize("1200", "1800");
+    w->SetRise("");
+    EXPECT_EQ(w->Problem(), "请输入拱高（毫米），须大于0。");
+    w->SetRise("650");
+    EXPECT_EQ(w->Problem(), "拱高650毫米太大：不能超过宽度的一半（600），并须小于高度。");
+    w->SetRise("250");
+    EXPECT_EQ(w->Problem(), "");
+    ASSERT_TRUE(w->Insert());
+    EXPECT_EQ(w->Chosen()->head, "A250");
+    ASSERT_TRUE(w->SelectType("圆窗"));
+    EXPECT_FALSE(w->RiseShown());
+    w->SetSize("900", "1000");
+    EXPECT_EQ(w->Problem(), "圆窗的宽度和高度必须相同。");
+}
+
+}  // namespace
+}  // namespace kandrel

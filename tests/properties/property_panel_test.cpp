@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_line.h"
+#include "document/frame_shape.h"
 #include "document/number_text.h"
 #include "render/dimensions.h"
 #include "support/fake_ports.h"
@@ -381,6 +382,56 @@ TEST(PropertyPanel, RowIdentityIsNotPartOfTheTableContent) {
     a.Reset();
     EXPECT_EQ(a.RowOfSerial(serial), -1);
     EXPECT_EQ(a.RowOfSerial(0), -1);
+}
+
+}  // namespace
+}  // namespace kandrel
+
+namespace kandrel {
+namespace {
+
+// An arched frame adds 拱高 and 半径 after 高, a round one 半径; each edit is one undo step and
+// what does not fit changes nothing.
+TEST(PropertyPanel, ArchedAndRoundFramesShowAndTakeTheirRiseAndRadius) {
+    PanelFixture f;
+    const int row = f.Frame(0, 0, 1200, 1800);
+    f.table.Write(row, kFrameShape, "A300");
+    f.panel.CanvasLostFocus();
+    const Strings names = f.GridColumn(&PropertyGridRow::name);
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(Strings(names.begin(), names.begin() + 4), (Strings{"宽", "高", "拱高", "半径"}));
+    EXPECT_EQ(f.panel.Grid()[3].value, "750");  // (1200²/4 + 300²) / 600
+
+    f.Type(2, "400");  // r = (360000 + 160000) / 800 = 650
+    EXPECT_EQ(f.table.Read(row, kFrameShape), "A400");
+    EXPECT_EQ(f.panel.Grid()[3].value, "650");
+    f.Type(3, "1000");  // rise = 1000 − √(1000² − 600²) = 200
+    EXPECT_EQ(f.table.Read(row, kFrameShape), "A200");
+    f.Type(3, "600");  // the half width: a semicircle
+    EXPECT_EQ(f.table.Read(row, kFrameShape), "S");
+    for (auto [gridRow, text] : {std::pair{2, "700"}, std::pair{2, "0"}, std::pair{3, "500"}}) {
+        f.Type(gridRow, text);
+        EXPECT_EQ(f.table.Read(row, kFrameShape), "S") << text;
+    }
+    EXPECT_NE(f.commandLog.text.find("半径须不小于宽度的一半（600），未修改。"), std::string::npos);
+    ASSERT_TRUE(f.bench.History().Undo());
+    EXPECT_EQ(f.table.Read(row, kFrameShape), "A200");
+    ASSERT_TRUE(f.bench.History().Undo());
+    EXPECT_EQ(f.table.Read(row, kFrameShape), "A400");
+
+    // A round window keeps its square: the width, the height or the radius set both.
+    PanelFixture g;
+    const int round = g.Frame(0, 0, 800, 800);
+    g.table.Write(round, kFrameShape, "O");
+    g.panel.CanvasLostFocus();
+    EXPECT_EQ(g.GridColumn(&PropertyGridRow::name)[2], "半径");
+    g.Type(2, "500");
+    EXPECT_EQ(g.table.Read(round, kX2), "1000");
+    EXPECT_EQ(g.table.Read(round, kY2), "1000");
+    g.Type(0, "900");
+    EXPECT_EQ(g.table.Read(round, kY2), "900");
+    ASSERT_TRUE(g.bench.History().Undo());
+    EXPECT_EQ(g.table.Read(round, kX2), "1000");
 }
 
 }  // namespace
