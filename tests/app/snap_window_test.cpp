@@ -205,6 +205,23 @@ TEST(SnapWindow, OrthoLineByTheMouseAndTheMarkerOnlyOverTheOverlay) {
     ASSERT_FALSE(s.messages.shown.empty());
     for (const char* k : {"F3", "F8", "F9"})
         EXPECT_NE(s.messages.shown.back().text.find(k), std::string::npos) << k;
+
+    // Corners caught a few pixels off: a frame begun at the line's end, a second one at the
+    // first frame's corner.
+    s.Key(Qt::Key_Escape);
+    Type(s.w, "w");
+    s.Click(262, 52);
+    Type(s.w, "@1000,800");
+    Type(s.w, "w");
+    s.Click(357, 128);
+    Type(s.w, "@500,500");
+    ASSERT_EQ(t.RowCount(), 4);
+    auto row = [&](int r) {
+        return std::string(t.Read(r, kX1)) + "," + std::string(t.Read(r, kY1)) + " " +
+               std::string(t.Read(r, kX2)) + "," + std::string(t.Read(r, kY2));
+    };
+    EXPECT_EQ(row(2), "2600,500 3600,1300");
+    EXPECT_EQ(row(3), "3600,1300 4100,1800");
 }
 
 TEST(SnapWindow, SwitchesAndStepSurviveARestart) {
