@@ -8,18 +8,16 @@ namespace kandrel {
 
 namespace {
 
-constexpr double kDeg = 180 / std::numbers::pi;
 constexpr double kNear = 1e-9;
 
-// Degrees in [0, 360).
-double Normal(double deg) {
+}  // namespace
+
+double NormalDegrees(double deg) {
     double d = std::fmod(deg, 360);
     return d < 0 ? d + 360 : d;
 }
 
-}  // namespace
-
-double ArcShape::Length() const { return r * std::fabs(sweepDeg) / kDeg; }
+double ArcShape::Length() const { return r * std::fabs(sweepDeg) / kDegreesPerRadian; }
 
 std::optional<ArcShape> ArcFromBulge(double x1, double y1, double x2, double y2, double bulge) {
     // Worked in y-up coordinates, where a positive bulge turns counter-clockwise.
@@ -36,8 +34,8 @@ std::optional<ArcShape> ArcFromBulge(double x1, double y1, double x2, double y2,
     arc.cx = mx;
     arc.cy = -my;
     arc.r = std::fabs(chord / (2 * std::sin(theta / 2)));
-    arc.startDeg = Normal(std::atan2(ay - my, ax - mx) * kDeg);
-    arc.sweepDeg = theta * kDeg;
+    arc.startDeg = NormalDegrees(std::atan2(ay - my, ax - mx) * kDegreesPerRadian);
+    arc.sweepDeg = theta * kDegreesPerRadian;
     return arc;
 }
 
@@ -51,19 +49,19 @@ std::optional<double> BulgeThrough(double x1, double y1, double xm, double ym, d
     const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
     const double ux = (a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d;
     const double uy = (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d;
-    const double start = std::atan2(ay - uy, ax - ux) * kDeg;
-    const double through = Normal(std::atan2(by - uy, bx - ux) * kDeg - start);
-    const double end = Normal(std::atan2(cy - uy, cx - ux) * kDeg - start);
+    const double start = std::atan2(ay - uy, ax - ux) * kDegreesPerRadian;
+    const double through = NormalDegrees(std::atan2(by - uy, bx - ux) * kDegreesPerRadian - start);
+    const double end = NormalDegrees(std::atan2(cy - uy, cx - ux) * kDegreesPerRadian - start);
     if (end < kNear) return std::nullopt;  // the ends coincide
     const double sweep = through < end ? end : end - 360;
-    const double bulge = std::tan(sweep / kDeg / 4);
+    const double bulge = std::tan(sweep / kDegreesPerRadian / 4);
     if (!std::isfinite(bulge)) return std::nullopt;
     return bulge;
 }
 
 ArcBox BoundsOf(const ArcShape& a) {
     auto point = [&a](double deg) {
-        const double t = deg / kDeg;
+        const double t = deg / kDegreesPerRadian;
         return std::pair{a.cx + a.r * std::cos(t), a.cy - a.r * std::sin(t)};
     };
     const auto [sx, sy] = point(a.startDeg);
@@ -73,7 +71,7 @@ ArcBox BoundsOf(const ArcShape& a) {
     const double from = a.sweepDeg >= 0 ? a.startDeg : a.startDeg + a.sweepDeg;
     const double span = std::fabs(a.sweepDeg);
     for (int q = 0; q < 4; ++q) {
-        if (Normal(q * 90.0 - from) > span) continue;
+        if (NormalDegrees(q * 90.0 - from) > span) continue;
         const auto [x, y] = point(q * 90.0);
         box.left = std::min(box.left, x), box.right = std::max(box.right, x);
         box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);

@@ -3,12 +3,17 @@
 // leaves unchanged; a circle row keeps its bounding square.
 #pragma once
 
+#include <numbers>
 #include <optional>
 
 namespace kandrel {
 
 // Angles in degrees, counter-clockwise as the picture shows them (so y-up mathematics and the
 // screen agree); a positive sweep runs counter-clockwise from the start.
+inline constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
+// Degrees in [0, 360).
+double NormalDegrees(double deg);
+
 struct ArcShape {
     double cx = 0, cy = 0, r = 0;
     double startDeg = 0, sweepDeg = 0;

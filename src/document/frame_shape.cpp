@@ -5,20 +5,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "document/arc_geometry.h"
 #include "document/number_text.h"
 
 namespace kandrel {
 
 namespace {
 
-constexpr double kDeg = 180 / std::numbers::pi;
 // Shorter pieces are what is left of a tangent: nothing to draw.
 constexpr double kShortest = 1e-6;
-
-double Normal(double deg) {
-    double d = std::fmod(deg, 360);
-    return d < 0 ? d + 360 : d;
-}
 
 }  // namespace
 
@@ -146,21 +141,21 @@ std::vector<CurvedOutline::ArcPiece> CurvedOutline::ArcPiecesWithin(double l, do
     auto crossX = [&](double x) {
         const double d = (x - cx) / r;
         if (std::fabs(d) > 1) return;
-        const double a = std::acos(d) * kDeg;
-        cuts.push_back(Normal(a)), cuts.push_back(Normal(-a));
+        const double a = std::acos(d) * kDegreesPerRadian;
+        cuts.push_back(NormalDegrees(a)), cuts.push_back(NormalDegrees(-a));
     };
     auto crossY = [&](double y) {
         const double d = (cy - y) / r;  // sin of the angle, y growing downward
         if (std::fabs(d) > 1) return;
-        const double a = std::asin(d) * kDeg;
-        cuts.push_back(Normal(a)), cuts.push_back(Normal(180 - a));
+        const double a = std::asin(d) * kDegreesPerRadian;
+        cuts.push_back(NormalDegrees(a)), cuts.push_back(NormalDegrees(180 - a));
     };
     crossX(l), crossX(rt), crossY(t), crossY(b);
     if (!round) crossY(springY);
     std::sort(cuts.begin(), cuts.end());
     const double tol = 1e-7 * std::max(1.0, r);
     auto keeps = [&](double deg) {
-        const double x = cx + r * std::cos(deg / kDeg), y = cy - r * std::sin(deg / kDeg);
+        const double x = cx + r * std::cos(deg / kDegreesPerRadian), y = cy - r * std::sin(deg / kDegreesPerRadian);
         return x >= l - tol && x <= rt + tol && y >= t - tol && y <= b + tol &&
                (round || y <= springY + tol);
     };
