@@ -1,9 +1,11 @@
 #include "document/drawing_file.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "document/kdb_file.h"
 #include "document/number_text.h"
@@ -77,9 +79,27 @@ public:
             if (column == kSavedViewScale) return Put(keepScale_, view_.ViewScale(), out);
         }
         if (text.empty()) return std::nullopt;
+        const bool x = IsXColumn(column) || row == 0;
+        // A unit's bars and panes repeat its frame's edges: a coordinate met before on the
+        // same axis is not parsed and formatted again.
+        const bool kept = text.size() <= Seen::kMost;
+        Seen* seen = nullptr;
+        if (kept) {
+            seen = &seen_[Slot(text, x)];
+            if (seen->x == x && seen->size == text.size() &&
+                std::memcmp(seen->text, text.data(), text.size()) == 0)
+                return std::string_view(seen->pixels, seen->pixelsSize);
+        }
         const double mm = CellNumber(text);
-        return NumberText(IsXColumn(column) || row == 0 ? view_.ScreenX(mm) : view_.ScreenY(mm),
-                          out);
+        const std::string_view pixels = NumberText(x ? view_.ScreenX(mm) : view_.ScreenY(mm), out);
+        if (kept) {
+            seen->x = x;
+            seen->size = static_cast<std::uint8_t>(text.size());
+            std::memcpy(seen->text, text.data(), text.size());
+            seen->pixelsSize = static_cast<std::uint8_t>(pixels.size());
+            std::memcpy(seen->pixels, pixels.data(), pixels.size());
+        }
+        return pixels;
     }
 
 private:
@@ -91,8 +111,22 @@ private:
     static std::string_view Put(bool wanted, double value, Text& out) {
         return wanted ? NumberText(value, out) : std::string_view();
     }
+    struct Seen {
+        static constexpr size_t kMost = 16;
+        bool x = false;
+        std::uint8_t size = 0;  // 0: free, as no coordinate text is empty
+        std::uint8_t pixelsSize = 0;
+        char text[kMost];
+        char pixels[kMaxText];
+    };
+    static size_t Slot(std::string_view text, bool x) {
+        std::uint64_t h = 0xcbf29ce484222325u ^ x;
+        for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+        return static_cast<size_t>(h >> 54);  // 1024 slots
+    }
     const ViewTransform& view_;
     bool keepScale_;
+    mutable std::vector<Seen> seen_ = std::vector<Seen>(1024);
 };
 
 }  // namespace

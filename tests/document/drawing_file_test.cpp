@@ -81,6 +81,8 @@ TEST(DrawingFile, ADrawingSavedZoomedOrPannedOpensWithTheSameMillimetresAndLabel
         if (reference) drawing.FillReferenceRowIfEmpty(100, 1100);
         drawing.AppendEntity(EntityType::Mullion, 572.97, 200, 572.97, 2300, 1);
         drawing.AppendEntity(EntityType::Transom, 100, 1444.5259, 572.97, 1444.5259, 1);
+        // The same texts as x and as y, which a pan maps apart.
+        drawing.AppendEntity(EntityType::FreeLine, 200, 100, 100, 200, 0);
         const std::vector<std::string> labels = Labels(drawing, ViewTransform{});
         ASSERT_EQ(labels, (std::vector<std::string>{"2100", "1000", "1244.53", "855.47",
                                                     "472.97", "527.03"}));
