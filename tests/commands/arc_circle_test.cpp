@@ -19,17 +19,12 @@
 #include "output/drawing_dxf.h"
 #include "render/dimensions.h"
 #include "support/fake_workbench_ports.h"
+#include "support/ink.h"
 
 namespace kandrel {
 namespace {
 
-// Whether the canvas has ink within a pixel of (x, y).
-bool InkNear(const ImageCanvas& c, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (c.ReadPixel(x + dx, y + dy) != 0xFFFFFF) return true;
-    return false;
-}
+using test::InkNear;
 
 std::vector<std::string> Cells(const EntityTable& t, int row) {
     std::vector<std::string> cells;

@@ -21,16 +21,12 @@
 #include "output/drawing_dxf.h"
 #include "render/dimensions.h"
 #include "support/fake_workbench_ports.h"
+#include "support/ink.h"
 
 namespace kandrel {
 namespace {
 
-bool InkNear(const ImageCanvas& c, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (c.ReadPixel(x + dx, y + dy) != 0xFFFFFF) return true;
-    return false;
-}
+using test::InkNear;
 
 // r = (w²/4 + rise²) / (2·rise), θ = 2·asin(w / (2r)), length = r·θ, worked by hand.
 TEST(CurvedUnits, HeadGeometryMatchesWorkedFigures) {
